@@ -1,0 +1,9 @@
+#include "Vesk3DApp.h"
+
+int main(int argc, char** argv)
+{
+    CVesk3DApp app(argc, argv);
+    if (!app.InitInstance())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,106 @@
+#include "GlobalMemory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+struct Block {
+    void* data;          // malloc'd, at least one byte so that Lock never returns nullptr
+    std::size_t size;    // as asked for
+    unsigned lockCount;  // saturates at GMEM_LOCKCOUNT as on Windows
+};
+
+// Live blocks by handle. A handle is a number from a counter that only grows,
+// so a freed handle can never name a newer block.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<std::uintptr_t, Block> blocks;
+    std::uintptr_t nextHandle = 1;
+};
+
+Registry& TheRegistry()
+{
+    static Registry* registry = new Registry;  // never destroyed: plug-ins may free late
+    return *registry;
+}
+
+std::uintptr_t Key(HGLOBAL block) { return reinterpret_cast<std::uintptr_t>(block); }
+
+Block* Find(Registry& registry, HGLOBAL block)
+{
+    auto it = registry.blocks.find(Key(block));
+    return it == registry.blocks.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
+{
+    void* data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
+                                         : std::malloc(bytes ? bytes : 1);
+    if (!data)
+        return nullptr;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::uintptr_t handle = registry.nextHandle++;
+    registry.blocks.emplace(handle, Block{data, bytes, 0});
+    return reinterpret_cast<HGLOBAL>(handle);
+}
+
+void* GlobalLock(HGLOBAL block)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    Block* b = Find(registry, block);
+    if (!b)
+        return nullptr;
+    if (b->lockCount < GMEM_LOCKCOUNT)
+        ++b->lockCount;
+    return b->data;
+}
+
+int GlobalUnlock(HGLOBAL block)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    Block* b = Find(registry, block);
+    if (!b || b->lockCount == 0)
+        return 0;
+    --b->lockCount;
+    return b->lockCount != 0;
+}
+
+unsigned GlobalFlags(HGLOBAL block)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    Block* b = Find(registry, block);
+    return b ? (b->lockCount & GMEM_LOCKCOUNT) : GMEM_INVALID_HANDLE;
+}
+
+std::size_t GlobalSize(HGLOBAL block)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    Block* b = Find(registry, block);
+    return b ? b->size : 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL block)
+{
+    Registry& registry = TheRegistry();
+    void* data = nullptr;
+    {
+        std::lock_guard lock(registry.mutex);
+        auto it = registry.blocks.find(Key(block));
+        if (it == registry.blocks.end())
+            return block;
+        data = it->second.data;
+        registry.blocks.erase(it);
+    }
+    std::free(data);
+    return nullptr;
+}

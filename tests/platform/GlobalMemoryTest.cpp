@@ -1,0 +1,88 @@
+#include "platform/GlobalMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(GlobalMemory, ZeroInitBlockIsZeroFilledAndSized)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 100u);
+    auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(GlobalUnlock(block), 0);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+TEST(GlobalMemory, LockCountsInLowByteOfFlags)
+{
+    HGLOBAL block = GlobalAlloc(GHND, 8);
+    EXPECT_EQ(GlobalFlags(block), 0u);
+    void* first = GlobalLock(block);
+    void* second = GlobalLock(block);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 2u);
+    EXPECT_NE(GlobalUnlock(block), 0);  // still locked once
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 1u);
+    EXPECT_EQ(GlobalUnlock(block), 0);  // now unlocked
+    EXPECT_EQ(GlobalFlags(block), 0u);
+    GlobalFree(block);
+}
+
+TEST(GlobalMemory, DataSurvivesUnlockAndRelock)
+{
+    HGLOBAL block = GlobalAlloc(GHND, 4);
+    std::memcpy(GlobalLock(block), "abc", 4);
+    GlobalUnlock(block);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "abc");
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST(GlobalMemory, UnlockOfUnlockedBlockFailsAndLeavesCountAtZero)
+{
+    HGLOBAL block = GlobalAlloc(GHND, 4);
+    EXPECT_EQ(GlobalUnlock(block), 0);
+    EXPECT_EQ(GlobalFlags(block), 0u);
+    EXPECT_NE(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalFlags(block), 1u);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST(GlobalMemory, BadAndFreedHandlesGiveFailureResults)
+{
+    HGLOBAL freed = GlobalAlloc(GHND, 32);
+    ASSERT_EQ(GlobalFree(freed), nullptr);
+    HGLOBAL invented = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(0xDEADBEEF));
+    for (HGLOBAL bad : {freed, invented, HGLOBAL{}}) {
+        EXPECT_EQ(GlobalLock(bad), nullptr);
+        EXPECT_EQ(GlobalUnlock(bad), 0);
+        EXPECT_EQ(GlobalFlags(bad), GMEM_INVALID_HANDLE);
+        EXPECT_EQ(GlobalSize(bad), 0u);
+        EXPECT_EQ(GlobalFree(bad), bad);  // double free refused
+    }
+}
+
+TEST(GlobalMemory, FreedHandleNeverNamesANewerBlock)
+{
+    HGLOBAL old = GlobalAlloc(GHND, 16);
+    GlobalFree(old);
+    HGLOBAL fresh = GlobalAlloc(GHND, 16);
+    EXPECT_NE(old, fresh);
+    EXPECT_EQ(GlobalSize(old), 0u);
+    GlobalFree(fresh);
+}
+
+TEST(GlobalMemory, EmptyBlockStillLocks)
+{
+    HGLOBAL block = GlobalAlloc(GHND, 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    EXPECT_NE(GlobalLock(block), nullptr);
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
