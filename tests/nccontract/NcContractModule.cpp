@@ -3,7 +3,6 @@
 #include "core/QvNcCodePtrArray.h"
 #include "tests/nccontract/NcProbe.h"
 
-
 VESK_EXPORT int VESK_CALL ProbeNcProgram(const CQvNcCodePtrArray* array, NcProbe* probes, int capacity)
 {
     int count = 0;

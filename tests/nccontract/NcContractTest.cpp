@@ -7,7 +7,6 @@
 
 namespace {
 
-
 using ProbeFunc = int(VESK_CALL*)(const CQvNcCodePtrArray*, NcProbe*, int);
 
 TEST(NcContract, ModuleWithHiddenSymbolsConvertsCodesByClass)
