@@ -1,17 +1,7 @@
 // Reads an NC program the way a check plug-in does: fields at their offsets,
 // virtual calls, and dynamic_cast by class across the module boundary.
 #include "core/QvNcCodePtrArray.h"
-
-// What the module saw of one code.
-struct NcProbe {
-    int type;
-    int castsToLine;
-    int castsToArc;
-    float length;
-    float sweep;
-    TQvVector3f min;
-    TQvVector3f max;
-};
+#include "tests/nccontract/NcProbe.h"
 
 VESK_EXPORT int VESK_CALL ProbeNcProgram(const CQvNcCodePtrArray* array, NcProbe* probes, int capacity)
 {

@@ -1,20 +1,11 @@
 // The program's NC codes as a check plug-in sees them from its own module.
 #include "core/QvNcCodePtrArray.h"
+#include "tests/nccontract/NcProbe.h"
 #include "platform/ModuleLoader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct NcProbe {
-    int type;
-    int castsToLine;
-    int castsToArc;
-    float length;
-    float sweep;
-    TQvVector3f min;
-    TQvVector3f max;
-};
 
 using ProbeFunc = int(VESK_CALL*)(const CQvNcCodePtrArray*, NcProbe*, int);
 
