@@ -26,11 +26,15 @@ void FailAllocationAfter(int succeeding)
     liveBlocks.clear();
 }
 
-std::size_t LiveBlocks() { return liveBlocks.size(); }
+std::size_t LiveBlocks()
+{
+    return liveBlocks.size();
+}
 
 HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
 {
-    static const auto platformAlloc = Platform<HGLOBAL (*)(unsigned, std::size_t)>("_Z11GlobalAllocjm");
+    static const auto platformAlloc =
+        Platform<HGLOBAL (*)(unsigned, std::size_t)>("_Z11GlobalAllocjm");
     if (allocationsBeforeFailure == 0) {
         allocationsBeforeFailure = -1;
         return nullptr;
@@ -45,7 +49,8 @@ HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
 
 HGLOBAL GlobalFree(HGLOBAL block)
 {
-    static const auto platformFree = Platform<HGLOBAL (*)(HGLOBAL)>("_Z10GlobalFreeP15VeskGlobalBlock");
+    static const auto platformFree =
+        Platform<HGLOBAL (*)(HGLOBAL)>("_Z10GlobalFreeP15VeskGlobalBlock");
     HGLOBAL result = platformFree(block);
     if (!result)
         liveBlocks.erase(block);

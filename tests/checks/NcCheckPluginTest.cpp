@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +18,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,10 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using GetPluginInfoFunction = int(VESK_CALL*)(HGLOBAL*, HGLOBAL*, double*);
-using CheckNcCodeFunction = int(VESK_CALL*)(const CQvNcCodePtrArray*, std::uint32_t*, HGLOBAL*, double);
+using CheckNcCodeFunction = int(VESK_CALL*)(const CQvNcCodePtrArray*, std::uint32_t*, HGLOBAL*,
+                                            double);
 
-const std::vector<std::string> kCheckNames = {"ArcAngleCheck", "IjkValueCheck", "ShortArcCheck", "ShortLineCheck",
-                                              "ZOvertravelCheck"};
+const std::vector<std::string> kCheckNames = {"ArcAngleCheck", "IjkValueCheck", "ShortArcCheck",
+                                              "ShortLineCheck", "ZOvertravelCheck"};
 
 struct CheckPlugin {
     HMODULE module = nullptr;
@@ -54,8 +55,10 @@ public:
                 continue;
             CheckPlugin plugin;
             plugin.module = LoadModule(path);
-            plugin.getPluginInfo = reinterpret_cast<GetPluginInfoFunction>(GetExport(plugin.module, "GetPluginInfo"));
-            plugin.checkNcCode = reinterpret_cast<CheckNcCodeFunction>(GetExport(plugin.module, "CheckNcCode"));
+            plugin.getPluginInfo =
+                reinterpret_cast<GetPluginInfoFunction>(GetExport(plugin.module, "GetPluginInfo"));
+            plugin.checkNcCode =
+                reinterpret_cast<CheckNcCodeFunction>(GetExport(plugin.module, "CheckNcCode"));
             Plugins()[name] = plugin;
         }
     }
@@ -67,7 +70,8 @@ public:
     }
 };
 
-testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new CheckPluginEnvironment);
+testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new CheckPluginEnvironment);
 
 bool IsBound(const std::string& name)
 {
@@ -75,12 +79,16 @@ bool IsBound(const std::string& name)
     return it != Plugins().end() && it->second.getPluginInfo && it->second.checkNcCode;
 }
 
-const CheckPlugin& Plugin(const std::string& name) { return Plugins().at(name); }
+const CheckPlugin& Plugin(const std::string& name)
+{
+    return Plugins().at(name);
+}
 
 // Reads a program (one block per element) with the NC reader, through a scratch file.
 void ReadProgram(const std::vector<std::string>& blocks, CQvNcCodePtrArray& codes)
 {
-    fs::path file = fs::path(testing::TempDir()) / ("vesk-check-" + std::to_string(getpid()) + ".nc");
+    fs::path file =
+        fs::path(testing::TempDir()) / ("vesk-check-" + std::to_string(getpid()) + ".nc");
     {
         std::ofstream out(file, std::ios::binary);
         for (const std::string& block : blocks)
@@ -102,7 +110,8 @@ HGLOBAL Untouched()
 // Runs a check as the program does: on the result 1 it takes over the block
 // of count indices (which must be unlocked and of exactly that size), copies
 // and frees it. Failures are reported; the indices are returned.
-std::vector<std::uint32_t> RunCheck(const CheckPlugin& plugin, const CQvNcCodePtrArray& codes, double value)
+std::vector<std::uint32_t> RunCheck(const CheckPlugin& plugin, const CQvNcCodePtrArray& codes,
+                                    double value)
 {
     std::uint32_t count = 12345;
     HGLOBAL block = Untouched();
@@ -164,59 +173,59 @@ const std::vector<std::string> kNearlyFullCircles = {
 
 // Straight moves from the machining start point (0, 0, 200).
 const std::vector<std::string> kLines = {
-    "N1 G90 G17",         // 0 no motion
-    "(START)",            // 1 no motion (a comment)
-    "G01 Z199.5 F100",    // 2 first move, 0.5 long: never tested
-    "G01 X.5",            // 3 0.5 long
-    "X10.",               // 4 9.5 long
-    "G00 X10.",           // 5 zero length
-    "M05",                // 6 no motion
-    "G00 Z200.",          // 7 0.5 long
-    "G02 X10. Y0. R5.",   // 8 a zero-length arc (R is not read)
+    "N1 G90 G17",        // 0 no motion
+    "(START)",           // 1 no motion (a comment)
+    "G01 Z199.5 F100",   // 2 first move, 0.5 long: never tested
+    "G01 X.5",           // 3 0.5 long
+    "X10.",              // 4 9.5 long
+    "G00 X10.",          // 5 zero length
+    "M05",               // 6 no motion
+    "G00 Z200.",         // 7 0.5 long
+    "G02 X10. Y0. R5.",  // 8 a zero-length arc (R is not read)
 };
 
 // Arcs from the machining start point (0, 0, 200).
 const std::vector<std::string> kArcs = {
-    "G90 G17 F100",          // 0 no motion
-    "G02 I-.5",              // 1 first move, full circle, length pi: never tested
-    "G02 I-.5",              // 2 the same circle, length pi
-    "G02 X0. Y0. R5.",       // 3 zero-length arc: centre on the start, radius 0
-    "G01 X0. Y0.",           // 4 zero-length line
-    "G03 X-.5 Y.5 I-.5",     // 5 quarter circle of radius 0.5, length pi/4
-    "G02 X-.5 Y.5 Z199. I0.",// 6 radius 0 falling 1: helical length 1
+    "G90 G17 F100",            // 0 no motion
+    "G02 I-.5",                // 1 first move, full circle, length pi: never tested
+    "G02 I-.5",                // 2 the same circle, length pi
+    "G02 X0. Y0. R5.",         // 3 zero-length arc: centre on the start, radius 0
+    "G01 X0. Y0.",             // 4 zero-length line
+    "G03 X-.5 Y.5 I-.5",       // 5 quarter circle of radius 0.5, length pi/4
+    "G02 X-.5 Y.5 Z199. I0.",  // 6 radius 0 falling 1: helical length 1
 };
 
 // I, J and K words in and out of place, under each plane.
 const std::vector<std::string> kOffsetWords = {
-    "G90 G17 G01 X1. I1. F100",    // 0 I on a line
-    "G01 X2. Y0. J0. K0.",         // 1 J and K on a line
-    "G02 X0. Y0. I-1. J0. K1.",    // 2 XY arc: K
-    "G00 X1. I1. J1. K1.",         // 3 I, J and K on a rapid move
-    "G18 G02 X3. Z0. I1. K0.",     // 4 ZX arc with I and K: in place
-    "G03 X1. Z0. J1. I-1.",        // 5 ZX arc: J
-    "G19 G02 Y2. Z0. J1. K0.",     // 6 YZ arc with J and K: in place
-    "G03 Y0. Z0. I1. J-1.",        // 7 YZ arc: I
-    "M05",                         // 8 no words
-    "G17 G02 X2. Y0. I1. J0.",     // 9 XY arc with I and J: in place
+    "G90 G17 G01 X1. I1. F100",  // 0 I on a line
+    "G01 X2. Y0. J0. K0.",       // 1 J and K on a line
+    "G02 X0. Y0. I-1. J0. K1.",  // 2 XY arc: K
+    "G00 X1. I1. J1. K1.",       // 3 I, J and K on a rapid move
+    "G18 G02 X3. Z0. I1. K0.",   // 4 ZX arc with I and K: in place
+    "G03 X1. Z0. J1. I-1.",      // 5 ZX arc: J
+    "G19 G02 Y2. Z0. J1. K0.",   // 6 YZ arc with J and K: in place
+    "G03 Y0. Z0. I1. J-1.",      // 7 YZ arc: I
+    "M05",                       // 8 no words
+    "G17 G02 X2. Y0. I1. J0.",   // 9 XY arc with I and J: in place
 };
 
 // Arcs without any plane word: the XY plane.
 const std::vector<std::string> kDefaultPlane = {
-    "G90 G01 X10. Y0. Z0. F100",   // 0 a line
-    "G02 X-10. Y0. I-10. K5.",     // 1 XY arc: K
-    "G03 X10. Y0. I10. J0.",       // 2 XY arc with I and J: in place
+    "G90 G01 X10. Y0. Z0. F100",  // 0 a line
+    "G02 X-10. Y0. I-10. K5.",    // 1 XY arc: K
+    "G03 X10. Y0. I10. J0.",      // 2 XY arc with I and J: in place
 };
 
 // Moves in vertical planes whose ends all lie at Z 0.
 const std::vector<std::string> kVerticalArcs = {
-    "G90 G18 G00 X0. Y0. Z0.",       // 0 down from Z 200 to Z 0
-    "G02 X20. Z0. I10. F100",        // 1 ZX arc dipping to Z -10
-    "G02 X0. Z0. I-10.",             // 2 ZX arc rising to Z 10
-    "G19 G03 Y20. Z0. J10.",         // 3 YZ arc dipping to Z -10
-    "G03 Y0. Z0. J-10.",             // 4 YZ arc rising to Z 10
-    "G17 G02 X10. Y10. Z-4. I5. J5.",// 5 XY half circle falling to Z -4
-    "M05",                           // 6 no motion, at Z -4
-    "G01 Z0.",                       // 7 up from Z -4
+    "G90 G18 G00 X0. Y0. Z0.",         // 0 down from Z 200 to Z 0
+    "G02 X20. Z0. I10. F100",          // 1 ZX arc dipping to Z -10
+    "G02 X0. Z0. I-10.",               // 2 ZX arc rising to Z 10
+    "G19 G03 Y20. Z0. J10.",           // 3 YZ arc dipping to Z -10
+    "G03 Y0. Z0. J-10.",               // 4 YZ arc rising to Z 10
+    "G17 G02 X10. Y10. Z-4. I5. J5.",  // 5 XY half circle falling to Z -4
+    "M05",                             // 6 no motion, at Z -4
+    "G01 Z0.",                         // 7 up from Z -4
 };
 
 // A deep move, then codes without motion down there.
@@ -234,7 +243,10 @@ struct CheckCase {
     std::vector<std::uint32_t> flagged;
 };
 
-void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.check << " " << check.test; }
+void PrintTo(const CheckCase& check, std::ostream* out)
+{
+    *out << check.check << " " << check.test;
+}
 
 const std::vector<CheckCase> kCheckCases = {
     {"Default359FlagsFullCirclesOnly", "ArcAngleCheck", kArcSweeps, 359.0, {1, 2}},
@@ -293,7 +305,10 @@ struct CheckInfoCase {
     double defaultValue;
 };
 
-void PrintTo(const CheckInfoCase& info, std::ostream* out) { *out << info.check; }
+void PrintTo(const CheckInfoCase& info, std::ostream* out)
+{
+    *out << info.check;
+}
 
 const std::vector<CheckInfoCase> kCheckInfoCases = {
     {"ArcAngleCheck", "過大角度円弧", "過大角度[deg]", 359.0},
@@ -318,7 +333,9 @@ TEST_P(CheckInfo, GivesNameLabelAndDefaultInFreshBlocks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckInfo, testing::ValuesIn(kCheckInfoCases),
-                         [](const testing::TestParamInfo<CheckInfoCase>& info) { return info.param.check; });
+                         [](const testing::TestParamInfo<CheckInfoCase>& info) {
+                             return info.param.check;
+                         });
 
 class EachCheck : public testing::TestWithParam<std::string> {
 protected:
@@ -376,8 +393,8 @@ TEST_P(EachCheck, InfoWithoutMemoryGivesZeroWritesNothingAndKeepsNoBlock)
 
 // A value per check that flags at least one code of kFlaggedByAll.
 const std::map<std::string, double> kFlaggingValues = {
-    {"ArcAngleCheck", 0.0},    {"IjkValueCheck", 0.0},      {"ShortArcCheck", 1e9},
-    {"ShortLineCheck", 1e9},   {"ZOvertravelCheck", 1e9},
+    {"ArcAngleCheck", 0.0},  {"IjkValueCheck", 0.0},    {"ShortArcCheck", 1e9},
+    {"ShortLineCheck", 1e9}, {"ZOvertravelCheck", 1e9},
 };
 
 const std::vector<std::string> kFlaggedByAll = {
@@ -401,7 +418,9 @@ TEST_P(EachCheck, IndexBlockWithoutMemoryGivesMinusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, EachCheck, testing::ValuesIn(kCheckNames),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 TEST(CheckPlugins, AllFiveAreFoundInThePluginFolderWithBothExports)
 {

@@ -40,6 +40,7 @@ TQvVector3f PreviousEndPoint(const CQvNcCodePtrArray& codes, std::size_t i);
 // the caller frees. CheckNcCode: -1 when a pointer is null or memory runs
 // out, else 1 with the count and, when it is above 0, a new unlocked block of
 // count uint32 indices the caller frees.
-VESK_EXPORT int VESK_CALL GetPluginInfo(HGLOBAL* name, HGLOBAL* label, double* defaultValue) noexcept;
-VESK_EXPORT int VESK_CALL CheckNcCode(const CQvNcCodePtrArray* codes, std::uint32_t* count, HGLOBAL* indices,
-                                      double value) noexcept;
+VESK_EXPORT int VESK_CALL GetPluginInfo(HGLOBAL* name, HGLOBAL* label,
+                                        double* defaultValue) noexcept;
+VESK_EXPORT int VESK_CALL CheckNcCode(const CQvNcCodePtrArray* codes, std::uint32_t* count,
+                                      HGLOBAL* indices, double value) noexcept;

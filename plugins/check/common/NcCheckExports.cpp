@@ -23,7 +23,10 @@ HGLOBAL CopyToBlock(const void* data, std::size_t bytes)
     return block;
 }
 
-HGLOBAL CopyTextToBlock(const char* text) { return CopyToBlock(text, std::strlen(text) + 1); }
+HGLOBAL CopyTextToBlock(const char* text)
+{
+    return CopyToBlock(text, std::strlen(text) + 1);
+}
 
 }  // namespace
 
