@@ -24,17 +24,6 @@ bool IsGridIndex(double index)
     return std::isfinite(index) && std::fabs(index) <= kMaxGridIndex;
 }
 
-// Truncates toward zero into [0, count - 1]: a vertex at the upper edge of
-// the box can round onto the cell past the last one.
-std::uint32_t ClampCellIndex(double v, std::uint32_t count)
-{
-    if (!(v >= 1))
-        return 0;
-    if (v >= double(count))
-        return count - 1;
-    return std::uint32_t(v);
-}
-
 int SignOf(float from, float to)
 {
     return to > from ? 1 : (to < from ? -1 : 0);
@@ -50,12 +39,6 @@ void CQvMonoMap::RowSpans::Reset(std::uint32_t rows)
 {
     first.assign(rows, UINT32_MAX);
     last.assign(rows, 0);
-}
-
-void CQvMonoMap::RowSpans::Mark(std::uint32_t x, std::uint32_t row)
-{
-    first[row] = std::min(first[row], x);
-    last[row] = std::max(last[row], x);
 }
 
 CQvMonoMap::CQvMonoMap(const CQvModel* model, int divisionCount, bool& ok)
@@ -136,12 +119,6 @@ bool CQvMonoMap::RasterizeAll(const CQvModel* model)
     return true;
 }
 
-void CQvMonoMap::CellOf(float x, float y, std::uint32_t& i, std::uint32_t& j) const
-{
-    i = ClampCellIndex((double(x) - OriginX()) / cellSizeX_, countX_);
-    j = ClampCellIndex((double(y) - OriginY()) / cellSizeY_, countY_);
-}
-
 bool CQvMonoMap::RasterizeTriangle(const CQvModel* model, size_t triangle)
 {
     if (cells_.empty() || countX_ == 0 || countY_ == 0)
@@ -149,7 +126,9 @@ bool CQvMonoMap::RasterizeTriangle(const CQvModel* model, size_t triangle)
     const CQvIndexedTriangle& tri = model->Triangles[triangle];
     if (tri.IsDeleted())
         return true;
-    std::uint32_t xs[3], ys[3];
+    CornerCells cells;
+    std::uint32_t* xs = cells.x;
+    std::uint32_t* ys = cells.y;
     for (int c = 0; c < 3; ++c) {
         const TQvVector3f& v = model->Vertices[size_t(tri.Vertex[c])];
         if (!std::isfinite(v.x) || !std::isfinite(v.y))
@@ -167,13 +146,13 @@ bool CQvMonoMap::RasterizeTriangle(const CQvModel* model, size_t triangle)
         std::fill_n(cells_.begin() + std::ptrdiff_t(Index(xmin, ymin)), xmax - xmin + 1, 1);
         return true;
     }
-    return FillTriangleCells(model, triangle, xmax - xmin + 1, ymin, ymax - ymin + 1);
+    return FillTriangleCells(model, triangle, cells, xmax - xmin + 1, ymin, ymax - ymin + 1);
 }
 
 // The edge cells of the triangle, then every cell of a row between its
 // first and last edge cell.
-bool CQvMonoMap::FillTriangleCells(const CQvModel* model, size_t triangle, std::uint32_t nx,
-                                   std::uint32_t y0, std::uint32_t ny)
+bool CQvMonoMap::FillTriangleCells(const CQvModel* model, size_t triangle, const CornerCells& cells,
+                                   std::uint32_t nx, std::uint32_t y0, std::uint32_t ny)
 {
     if (nx < 2 || ny < 2)
         return false;
@@ -181,9 +160,8 @@ bool CQvMonoMap::FillTriangleCells(const CQvModel* model, size_t triangle, std::
     if (tri.IsDeleted())
         return true;
     spans_.Reset(ny);
-    MarkEdgeCells(model, tri.Vertex[0], tri.Vertex[1], y0, spans_);
-    MarkEdgeCells(model, tri.Vertex[1], tri.Vertex[2], y0, spans_);
-    MarkEdgeCells(model, tri.Vertex[2], tri.Vertex[0], y0, spans_);
+    for (int c = 0; c < 3; ++c)
+        MarkEdgeCells(model, tri, cells, c, (c + 1) % 3, y0, spans_);
     for (std::uint32_t row = 0; row < ny; ++row) {
         if (spans_.first[row] > spans_.last[row])
             continue;
@@ -195,14 +173,13 @@ bool CQvMonoMap::FillTriangleCells(const CQvModel* model, size_t triangle, std::
 
 // Cell-by-cell walk along the segment from A to B (a grid traversal); a tie
 // between the next x and the next y grid line steps in x.
-void CQvMonoMap::MarkEdgeCells(const CQvModel* model, int a, int b, std::uint32_t y0,
+void CQvMonoMap::MarkEdgeCells(const CQvModel* model, const CQvIndexedTriangle& tri,
+                               const CornerCells& cells, int a, int b, std::uint32_t y0,
                                RowSpans& spans) const
 {
-    const TQvVector3f& pa = model->Vertices[size_t(a)];
-    const TQvVector3f& pb = model->Vertices[size_t(b)];
-    std::uint32_t ax, ay, bx, by;
-    CellOf(pa.x, pa.y, ax, ay);
-    CellOf(pb.x, pb.y, bx, by);
+    const TQvVector3f& pa = model->Vertices[size_t(tri.Vertex[a])];
+    const TQvVector3f& pb = model->Vertices[size_t(tri.Vertex[b])];
+    std::uint32_t ax = cells.x[a], ay = cells.y[a], bx = cells.x[b], by = cells.y[b];
     int sx = SignOf(pa.x, pb.x), sy = SignOf(pa.y, pb.y);
     double dx = double(std::fabs(pb.x - pa.x)), dy = double(std::fabs(pb.y - pa.y));
     auto mark = [&] { spans.Mark(ax, ay - y0); };
@@ -238,14 +215,6 @@ void CQvMonoMap::MarkEdgeCells(const CQvModel* model, int a, int b, std::uint32_
     }
 }
 
-bool CQvMonoMap::IsBoundarySide(std::uint32_t x, std::uint32_t y, int side) const
-{
-    std::int64_t nx = std::int64_t(x) + kSideDx[side], ny = std::int64_t(y) + kSideDy[side];
-    if (nx < 0 || ny < 0 || nx >= countX_ || ny >= countY_)
-        return true;
-    return !IsFilled(std::uint32_t(nx), std::uint32_t(ny));
-}
-
 Point2f CQvMonoMap::StartCorner(std::uint32_t x, std::uint32_t y, int side) const
 {
     double gx = originIndexX_ + x + (side == 1 || side == 2 ? 1 : 0);
@@ -277,14 +246,10 @@ bool CQvMonoMap::TraceAllBoundaries(VisitedMarks& visited, std::vector<Ring>& ri
         for (std::uint32_t x = 0; x < countX_; ++x) {
             if (!IsFilled(x, y))
                 continue;
+            // Only boundary sides are ever traced, so only they need marks.
             for (int side = 0; side < 4; ++side) {
-                std::uint8_t& marks = visited[Index(x, y)];
-                if (marks & (1u << side))
+                if (!IsBoundarySide(x, y, side) || (visited[Index(x, y)] & (1u << side)))
                     continue;
-                if (!IsBoundarySide(x, y, side)) {
-                    marks |= std::uint8_t(1u << side);
-                    continue;
-                }
                 if (!TraceBoundary(x, y, side, visited, rings.emplace_back()))
                     return false;
             }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CQvModel;
+struct CQvIndexedTriangle;
 
 class VESK_API CQvMonoMap {
 public:
@@ -68,19 +69,54 @@ private:
     struct RowSpans {
         std::vector<std::uint32_t> first, last;
         void Reset(std::uint32_t rows);
-        void Mark(std::uint32_t x, std::uint32_t row);
+        void Mark(std::uint32_t x, std::uint32_t row)
+        {
+            if (x < first[row])
+                first[row] = x;
+            if (x > last[row])
+                last[row] = x;
+        }
+    };
+
+    // The cells of a triangle's three corners.
+    struct CornerCells {
+        std::uint32_t x[3], y[3];
     };
 
     bool Allocate(std::int64_t countX, std::int64_t countY);
     bool RasterizeAll(const CQvModel* model);
     // Over the triangle's cell box of nx × ny cells from row y0; false when
     // either count is below 2.
-    bool FillTriangleCells(const CQvModel* model, size_t triangle, std::uint32_t nx,
-                           std::uint32_t y0, std::uint32_t ny);
-    void MarkEdgeCells(const CQvModel* model, int a, int b, std::uint32_t y0, RowSpans& spans) const;
-    void CellOf(float x, float y, std::uint32_t& i, std::uint32_t& j) const;
+    bool FillTriangleCells(const CQvModel* model, size_t triangle, const CornerCells& cells,
+                           std::uint32_t nx, std::uint32_t y0, std::uint32_t ny);
+    // Marks the cells that the edge from corner a to corner b passes through.
+    void MarkEdgeCells(const CQvModel* model, const CQvIndexedTriangle& triangle,
+                       const CornerCells& cells, int a, int b, std::uint32_t y0,
+                       RowSpans& spans) const;
+    // Truncates toward zero into [0, count - 1]: a vertex at the upper edge
+    // of the box can round onto the cell past the last one.
+    static std::uint32_t ClampCellIndex(double v, std::uint32_t count)
+    {
+        if (!(v >= 1))
+            return 0;
+        return v >= double(count) ? count - 1 : std::uint32_t(v);
+    }
+    void CellOf(float x, float y, std::uint32_t& i, std::uint32_t& j) const
+    {
+        i = ClampCellIndex((double(x) - OriginX()) / cellSizeX_, countX_);
+        j = ClampCellIndex((double(y) - OriginY()) / cellSizeY_, countY_);
+    }
     void Fill(std::uint32_t x, std::uint32_t y) { cells_[Index(x, y)] = 1; }
-    bool IsBoundarySide(std::uint32_t x, std::uint32_t y, int side) const;
+    // A side of a filled cell whose neighbour is outside the map or empty.
+    bool IsBoundarySide(std::uint32_t x, std::uint32_t y, int side) const
+    {
+        switch (side) {
+        case 0: return y == 0 || !IsFilled(x, y - 1);
+        case 1: return x + 1 == countX_ || !IsFilled(x + 1, y);
+        case 2: return y + 1 == countY_ || !IsFilled(x, y + 1);
+        default: return x == 0 || !IsFilled(x - 1, y);
+        }
+    }
     Point2f StartCorner(std::uint32_t x, std::uint32_t y, int side) const;
     size_t Index(std::uint32_t x, std::uint32_t y) const { return size_t(y) * countX_ + x; }
 

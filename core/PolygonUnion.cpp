@@ -20,9 +20,26 @@ THeEdge* HalfEdgeArrays::NewEdge()
     return &edges.emplace_back();
 }
 
+void FaceSet::Clear()
+{
+    if (++epoch_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        epoch_ = 1;
+    }
+}
+
+bool FaceSet::Insert(const THeFace* f)
+{
+    if (Has(f))
+        return false;
+    stamps_[f->id] = epoch_;
+    return true;
+}
+
 THeFace* HalfEdgeArrays::NewInputFace(bool filled, THeFace* parent)
 {
     THeFace& f = inputFaces.emplace_back();
+    f.id = std::uint32_t(inputFaces.size() - 1);
     f.filled = filled;
     f.parent = parent;
     return &f;
@@ -52,19 +69,6 @@ enum class RingKind { Outer, Hole };
 
 // The unbounded cycle Z and every cycle of the subdivision; owns them.
 using CycleArray = std::deque<TBoundaryCycle>;
-
-template <typename T>
-bool Contains(const std::vector<T>& list, const T& value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-template <typename T>
-void AddUnique(std::vector<T>& list, const T& value)
-{
-    if (!Contains(list, value))
-        list.push_back(value);
-}
 
 bool HasFilledFace(const HeLabels& labels)
 {
@@ -300,9 +304,11 @@ bool WalkCycle(THeHalfEdge* first, size_t bound, Step step)
 
 // Makes the face the one label of every half-edge of the cycle and its
 // holes, collecting the input faces on their left until it is covered.
-bool AssignFaceToCycle(TBoundaryCycle* root, THeFace* face, size_t& visited, size_t cycleCount,
-                       size_t bound)
+bool AssignFaceToCycle(TBoundaryCycle* root, THeFace* face, FaceSet& known, size_t& visited,
+                       size_t cycleCount, size_t bound)
 {
+    known.Clear();
+    bool covered = false;
     return WalkHoleTree(root, visited, cycleCount, [&](TBoundaryCycle* c) {
         if (c->parent)
             face->inner.push_back(c->first);
@@ -310,12 +316,12 @@ bool AssignFaceToCycle(TBoundaryCycle* root, THeFace* face, size_t& visited, siz
             face->outer = c->first;
         if (!c->first)
             return true;
-        bool covered = HasFilledFace(face->labels);
         return WalkCycle(c->first, bound, [&](THeHalfEdge* e) {
             if (!covered) {
                 RemoveCancellingLabels(e);
                 for (THeFace* label : e->labels) {
-                    AddUnique(face->labels, label);
+                    if (known.Insert(label))
+                        face->labels.push_back(label);
                     if (label->filled) {
                         covered = true;
                         break;
@@ -330,20 +336,31 @@ bool AssignFaceToCycle(TBoundaryCycle* root, THeFace* face, size_t& visited, siz
 
 // A face whose boundary touches no edge of a covering input face learns of
 // it from the labels of its vertices.
-bool CollectFaceLabels(TBoundaryCycle* root, size_t cycleCount, size_t bound)
+bool CollectFaceLabels(TBoundaryCycle* root, FaceSet& known, size_t cycleCount, size_t bound)
 {
+    THeFace* face = nullptr;
+    bool covered = false;
     size_t visited = 0;
     return WalkHoleTree(root, visited, cycleCount, [&](TBoundaryCycle* c) {
         if (!c->first)
             return true;
-        THeFace* face = c->first->labels.front();
-        if (HasFilledFace(face->labels))
+        if (!face) {
+            face = c->first->labels.front();
+            known.Clear();
+            for (const THeFace* label : face->labels)
+                known.Insert(label);
+            covered = HasFilledFace(face->labels);
+        }
+        if (covered)
             return true;
         return WalkCycle(c->first, bound, [&](THeHalfEdge* e) {
             for (THeFace* label : e->origin->labels) {
-                AddUnique(face->labels, label);
-                if (label->filled)
+                if (known.Insert(label))
+                    face->labels.push_back(label);
+                if (label->filled) {
+                    covered = true;
                     return false;
+                }
             }
             return true;
         });
@@ -357,11 +374,13 @@ bool AssignResultFaces(HalfEdgeArrays& arrays, CycleArray& cycles)
     if (!BuildBoundaryCycles(arrays.halfEdges, cycles) ||
         !ConnectHolesToBoundaries(cycles, outer, bound))
         return false;
+    FaceSet known(arrays.inputFaces.size());
     size_t visited = 0;
     for (TBoundaryCycle* c : outer) {
         THeFace* face = &arrays.resultFaces.emplace_back();
+        face->id = std::uint32_t(arrays.resultFaces.size() - 1);
         face->filled = true;
-        if (!AssignFaceToCycle(c, face, visited, cycles.size(), bound))
+        if (!AssignFaceToCycle(c, face, known, visited, cycles.size(), bound))
             return false;
     }
     // A cycle no outer cycle reaches sits in a loop of parents: the
@@ -369,7 +388,7 @@ bool AssignResultFaces(HalfEdgeArrays& arrays, CycleArray& cycles)
     if (visited != cycles.size())
         return false;
     for (TBoundaryCycle* c : outer)
-        if (!CollectFaceLabels(c, cycles.size(), bound))
+        if (!CollectFaceLabels(c, known, cycles.size(), bound))
             return false;
     return true;
 }

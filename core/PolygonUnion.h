@@ -76,6 +76,8 @@ struct THeHalfEdge {
 };
 
 struct THeFace {
+    // Position in the array that owns the face (input faces: the key of FaceSet).
+    std::uint32_t id = 0;
     // A half-edge of the outer cycle; null for the unbounded face.
     THeHalfEdge* outer = nullptr;
     // One half-edge per hole cycle.
@@ -94,6 +96,21 @@ struct TBoundaryCycle {
     // For a hole cycle the cycle that surrounds it; null for outer cycles.
     TBoundaryCycle* parent = nullptr;
     std::vector<TBoundaryCycle*> holes;
+};
+
+// Membership of input faces in one label list under construction: O(1)
+// tests by stamping each face's id, O(1) clearing by a new stamp.
+class FaceSet {
+public:
+    explicit FaceSet(size_t faceCount) : stamps_(faceCount, 0) {}
+    void Clear();
+    bool Has(const THeFace* f) const { return stamps_[f->id] == epoch_; }
+    // True when the face was not in the set yet.
+    bool Insert(const THeFace* f);
+
+private:
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t epoch_ = 1;
 };
 
 // The objects of one pass. Deques keep every object at a fixed address while

@@ -405,56 +405,66 @@ struct WalkBound {
     bool Step() { return left-- > 0; }
 };
 
-// Labels of the half-edges leaving h's origin, except those on the far side
-// of a label already crossed.
-bool CollectLabelsAroundVertexExcept(THeHalfEdge* h, HeLabels& out, size_t bound)
+// Label lists built at every event, with their membership sets.
+struct LabelScratch {
+    explicit LabelScratch(size_t faceCount) : inReached(faceCount), crossed(faceCount), around(faceCount) {}
+    HeLabels reached;
+    FaceSet inReached;
+    FaceSet crossed;
+    FaceSet around;
+};
+
+void AddReached(LabelScratch& s, THeFace* f)
 {
-    HeLabels crossed;
+    if (s.inReached.Insert(f))
+        s.reached.push_back(f);
+}
+
+// Labels of the half-edges leaving h's origin (next of: twin's next) or
+// arriving at h's end (next of: twin's previous), except those on the far
+// side of a label already crossed.
+template <bool Leaving>
+bool CollectLabelsRound(THeHalfEdge* h, LabelScratch& s, size_t bound)
+{
+    s.crossed.Clear();
     WalkBound walk{bound};
     THeHalfEdge* e = h;
     do {
         if (!e || !walk.Step())
             return false;
         for (THeFace* f : e->labels)
-            if (!Contains(crossed, f))
-                AddUnique(out, f);
+            if (!s.crossed.Has(f))
+                AddReached(s, f);
         for (THeFace* f : e->twin->labels)
-            AddUnique(crossed, f);
-        e = e->twin->next;
+            s.crossed.Insert(f);
+        e = Leaving ? e->twin->next : e->twin->previous;
     } while (e != h);
     return true;
 }
 
-// The same over the half-edges arriving at h's end.
-bool CollectLabelsFromHalfEdge(THeHalfEdge* h, HeLabels& out, size_t bound)
+bool CollectLabelsAroundVertexExcept(THeHalfEdge* h, LabelScratch& s, size_t bound)
 {
-    HeLabels crossed;
-    WalkBound walk{bound};
-    THeHalfEdge* e = h;
-    do {
-        if (!e || !walk.Step())
-            return false;
-        for (THeFace* f : e->labels)
-            if (!Contains(crossed, f))
-                AddUnique(out, f);
-        for (THeFace* f : e->twin->labels)
-            AddUnique(crossed, f);
-        e = e->twin->previous;
-    } while (e != h);
-    return true;
+    return CollectLabelsRound<true>(h, s, bound);
 }
 
-bool CollectLabelsAroundVertex(const THeVertex* v, HeLabels& out, size_t bound)
+bool CollectLabelsFromHalfEdge(THeHalfEdge* h, LabelScratch& s, size_t bound)
 {
+    return CollectLabelsRound<false>(h, s, bound);
+}
+
+// Every label on the half-edges around v, on either side.
+bool CollectLabelsAroundVertex(const THeVertex* v, FaceSet& around, size_t bound)
+{
+    around.Clear();
     WalkBound walk{bound};
     THeHalfEdge* e = v->incident;
     do {
         if (!e || !walk.Step())
             return false;
         for (THeFace* f : e->labels)
-            AddUnique(out, f);
+            around.Insert(f);
         for (THeFace* f : e->twin->labels)
-            AddUnique(out, f);
+            around.Insert(f);
         e = e->twin->next;
     } while (e != v->incident);
     return true;
@@ -462,32 +472,33 @@ bool CollectLabelsAroundVertex(const THeVertex* v, HeLabels& out, size_t bound)
 
 // The input faces that contain v without being carried by its half-edges,
 // read from the already swept ends of its two status neighbours.
-bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, size_t bound)
+bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, LabelScratch& s,
+                      size_t bound)
 {
     v->labels.clear();
     if (!sl && !sr)
         return true;
-    HeLabels reached;
+    s.reached.clear();
+    s.inReached.Clear();
     if (sl) {
         THeHalfEdge* down = sl->first->twin;
         for (THeFace* f : down->origin->labels)
-            AddUnique(reached, f);
-        if (!CollectLabelsAroundVertexExcept(down, reached, bound))
+            AddReached(s, f);
+        if (!CollectLabelsAroundVertexExcept(down, s, bound))
             return false;
     }
     if (sr) {
         for (THeFace* f : sr->first->twin->origin->labels)
-            AddUnique(reached, f);
-        if (!CollectLabelsFromHalfEdge(sr->first, reached, bound))
+            AddReached(s, f);
+        if (!CollectLabelsFromHalfEdge(sr->first, s, bound))
             return false;
     }
-    if (reached.empty())
+    if (s.reached.empty())
         return true;
-    HeLabels around;
-    if (!CollectLabelsAroundVertex(v, around, bound))
+    if (!CollectLabelsAroundVertex(v, s.around, bound))
         return false;
-    for (THeFace* f : reached)
-        if (!Contains(around, f))
+    for (THeFace* f : s.reached)
+        if (!s.around.Has(f))
             v->labels.push_back(f);
     return true;
 }
@@ -539,7 +550,8 @@ void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, EventQueue& qu
         AddUnique(found.C, e2);
 }
 
-bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdgeArrays& arrays)
+bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdgeArrays& arrays,
+                      LabelScratch& scratch)
 {
     std::vector<THeHalfEdge*> up, down;
     THeEdge *sl, *sr;
@@ -556,7 +568,7 @@ bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdg
     if (!LinkHalfEdgesAtVertex(up, down, v))
         return false;
     v->left = sl ? sl->first->twin : nullptr;
-    if (!LabelEventVertex(v, sl, sr, arrays.halfEdges.size()))
+    if (!LabelEventVertex(v, sl, sr, scratch, arrays.halfEdges.size()))
         return false;
     if (p.U.empty() && p.C.empty()) {
         FindNewEvent(sl, sr, p, queue);
@@ -574,9 +586,10 @@ bool FindIntersections(HalfEdgeArrays& arrays)
     EventQueue queue;
     InitEventQueue(arrays.edges, queue);
     Status status;
+    LabelScratch scratch(arrays.inputFaces.size());
     while (!queue.empty()) {
         auto node = queue.extract(queue.begin());
-        if (!HandleEventPoint(node.mapped(), status, queue, arrays))
+        if (!HandleEventPoint(node.mapped(), status, queue, arrays, scratch))
             return false;
     }
     return true;
