@@ -1,0 +1,69 @@
+#include "GlDisplayList.h"
+
+#include <QObject>
+#include <QOpenGLContext>
+
+#include <vector>
+
+namespace {
+
+// Names dropped since the last paint, all from the current context generation.
+std::vector<GLuint>& DroppedNames()
+{
+    static std::vector<GLuint> names;
+    return names;
+}
+
+// Starts at 1 so that a default-made list (generation 0) never exists.
+unsigned g_generation = 1;
+
+}  // namespace
+
+bool CGlDisplayList::Exists() const
+{
+    return m_name != 0 && m_generation == g_generation;
+}
+
+GLuint CGlDisplayList::Generate()
+{
+    Drop();
+    m_name = glGenLists(1);
+    m_generation = g_generation;
+    return m_name;
+}
+
+void CGlDisplayList::Drop()
+{
+    if (Exists())
+        DroppedNames().push_back(m_name);
+    m_name = 0;
+}
+
+void CGlDisplayList::DeleteDropped()
+{
+    for (GLuint name : DroppedNames())
+        glDeleteLists(name, 1);
+    DroppedNames().clear();
+}
+
+void CGlDisplayList::ForgetContext()
+{
+    DroppedNames().clear();
+    ++g_generation;
+}
+
+void CGlDisplayList::WatchContext(QOpenGLContext* context)
+{
+    QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, context, &CGlDisplayList::ForgetContext,
+                     Qt::DirectConnection);
+}
+
+unsigned CGlDisplayList::DroppedCount()
+{
+    return static_cast<unsigned>(DroppedNames().size());
+}
+
+unsigned CGlDisplayList::ContextGeneration()
+{
+    return g_generation;
+}

@@ -1,0 +1,45 @@
+// One display-list name of the view's OpenGL context, kept so that no GL call
+// happens outside painting: dropping a list only queues its name, and the view
+// deletes the queue at the start of its next paint, with its context current.
+// When the context is about to be destroyed every name made in it is
+// forgotten (the context frees them), so no later destructor or setter issues
+// a GL call for it. A name of 0 means no list and never a GL call.
+#pragma once
+
+#include <GL/gl.h>
+
+class QOpenGLContext;
+
+class CGlDisplayList {
+public:
+    CGlDisplayList() = default;
+    // Dropped, not deleted: the destructor may run without a current context.
+    ~CGlDisplayList() { Drop(); }
+    CGlDisplayList(const CGlDisplayList&) = delete;
+    CGlDisplayList& operator=(const CGlDisplayList&) = delete;
+
+    // True when a list was made in the context that is still alive.
+    bool Exists() const;
+    // The list name, 0 when there is none.
+    GLuint Name() const { return Exists() ? m_name : 0; }
+    // Makes a new name (glGenLists) with the view's context current; the
+    // previous list, if any, is dropped first.
+    GLuint Generate();
+    // Queues the list for deletion at the next paint and forgets it.
+    void Drop();
+
+    // Start of every paint, context current: deletes the queued lists.
+    static void DeleteDropped();
+    // The context is about to be destroyed: forgets every list made in it.
+    static void ForgetContext();
+    // Calls ForgetContext when `context` is about to be destroyed.
+    static void WatchContext(QOpenGLContext* context);
+    // Number of lists waiting for deletion (for tests and diagnostics).
+    static unsigned DroppedCount();
+    // Generation of the current context: changes at every ForgetContext.
+    static unsigned ContextGeneration();
+
+private:
+    GLuint m_name = 0;           // 0: none
+    unsigned m_generation = 0;   // context generation the name belongs to
+};

@@ -1,0 +1,119 @@
+#include "SettingsProfile.h"
+
+#include "core/ProductEdition.h"
+
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+// atof in the C locale, whatever locale the process runs in.
+double CLocaleAtof(const QByteArray& text)
+{
+    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    return strtod_l(text.constData(), nullptr, cLocale);
+}
+
+}  // namespace
+
+CSettingsProfile::CSettingsProfile(const QString& section)
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelm ORSTAVEN"),
+                 QString::fromUtf8(ProductTitle()))
+{
+    m_settings.beginGroup(section);
+}
+
+QString CSettingsProfile::KeyOf(const QString& name)
+{
+    QString key = name;
+    key.replace(QLatin1Char('%'), QLatin1String("%25"));
+    key.replace(QLatin1Char('/'), QLatin1String("%2F"));
+    key.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return key;
+}
+
+std::uint32_t CSettingsProfile::GetInt(const QString& name, std::uint32_t current) const
+{
+    const QVariant stored = m_settings.value(KeyOf(name));
+    if (!stored.isValid())
+        return current;
+    const QString text = stored.toString().trimmed();
+    bool ok = false;
+    const qulonglong asUnsigned = text.toULongLong(&ok);
+    if (ok && asUnsigned <= 0xFFFFFFFFull)
+        return static_cast<std::uint32_t>(asUnsigned);
+    const qlonglong asSigned = text.toLongLong(&ok);
+    if (ok && asSigned >= INT32_MIN && asSigned < 0)
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(asSigned));
+    return current;
+}
+
+void CSettingsProfile::WriteInt(const QString& name, std::uint32_t value)
+{
+    m_settings.setValue(KeyOf(name), QString::number(value));
+}
+
+QString CSettingsProfile::GetString(const QString& name) const
+{
+    return m_settings.value(KeyOf(name)).toString();
+}
+
+void CSettingsProfile::WriteString(const QString& name, const QString& value)
+{
+    m_settings.setValue(KeyOf(name), value);
+}
+
+std::optional<double> CSettingsProfile::GetReal(const QString& name) const
+{
+    const QString text = GetString(name);
+    if (text.isEmpty())
+        return std::nullopt;
+    return CLocaleAtof(text.toUtf8());
+}
+
+void CSettingsProfile::WriteReal(const QString& name, double value)
+{
+    WriteString(name, QString::asprintf("%f", value));
+}
+
+void CSettingsProfile::ExchangeReal(bool save, const QString& name, float& field)
+{
+    if (save) {
+        WriteReal(name, field);
+    } else if (const std::optional<double> value = GetReal(name)) {
+        field = static_cast<float>(*value);
+    }
+}
+
+void CSettingsProfile::ExchangeReal(bool save, const QString& name, double& field)
+{
+    if (save) {
+        WriteReal(name, field);
+    } else if (const std::optional<double> value = GetReal(name)) {
+        field = *value;
+    }
+}
+
+void CSettingsProfile::ExchangeInt(bool save, const QString& name, std::int32_t& field)
+{
+    if (save)
+        WriteInt(name, static_cast<std::uint32_t>(field));
+    else
+        field = static_cast<std::int32_t>(GetInt(name, static_cast<std::uint32_t>(field)));
+}
+
+void CSettingsProfile::ExchangeByte(bool save, const QString& name, std::uint8_t& field)
+{
+    if (save)
+        WriteInt(name, field);
+    else
+        field = static_cast<std::uint8_t>(GetInt(name, field));
+}
+
+void CSettingsProfile::ExchangeFlag(bool save, const QString& name, std::uint8_t& field)
+{
+    if (save)
+        WriteInt(name, field != 0 ? 1u : 0u);
+    else
+        field = GetInt(name, field) != 0 ? 1 : 0;
+}
