@@ -1,5 +1,8 @@
 #include "scene/OpenGLBaseView.h"
 
+#include "scene/GlDisplayList.h"
+#include "scene/SettingsProfile.h"
+
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <GL/glu.h>
@@ -116,6 +119,7 @@ void COpenGLBaseView::initializeGL()
     disconnect(m_contextTeardown);
     m_contextTeardown = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
                                 &COpenGLBaseView::OnContextAboutToBeDestroyed);
+    CGlDisplayList::WatchContext(context());
     InitializeOpenGL();
 }
 
@@ -137,6 +141,8 @@ void COpenGLBaseView::resizeGL(int w, int h)
 
 void COpenGLBaseView::paintGL()
 {
+    // Lists dropped by setters outside painting go now, with the context current.
+    CGlDisplayList::DeleteDropped();
     if (!m_openGLReady)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -157,4 +163,30 @@ void COpenGLBaseView::OnContextAboutToBeDestroyed()
     m_openGLReady = false;
     m_initializeTried = false;
     doneCurrent();
+}
+
+namespace {
+
+// The depth functions by name, GL_NEVER (0x200) to GL_ALWAYS (0x207).
+const char* const kDepthFuncNames[] = {"GL_NEVER",   "GL_LESS",     "GL_EQUAL",  "GL_LEQUAL",
+                                       "GL_GREATER", "GL_NOTEQUAL", "GL_GEQUAL", "GL_ALWAYS"};
+
+}  // namespace
+
+void COpenGLBaseView::LoadSaveSettings(bool save)
+{
+    CSettingsProfile profile(QStringLiteral("OpenGLBaseView"));
+    const QString depthFunc = QStringLiteral("DepthFunc");
+    if (save) {
+        if (m_depthFunc >= GL_NEVER && m_depthFunc <= GL_ALWAYS)
+            profile.WriteString(depthFunc, QLatin1String(kDepthFuncNames[m_depthFunc - GL_NEVER]));
+    } else {
+        const QString name = profile.GetString(depthFunc);
+        for (GLenum func = GL_NEVER; func <= GL_ALWAYS; ++func)
+            if (name == QLatin1String(kDepthFuncNames[func - GL_NEVER]))
+                m_depthFunc = func;
+    }
+    profile.ExchangeReal(save, QStringLiteral("ClearColor_R"), m_clearColor[0]);
+    profile.ExchangeReal(save, QStringLiteral("ClearColor_G"), m_clearColor[1]);
+    profile.ExchangeReal(save, QStringLiteral("ClearColor_B"), m_clearColor[2]);
 }

@@ -25,6 +25,10 @@ public:
     virtual void PreRender();
     virtual void PostRender();
 
+    // Section "OpenGLBaseView"; every link loads and saves its parent's
+    // values first. true saves.
+    virtual void LoadSaveSettings(bool save);
+
     bool IsOpenGLReady() const { return m_openGLReady; }
     // Makes the view's context current; false (and nothing done) without one.
     bool MakeContextCurrent();

@@ -1,5 +1,7 @@
 #include "scene/OpenGLLightView.h"
 
+#include "scene/SettingsProfile.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,7 +18,7 @@ void SetRgb(float* target, float r, float g, float b)
 COpenGLLightView::COpenGLLightView(QWidget* parent) : COpenGLTrackView(parent)
 {
     // Light 0: white, from the viewer's side, with a weak specular part.
-    m_lights[0].enabled = true;
+    m_lights[0].enabled = 1;
     SetRgb(m_lights[0].diffuse, 1.0f, 1.0f, 1.0f);
     SetRgb(m_lights[0].specular, 0.2f, 0.2f, 0.2f);
     const float left[4] = {-1.0f, 0.0f, 1.0f, 0.0f};
@@ -93,4 +95,17 @@ void COpenGLLightView::SetLightParameter(int light, GLenum parameter, const floa
     default:
         break;
     }
+}
+
+void COpenGLLightView::LoadSaveSettings(bool save)
+{
+    COpenGLTrackView::LoadSaveSettings(save);
+    CSettingsProfile profile(QStringLiteral("OpenGLLightView"));
+    for (int i = 0; i < 4; ++i)
+        profile.ExchangeReal(save, QStringLiteral("LightModelAmbient[%1]").arg(i), m_lightModelAmbient[i]);
+    // The name is historical: the value is the local-viewer switch.
+    profile.ExchangeReal(save, QStringLiteral("LightModelReflectionAngle"), m_lightModelLocalViewer);
+    profile.ExchangeFlag(save, QStringLiteral("LightModelTwoSide"), m_lightModelTwoSide);
+    for (int i = 0; i < LightCount; ++i)
+        profile.ExchangeFlag(save, QStringLiteral("Light%1Enable").arg(i), m_lights[i].enabled);
 }

@@ -5,10 +5,12 @@
 
 #include "scene/OpenGLTrackView.h"
 
+#include <cstdint>
+
 // One OpenGL light. A fresh record holds OpenGL's defaults for a light other
 // than light 0.
 struct LightSetting {
-    bool enabled = false;
+    std::uint8_t enabled = 0;
     float position[4] = {0.0f, 0.0f, 1.0f, 0.0f};  // w = 0: a direction
     float ambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float diffuse[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -30,6 +32,9 @@ public:
 
     bool InitializeOpenGL() override;
     void SetupModelView() override;
+    // The track view's values, then section "OpenGLLightView": the light
+    // model and the enable flags (positions, colours and spots are not stored).
+    void LoadSaveSettings(bool save) override;
     // Loads the enabled lights and disables the others (GL_LIGHT0 + i).
     void SetupLights();
     // Stores GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR (three values, alpha kept),
@@ -41,12 +46,12 @@ public:
     const LightSetting& GetLight(int light) const { return m_lights[light]; }
     const float* GetLightModelAmbient() const { return m_lightModelAmbient; }
     float GetLightModelLocalViewer() const { return m_lightModelLocalViewer; }
-    bool GetLightModelTwoSide() const { return m_lightModelTwoSide; }
+    std::uint8_t GetLightModelTwoSide() const { return m_lightModelTwoSide; }
 
 protected:
     float m_lightModelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
     // 0: the viewer at infinity.
     float m_lightModelLocalViewer = 0.0f;
-    bool m_lightModelTwoSide = true;
+    std::uint8_t m_lightModelTwoSide = 1;
     LightSetting m_lights[LightCount];
 };

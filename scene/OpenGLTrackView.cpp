@@ -1,5 +1,8 @@
 #include "scene/OpenGLTrackView.h"
 
+#include "scene/SettingsProfile.h"
+#include "scene/WindowProjection.h"
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <GL/glu.h>
@@ -46,22 +49,6 @@ void Rotation(double angle, double x, double y, double z, Matrix out)
                       x * z * k + y * s, y * z * k - x * s, z * z * k + c,     0,
                       0,                 0,                 0,                 1};
     std::copy(r, r + 16, out);
-}
-
-// Window position (OpenGL window coordinates, y up) of a model point under the
-// current matrices and viewport.
-void WindowPositionOf(const TQvVector3f& p, float out[2])
-{
-    GLdouble modelView[16];
-    GLdouble projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx = 0.0, wy = 0.0, wz = 0.0;
-    gluProject(p.x, p.y, p.z, modelView, projection, viewport, &wx, &wy, &wz);
-    out[0] = static_cast<float>(wx);
-    out[1] = static_cast<float>(wy);
 }
 
 }  // namespace
@@ -201,7 +188,7 @@ void COpenGLTrackView::TrackZoom(int dy)
     const bool keepRotationCenter = m_zoomCenterMode == ZC_ROTATIONCENTER && MakeContextCurrent();
     float p0[2] = {0.0f, 0.0f};
     if (keepRotationCenter)
-        WindowPositionOf(m_camera.rotationCenter, p0);
+        ProjectToWindow(p0, m_camera.rotationCenter);
     const float exponent = static_cast<float>(-dy) * 0.002f;
     const float r1 = static_cast<float>(std::pow(2.0, static_cast<double>(exponent)) * r0);
     m_camera.renderingRate = ClampRenderingRate(r1);
@@ -210,7 +197,7 @@ void COpenGLTrackView::TrackZoom(int dy)
     TQvVector3f& center = m_camera.renderingCenter;
     if (keepRotationCenter) {
         float p1[2];
-        WindowPositionOf(m_camera.rotationCenter, p1);
+        ProjectToWindow(p1, m_camera.rotationCenter);
         center.x += (p1[0] - p0[0]) / r1;
         center.y += (p1[1] - p0[1]) / r1;
         ReloadModelView();
@@ -266,4 +253,21 @@ void COpenGLTrackView::wheelEvent(QWheelEvent* event)
     TrackMouse(m_cursor.x() - d, m_cursor.y() - d);
     m_trackingMode = TM_NONE;
     event->accept();
+}
+
+void COpenGLTrackView::LoadSaveSettings(bool save)
+{
+    COpenGLBaseView::LoadSaveSettings(save);
+    CSettingsProfile profile(QStringLiteral("OpenGLTrackView"));
+    float rateMin = m_renderingRateMin;
+    float rateMax = m_renderingRateMax;
+    profile.ExchangeReal(save, QStringLiteral("RenderingRate_min"), rateMin);
+    profile.ExchangeReal(save, QStringLiteral("RenderingRate_max"), rateMax);
+    // The rate divides every pixel step: limits that are not finite, not
+    // positive or crossed keep the ones the view has.
+    if (std::isfinite(rateMin) && std::isfinite(rateMax) && rateMin > 0.0f && rateMin <= rateMax) {
+        m_renderingRateMin = rateMin;
+        m_renderingRateMax = rateMax;
+    }
+    profile.ExchangeInt(save, QStringLiteral("ZoomCenterMode"), m_zoomCenterMode);
 }

@@ -22,6 +22,8 @@ public:
     void SetupProjection() override;
     void SetupViewpoint() override;
     void SetupModelView() override;
+    // The base's values, then section "OpenGLTrackView".
+    void LoadSaveSettings(bool save) override;
 
     // Each of these reloads what it changes; the caller invalidates.
     void SetRenderingCenter(const TQvVector3f& center);

@@ -15,4 +15,8 @@ struct ViewingCondition {
     TQvVector3f renderingCenter;
     // Pixels per world unit; always finite and positive.
     float renderingRate = 10.0f;
+
+    // Section "ViewingCondition-%02d" of slot `index`; true saves. A stored
+    // rate that is not finite and positive keeps the one held.
+    void LoadSaveSettings(bool save, int index);
 };
