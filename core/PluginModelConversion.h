@@ -1,0 +1,26 @@
+// Conversions between the model exchange block and CQvModel, and the 8-bit
+// copy of the program's UTF-16 paths that the plug-ins receive.
+#pragma once
+
+#include "core/PluginModel.h"
+#include "core/QvModel.h"
+
+// Fills a new, empty model from a plug-in's block: 1 made, -1 refused. The
+// block is trusted in nothing: a missing or short block for a non-zero
+// count, a vertex index other than -1 or below the vertex count, a normal
+// index out of range while the block has normals, an unterminated name or a
+// non-finite vertex coordinate refuses the whole block (the model is left
+// empty). A triangle with a -1 vertex index comes in deleted; group entries
+// that are -1 or out of range are dropped. Face normals are computed here;
+// the block's normals become the vertex normals.
+VESK_API int PluginModelToModel(const PluginModel* block, CQvModel* model);
+
+// Builds an unlocked block from a model for a writer plug-in: 1 built, -1
+// failed (blocks made so far stay in the header for FreePluginModel). The
+// groups are written in reverse order, the writers walk them back to front.
+VESK_API int ModelToPluginModel(const CQvModel* model, PluginModel* block);
+
+// An allocated 8-bit (UTF-8) copy of `text`, exactly as long as its encoding
+// needs; "" for a null text, nullptr when the memory is not there. The
+// caller frees it with free().
+VESK_API char* WideToAnsiAlloc(const char16_t* text);

@@ -1,0 +1,5 @@
+#include "core/QvGroup.h"
+
+CQvGroup::CQvGroup() = default;
+
+CQvGroup::~CQvGroup() = default;

@@ -1,0 +1,5 @@
+#include "core/QvModel.h"
+
+CQvModel::CQvModel() = default;
+
+CQvModel::~CQvModel() = default;

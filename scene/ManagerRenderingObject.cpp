@@ -1,0 +1,116 @@
+#include "ManagerRenderingObject.h"
+
+#include "RenderingObjectAxis.h"
+#include "RenderingObjectToolPath.h"
+#include "SettingsProfile.h"
+
+namespace {
+
+// The values of the template "ToolPathDefault", given through its setters.
+void GiveToolPathDefaults(CRenderingObjectToolPath& path)
+{
+    path.SetMachiningStartPoint({0.0f, 0.0f, 200.0f});
+    path.SetRapidFeedrate(16000.0f);
+    path.SetArcPrecision(0.001f);
+    path.SetLeastInputIncrement(0.001f);
+    path.SetLineColorMode(LCM_CODE);
+    const ColorValue byCode[4] = {MakeColorValue(255, 0, 0), MakeColorValue(0, 0, 255), MakeColorValue(255, 255, 0),
+                                  MakeColorValue(0, 255, 0)};
+    const ColorValue byFeedrate[8] = {MakeColorValue(255, 0, 0),     MakeColorValue(255, 128, 0),
+                                      MakeColorValue(255, 255, 0),   MakeColorValue(0, 255, 0),
+                                      MakeColorValue(0, 255, 255),   MakeColorValue(128, 128, 255),
+                                      MakeColorValue(0, 0, 255),     MakeColorValue(0, 0, 128)};
+    const ColorValue byLength[8] = {MakeColorValue(0, 0, 128),     MakeColorValue(0, 0, 255),
+                                    MakeColorValue(128, 128, 255), MakeColorValue(0, 255, 255),
+                                    MakeColorValue(0, 255, 0),     MakeColorValue(255, 255, 0),
+                                    MakeColorValue(255, 128, 0),   MakeColorValue(255, 0, 0)};
+    for (int i = 0; i < 4; ++i)
+        path.SetLineColorCode(i, byCode[i]);
+    for (int i = 0; i < 8; ++i) {
+        path.SetLineColorFeedrate(i, byFeedrate[i]);
+        path.SetLineColorLength(i, byLength[i]);
+    }
+    path.SetCodeColorFlags(0x40F);
+    path.SetFeedrateColorFlags(0x4FF);
+    path.SetLengthColorFlags(0x4FF);
+    const float feedrateBorders[7] = {50, 100, 500, 1000, 5000, 10000, 15000};
+    const float lengthBorders[7] = {0.01f, 0.1f, 1, 10, 100, 1000, 10000};
+    path.SetFeedrateColorThresholds(feedrateBorders);
+    path.SetLengthColorThresholds(lengthBorders);
+}
+
+}  // namespace
+
+CManagerRenderingObject::CManagerRenderingObject()
+{
+    m_mainAxis = std::make_unique<CRenderingObjectAxis>(10.0f, 3.0f, true, 1.0f, 9.0f);
+    m_subAxis = std::make_unique<CRenderingObjectAxis>(25.0f, 3.0f, false, 1.0f, 9.0f);
+    m_toolPathDefault = std::make_unique<CRenderingObjectToolPath>(
+        QStringLiteral("ToolPathDefault"), 10.0f, MakeColorValue(128, 255, 255), MakeColorValue(192, 192, 192),
+        MakeColorValue(0, 255, 255), 3.0f, 1.0f);
+    GiveToolPathDefaults(*m_toolPathDefault);
+}
+
+CManagerRenderingObject::~CManagerRenderingObject()
+{
+    m_mainAxis.reset();
+    m_subAxis.reset();
+    m_toolPathDefault.reset();
+}
+
+void CManagerRenderingObject::UpdateRenderingObjects(unsigned)
+{
+    // Only shape models have their lists dropped here; they live in the
+    // object tree and the tool model, which join the manager with their own
+    // classes. Until then (and while Tree is null) there is nothing to walk:
+    // tool paths and axes are never touched.
+}
+
+void CManagerRenderingObject::SetShadingMode(int mode)
+{
+    if (mode == GeometricModelShadingMode)
+        return;
+    GeometricModelShadingMode = mode;
+    UpdateRenderingObjects(DL_FACES);
+}
+
+void CManagerRenderingObject::LoadSaveSettings(bool save)
+{
+    m_mainAxis->LoadSaveSettings(save, QStringLiteral("MainAxis"));
+    m_subAxis->LoadSaveSettings(save, QStringLiteral("SubAxis"));
+    m_toolPathDefault->LoadSaveSettings(save, QStringLiteral("ToolPathDefault"));
+    CSettingsProfile profile(QStringLiteral("ManagerRenderingObject"));
+    const struct {
+        const char* name;
+        std::uint8_t& flag;
+    } flagsBeforeShading[] = {
+        {"MovementRendering", MovementRendering},
+        {"AxisRenderPoint", AxisRenderPoint},
+        {"AxisRenderLine", AxisRenderLine},
+        {"AxisRenderLabel", AxisRenderLabel},
+        {"GeometricModelRenderPoint", GeometricModelRenderPoint},
+        {"GeometricModelRenderLine", GeometricModelRenderLine},
+        {"GeometricModelRenderFace", GeometricModelRenderFace},
+        {"GeometricModelRenderLabel", GeometricModelRenderLabel},
+        {"GeometricModelUseDisplayListPoint", GeometricModelUseDisplayListPoint},
+        {"GeometricModelUseDisplayListLine", GeometricModelUseDisplayListLine},
+        {"GeometricModelUseDisplayListFace", GeometricModelUseDisplayListFace},
+        {"GeometricModelRenderBackFace", GeometricModelRenderBackFace},
+    };
+    for (const auto& value : flagsBeforeShading)
+        profile.ExchangeFlag(save, QLatin1String(value.name), value.flag);
+    profile.ExchangeInt(save, QStringLiteral("GeometricModelShadingMode"), GeometricModelShadingMode);
+    profile.ExchangeInt(save, QStringLiteral("GeometricModelLeaderLineLength"), GeometricModelLeaderLineLength);
+    const struct {
+        const char* name;
+        std::uint8_t& flag;
+    } toolPathFlags[] = {
+        {"ToolPathRenderPoint", ToolPathRenderPoint},
+        {"ToolPathRenderLine", ToolPathRenderLine},
+        {"ToolPathRenderLabel", ToolPathRenderLabel},
+        {"ToolPathUseDisplayListPoint", ToolPathUseDisplayListPoint},
+        {"ToolPathUseDisplayListLine", ToolPathUseDisplayListLine},
+    };
+    for (const auto& value : toolPathFlags)
+        profile.ExchangeFlag(save, QLatin1String(value.name), value.flag);
+}

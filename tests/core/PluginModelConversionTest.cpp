@@ -1,0 +1,364 @@
+#include "core/PluginModelConversion.h"
+
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct GroupSpec {
+    std::string name;
+    std::vector<std::int32_t> indices;
+};
+
+struct BlockSpec {
+    std::vector<float> vertices;      // x, y, z per vertex
+    std::vector<float> normals;       // x, y, z per normal
+    std::vector<std::int32_t> triangles;  // v0, v1, v2, n0, n1, n2 per triangle
+    std::vector<GroupSpec> groups;
+};
+
+// A block as a reader plug-in hands it over: unlocked, freed at the end of the test.
+struct OwnedBlock {
+    PluginModel block{};
+    ~OwnedBlock() { FreePluginModel(&block); }
+};
+
+void Fill(OwnedBlock& owned, const BlockSpec& spec)
+{
+    float* vertices;
+    float* normals;
+    std::int32_t* triangles;
+    PluginGroup* groups;
+    ASSERT_EQ(AllocPluginModel(&owned.block, static_cast<std::uint32_t>(spec.vertices.size() / 3), &vertices,
+                               static_cast<std::uint32_t>(spec.normals.size() / 3), &normals,
+                               static_cast<std::uint32_t>(spec.triangles.size() / 6), &triangles,
+                               static_cast<std::uint32_t>(spec.groups.size()), &groups),
+              1);
+    std::copy(spec.vertices.begin(), spec.vertices.end(), vertices);
+    std::copy(spec.normals.begin(), spec.normals.end(), normals);
+    std::copy(spec.triangles.begin(), spec.triangles.end(), triangles);
+    for (std::size_t g = 0; g < spec.groups.size(); ++g) {
+        char* name;
+        std::int32_t* indices;
+        const GroupSpec& group = spec.groups[g];
+        ASSERT_EQ(InitPluginGroup(&groups[g], &name, static_cast<std::uint32_t>(group.indices.size()), &indices), 1);
+        std::strcpy(name, group.name.c_str());
+        std::copy(group.indices.begin(), group.indices.end(), indices);
+        groups[g].diffuse[0] = 0.1f * static_cast<float>(g);
+    }
+    ASSERT_EQ(UnlockPluginModel(&owned.block), 1);
+}
+
+// Two triangles of a unit square in z = 0 and one group over both.
+BlockSpec SquareSpec()
+{
+    return {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+            {0, 0, 1},
+            {0, 1, 2, 0, 0, 0, 0, 2, 3, 0, 0, 0},
+            {{"square", {0, 1}}}};
+}
+
+HGLOBAL BlockOfBytes(std::size_t bytes) { return GlobalAlloc(GHND, bytes); }
+
+void Replace(HGLOBAL& handle, HGLOBAL replacement)
+{
+    GlobalFree(handle);
+    handle = replacement;
+}
+
+template <typename T>
+void WriteAt(HGLOBAL handle, std::size_t index, T value)
+{
+    static_cast<T*>(GlobalLock(handle))[index] = value;
+    GlobalUnlock(handle);
+}
+
+PluginGroup& FirstGroupRecord(PluginModel& block)
+{
+    auto* groups = static_cast<PluginGroup*>(GlobalLock(block.groups));
+    GlobalUnlock(block.groups);  // blocks never move; the record stays addressable
+    return groups[0];
+}
+
+void ExpectVector(const TQvVector3f& actual, float x, float y, float z)
+{
+    EXPECT_EQ(actual.x, x);
+    EXPECT_EQ(actual.y, y);
+    EXPECT_EQ(actual.z, z);
+}
+
+std::unique_ptr<CQvGroup> MakeGroup(std::u16string name, std::vector<std::int32_t> indices, float shininess)
+{
+    auto group = std::make_unique<CQvGroup>();
+    group->Name = std::move(name);
+    group->TriangleIndices = std::move(indices);
+    group->Material.Shininess = shininess;
+    return group;
+}
+
+}  // namespace
+
+TEST(PluginModelConversion, SquareBlockBecomesModelWithFaceNormals)
+{
+    OwnedBlock owned;
+    Fill(owned, SquareSpec());
+    CQvModel model;
+    ASSERT_EQ(PluginModelToModel(&owned.block, &model), 1);
+    ASSERT_EQ(model.Vertices.size(), 4u);
+    ExpectVector(model.Vertices[2], 1, 1, 0);
+    ASSERT_EQ(model.VertexNormals.size(), 1u);
+    ASSERT_EQ(model.Triangles.size(), 2u);
+    EXPECT_EQ(model.Triangles[1].Vertex[2], 3);
+    EXPECT_EQ(model.Triangles[1].Normal[0], 0);
+    ASSERT_EQ(model.FaceNormals.size(), 2u);
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_EQ(model.Triangles[t].FaceNormal, t);
+        ExpectVector(model.FaceNormals[t], 0, 0, 1);
+    }
+    ASSERT_EQ(model.Groups.size(), 1u);
+    EXPECT_EQ(model.Groups[0]->Name, u"square");
+    EXPECT_EQ(model.Groups[0]->Owner, &model);
+    EXPECT_EQ(model.Groups[0]->TriangleIndices, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_TRUE(model.EdgePairing.empty());
+    // The conversion leaves the plug-in's blocks unlocked for FreePluginModel.
+    EXPECT_EQ(GlobalFlags(owned.block.vertices) & GMEM_LOCKCOUNT, 0u);
+    EXPECT_EQ(GlobalFlags(owned.block.groups) & GMEM_LOCKCOUNT, 0u);
+}
+
+TEST(PluginModelConversion, FaceNormalTable)
+{
+    struct Row {
+        const char* what;
+        std::int32_t v[3];
+        float expected[3];
+    } rows[] = {
+        {"counter-clockwise", {0, 1, 2}, {0, 0, 1}},
+        {"clockwise", {0, 2, 1}, {0, 0, -1}},
+        {"all three vertices equal", {0, 0, 0}, {0, 0, 1}},
+        {"collinear", {0, 1, 3}, {0, 0, 1}},
+        {"a -1 vertex index", {0, -1, 2}, {0, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OwnedBlock owned;
+        Fill(owned, {{0, 0, 0, 2, 0, 0, 0, 2, 0, 4, 0, 0}, {}, {row.v[0], row.v[1], row.v[2], 0, 0, 0}, {}});
+        CQvModel model;
+        ASSERT_EQ(PluginModelToModel(&owned.block, &model), 1);
+        ExpectVector(model.FaceNormals[0], row.expected[0], row.expected[1], row.expected[2]);
+        EXPECT_EQ(model.Triangles[0].FaceNormal, 0);
+    }
+}
+
+TEST(PluginModelConversion, TriangleWithAMinusOneVertexComesInDeleted)
+{
+    OwnedBlock owned;
+    Fill(owned, {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1}, {0, -1, 2, 0, 0, 0}, {}});
+    CQvModel model;
+    ASSERT_EQ(PluginModelToModel(&owned.block, &model), 1);
+    const CQvIndexedTriangle& triangle = model.Triangles[0];
+    EXPECT_TRUE(triangle.IsDeleted());
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(triangle.Vertex[c], -1);
+        EXPECT_EQ(triangle.Normal[c], -1);
+    }
+}
+
+TEST(PluginModelConversion, BlockWithOnlyVerticesAndBlockWithoutNormals)
+{
+    OwnedBlock verticesOnly;
+    Fill(verticesOnly, {{1, 2, 3}, {}, {}, {}});
+    CQvModel model;
+    ASSERT_EQ(PluginModelToModel(&verticesOnly.block, &model), 1);
+    EXPECT_EQ(model.Vertices.size(), 1u);
+    EXPECT_TRUE(model.Triangles.empty());
+    EXPECT_TRUE(model.Groups.empty());
+
+    // Readers of formats without normals hand over zero normal indices.
+    BlockSpec spec = SquareSpec();
+    spec.normals.clear();
+    OwnedBlock noNormals;
+    Fill(noNormals, spec);
+    CQvModel square;
+    ASSERT_EQ(PluginModelToModel(&noNormals.block, &square), 1);
+    EXPECT_TRUE(square.VertexNormals.empty());
+    EXPECT_EQ(square.Triangles.size(), 2u);
+}
+
+TEST(PluginModelConversion, GroupEntriesOutOfRangeAreDroppedAndMissingNameIsASpace)
+{
+    BlockSpec spec = SquareSpec();
+    spec.groups[0].indices = {1, -1, 2, 0, 1000, -7};
+    OwnedBlock owned;
+    Fill(owned, spec);
+    PluginGroup& record = FirstGroupRecord(owned.block);
+    GlobalFree(record.name);
+    record.name = nullptr;
+    CQvModel model;
+    ASSERT_EQ(PluginModelToModel(&owned.block, &model), 1);
+    EXPECT_EQ(model.Groups[0]->TriangleIndices, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(model.Groups[0]->Name, u" ");
+}
+
+TEST(PluginModelConversion, HostileBlocksAreRefused)
+{
+    using Mutation = std::function<void(PluginModel&)>;
+    struct Row {
+        const char* what;
+        Mutation mutate;
+    } rows[] = {
+        {"vertex index equal to the vertex count", [](PluginModel& b) { WriteAt<std::int32_t>(b.triangles, 1, 4); }},
+        {"vertex index -2", [](PluginModel& b) { WriteAt<std::int32_t>(b.triangles, 8, -2); }},
+        {"normal index equal to the normal count", [](PluginModel& b) { WriteAt<std::int32_t>(b.triangles, 10, 1); }},
+        {"normal index -5", [](PluginModel& b) { WriteAt<std::int32_t>(b.triangles, 3, -5); }},
+        {"vertex block missing", [](PluginModel& b) { Replace(b.vertices, nullptr); }},
+        {"vertex block short", [](PluginModel& b) { Replace(b.vertices, BlockOfBytes(4 * 12 - 1)); }},
+        {"normal block missing", [](PluginModel& b) { Replace(b.normals, nullptr); }},
+        {"triangle block short", [](PluginModel& b) { Replace(b.triangles, BlockOfBytes(24 + 20)); }},
+        {"triangle count beyond the block", [](PluginModel& b) { b.triangleCount = 3; }},
+        {"group array short", [](PluginModel& b) { Replace(b.groups, BlockOfBytes(sizeof(PluginGroup) - 1)); }},
+        {"group index block missing",
+         [](PluginModel& b) {
+             PluginGroup& record = FirstGroupRecord(b);
+             Replace(record.indices, nullptr);
+         }},
+        {"group index block short", [](PluginModel& b) { FirstGroupRecord(b).indexCount = 3; }},
+        {"name without terminator",
+         [](PluginModel& b) {
+             HGLOBAL name = FirstGroupRecord(b).name;
+             std::memset(GlobalLock(name), 'x', kPluginNameBytes);
+             GlobalUnlock(name);
+         }},
+        {"name block of no bytes", [](PluginModel& b) { Replace(FirstGroupRecord(b).name, BlockOfBytes(0)); }},
+        {"NaN coordinate",
+         [](PluginModel& b) { WriteAt<float>(b.vertices, 4, std::numeric_limits<float>::quiet_NaN()); }},
+        {"infinite coordinate",
+         [](PluginModel& b) { WriteAt<float>(b.vertices, 11, -std::numeric_limits<float>::infinity()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OwnedBlock owned;
+        Fill(owned, SquareSpec());
+        row.mutate(owned.block);
+        CQvModel model;
+        EXPECT_EQ(PluginModelToModel(&owned.block, &model), -1);
+        EXPECT_TRUE(model.Vertices.empty());
+        EXPECT_TRUE(model.Triangles.empty());
+        EXPECT_TRUE(model.Groups.empty());
+    }
+}
+
+TEST(PluginModelConversion, NullAndEmptyBlocksAreRefused)
+{
+    CQvModel model;
+    OwnedBlock empty;
+    EXPECT_EQ(PluginModelToModel(&empty.block, &model), -1);
+    EXPECT_EQ(PluginModelToModel(nullptr, &model), -1);
+    EXPECT_EQ(PluginModelToModel(&empty.block, nullptr), -1);
+    EXPECT_EQ(ModelToPluginModel(nullptr, &empty.block), -1);
+    EXPECT_EQ(ModelToPluginModel(&model, nullptr), -1);
+}
+
+// Model -> block -> model is not an identity: the block lists the groups in
+// reverse, and the face normals are computed again.
+TEST(PluginModelConversion, RoundTripReversesGroupsAndRecomputesFaceNormals)
+{
+    CQvModel model;
+    model.Vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    model.VertexNormals = {{0, 0, 1}, {1, 0, 0}};
+    model.Triangles.resize(3);
+    model.Triangles[0] = {{0, 2, 1}, {0, 0, 0}, 2};
+    model.Triangles[1] = {{0, 1, 3}, {1, 1, 1}, 0};
+    // Triangle 2 stays deleted.
+    model.FaceNormals = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+    model.Groups.push_back(MakeGroup(u"A", {0}, 1));
+    model.Groups.push_back(MakeGroup(u"B", {1, 2}, 2));
+    model.Groups.push_back(MakeGroup(u"部品", {0, 1}, 3));
+
+    OwnedBlock owned;
+    ASSERT_EQ(ModelToPluginModel(&model, &owned.block), 1);
+    PluginModel& block = owned.block;
+    EXPECT_EQ(block.vertexCount, 4u);
+    EXPECT_EQ(block.normalCount, 2u);
+    EXPECT_EQ(block.triangleCount, 3u);
+    ASSERT_EQ(block.groupCount, 3u);
+    EXPECT_EQ(GlobalFlags(block.vertices) & GMEM_LOCKCOUNT, 0u);
+    auto* groups = static_cast<PluginGroup*>(GlobalLock(block.groups));
+    const char* expectedNames[] = {"部品", "B", "A"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GlobalFlags(groups[i].name) & GMEM_LOCKCOUNT, 0u);
+        EXPECT_STREQ(static_cast<const char*>(GlobalLock(groups[i].name)), expectedNames[i]);
+        GlobalUnlock(groups[i].name);
+        EXPECT_EQ(groups[i].shininess, static_cast<float>(3 - i));
+    }
+    GlobalUnlock(block.groups);
+    auto* triangles = static_cast<const std::int32_t*>(GlobalLock(block.triangles));
+    EXPECT_EQ((std::vector<std::int32_t>(triangles, triangles + 18)),
+              (std::vector<std::int32_t>{0, 2, 1, 0, 0, 0, 0, 1, 3, 1, 1, 1, -1, -1, -1, -1, -1, -1}));
+    GlobalUnlock(block.triangles);
+
+    CQvModel back;
+    ASSERT_EQ(PluginModelToModel(&block, &back), 1);
+    EXPECT_EQ(back.Vertices, model.Vertices);
+    EXPECT_EQ(back.VertexNormals, model.VertexNormals);
+    ASSERT_EQ(back.Groups.size(), 3u);
+    EXPECT_EQ(back.Groups[0]->Name, u"部品");
+    EXPECT_EQ(back.Groups[2]->Name, u"A");
+    EXPECT_EQ(back.Groups[1]->TriangleIndices, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(back.Groups[0]->Material.Shininess, 3.0f);
+    ExpectVector(back.FaceNormals[0], 0, 0, -1);
+    ExpectVector(back.FaceNormals[1], 0, -1, 0);
+    ExpectVector(back.FaceNormals[2], 0, 0, 1);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(back.Triangles[t].FaceNormal, t);
+    EXPECT_TRUE(back.Triangles[2].IsDeleted());
+}
+
+TEST(PluginModelConversion, LongNamesAreCutAtACharacterBoundary)
+{
+    struct Row {
+        std::u16string name;
+        std::size_t expectedBytes;
+    } rows[] = {
+        {std::u16string(300, u'a'), 255},
+        {u"a" + std::u16string(300, u'部'), 1 + 84 * 3},  // a cut at 255 bytes would split a character
+        {std::u16string(85, u'品'), 255},
+    };
+    for (const Row& row : rows) {
+        CQvModel model;
+        model.Vertices = {{0, 0, 0}};
+        model.Groups.push_back(MakeGroup(row.name, {}, 0));
+        OwnedBlock owned;
+        ASSERT_EQ(ModelToPluginModel(&model, &owned.block), 1);
+        auto* groups = static_cast<PluginGroup*>(GlobalLock(owned.block.groups));
+        const char* name = static_cast<const char*>(GlobalLock(groups[0].name));
+        std::string written(name);
+        EXPECT_EQ(written.size(), row.expectedBytes);
+        EXPECT_TRUE(IsValidUtf8(written));
+        EXPECT_EQ(AnsiToWide(written), row.name.substr(0, AnsiToWide(written).size()));
+        GlobalUnlock(groups[0].name);
+        GlobalUnlock(owned.block.groups);
+    }
+}
+
+TEST(PluginModelConversion, WideToAnsiAllocSizesForTheRealEncoding)
+{
+    char* empty = WideToAnsiAlloc(nullptr);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_STREQ(empty, "");
+    std::free(empty);
+
+    // Three bytes per UTF-16 unit: a buffer of 2 × (length + 1) would overflow.
+    const char16_t* path = u"/tmp/部品図面データ.stl";
+    char* copy = WideToAnsiAlloc(path);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy, "/tmp/部品図面データ.stl");
+    std::free(copy);
+}

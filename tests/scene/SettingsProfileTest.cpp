@@ -1,0 +1,61 @@
+// The profile helper: the framework's profile semantics over QSettings.
+#include "SceneFixture.h"
+#include "scene/SettingsProfile.h"
+
+#include <gtest/gtest.h>
+
+class SettingsProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override { SceneTest::ClearProfile(); }
+};
+
+TEST_F(SettingsProfileTest, IntegersFallBackToTheCurrentValue)
+{
+    {
+        CSettingsProfile profile(QStringLiteral("Section"));
+        profile.WriteInt(QStringLiteral("Stored"), 0xFFFFFFFFu);
+        profile.WriteString(QStringLiteral("Text"), QStringLiteral("abc"));
+        profile.WriteString(QStringLiteral("Negative"), QStringLiteral("-2"));
+    }
+    const CSettingsProfile profile(QStringLiteral("Section"));
+    EXPECT_EQ(profile.GetInt(QStringLiteral("Stored"), 7), 0xFFFFFFFFu);
+    EXPECT_EQ(profile.GetInt(QStringLiteral("Missing"), 7), 7u);
+    EXPECT_EQ(profile.GetInt(QStringLiteral("Text"), 7), 7u);
+    EXPECT_EQ(profile.GetInt(QStringLiteral("Negative"), 7), 0xFFFFFFFEu);
+    EXPECT_EQ(CSettingsProfile(QStringLiteral("Other")).GetInt(QStringLiteral("Stored"), 3), 3u);
+}
+
+TEST_F(SettingsProfileTest, RealsAreCLocaleTextsReadOnlyWhenNotEmpty)
+{
+    {
+        CSettingsProfile profile(QStringLiteral("Reals"));
+        profile.WriteReal(QStringLiteral("Value"), 12.5);
+        profile.WriteString(QStringLiteral("Empty"), QString());
+        profile.WriteString(QStringLiteral("Trailing"), QStringLiteral(" 3.25mm"));
+        profile.WriteString(QStringLiteral("Garbage"), QStringLiteral("x"));
+    }
+    const CSettingsProfile profile(QStringLiteral("Reals"));
+    EXPECT_EQ(profile.GetString(QStringLiteral("Value")), QStringLiteral("12.500000"));
+    EXPECT_EQ(profile.GetReal(QStringLiteral("Value")), 12.5);
+    EXPECT_FALSE(profile.GetReal(QStringLiteral("Empty")).has_value());
+    EXPECT_FALSE(profile.GetReal(QStringLiteral("Missing")).has_value());
+    EXPECT_EQ(profile.GetReal(QStringLiteral("Trailing")), 3.25);  // as atof reads it
+    EXPECT_EQ(profile.GetReal(QStringLiteral("Garbage")), 0.0);
+}
+
+TEST_F(SettingsProfileTest, FlagsAreZeroOrOneAndNamesKeepTheirSlashes)
+{
+    {
+        CSettingsProfile profile(QStringLiteral("Flags"));
+        profile.WriteInt(QStringLiteral("Five"), 5);
+        profile.WriteReal(QStringLiteral("角度/度_a\\b"), 2.0);
+    }
+    CSettingsProfile profile(QStringLiteral("Flags"));
+    std::uint8_t flag = 0;
+    profile.ExchangeFlag(false, QStringLiteral("Five"), flag);
+    EXPECT_EQ(flag, 1);
+    profile.ExchangeFlag(true, QStringLiteral("Saved"), flag);
+    EXPECT_EQ(profile.GetString(QStringLiteral("Saved")), QStringLiteral("1"));
+    EXPECT_EQ(profile.GetReal(QStringLiteral("角度/度_a\\b")), 2.0);
+    EXPECT_FALSE(profile.GetReal(QStringLiteral("角度")).has_value());
+}
