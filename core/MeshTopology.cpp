@@ -1,6 +1,7 @@
 #include "core/MeshTopology.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -40,7 +41,12 @@ std::uint64_t Hash(const VertexBits& k)
 // Kept at most half full.
 class WeldTable {
 public:
-    explicit WeldTable(const std::vector<TQvVector3f>& merged) : merged_(merged), slots_(1024, kEmptySlot) {}
+    // Sized for a third of `expected` merged vertices (a triangle soup's
+    // share); grows by doubling beyond that.
+    WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected)
+        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot)
+    {
+    }
 
     // The merged index of `key`, or the free slot where it belongs.
     std::uint32_t* Find(const VertexBits& key, std::uint32_t& found)
@@ -285,7 +291,7 @@ bool WeldVertices(CQvModel* model)
     {
         // Merged vertex k is written over vertices[k]: k never exceeds the
         // vertex being read, so nothing unread is overwritten.
-        WeldTable table(vertices);
+        WeldTable table(vertices, count);
         std::size_t merged = 0;
         for (std::size_t i = 0; i < count; ++i) {
             std::uint32_t found;
