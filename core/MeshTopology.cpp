@@ -28,12 +28,14 @@ struct VertexBits {
 
 VertexBits BitsOf(const TQvVector3f& v) { return {CoordinateBits(v.x), CoordinateBits(v.y), CoordinateBits(v.z)}; }
 
+// Every key bit reaches the low bits the table uses (coordinates on a grid
+// have long runs of zero mantissa bits).
 std::uint64_t Hash(const VertexBits& k)
 {
-    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
-    h = (h ^ k.y) * 0xC2B2AE3D27D4EB4Full;
-    h = (h ^ k.z) * 0x165667B19E3779F9ull;
-    return h ^ (h >> 29);
+    std::uint64_t h = (static_cast<std::uint64_t>(k.x) << 32 | k.y) ^ (k.z * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 // Open addressing over the merged vertices, which are compacted in place at
