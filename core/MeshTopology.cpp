@@ -1,6 +1,7 @@
 #include "core/MeshTopology.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -27,12 +28,14 @@ struct VertexBits {
 
 VertexBits BitsOf(const TQvVector3f& v) { return {CoordinateBits(v.x), CoordinateBits(v.y), CoordinateBits(v.z)}; }
 
+// Every key bit reaches the low bits the table uses (coordinates on a grid
+// have long runs of zero mantissa bits).
 std::uint64_t Hash(const VertexBits& k)
 {
-    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
-    h = (h ^ k.y) * 0xC2B2AE3D27D4EB4Full;
-    h = (h ^ k.z) * 0x165667B19E3779F9ull;
-    return h ^ (h >> 29);
+    std::uint64_t h = (static_cast<std::uint64_t>(k.x) << 32 | k.y) ^ (k.z * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 // Open addressing over the merged vertices, which are compacted in place at
@@ -40,7 +43,12 @@ std::uint64_t Hash(const VertexBits& k)
 // Kept at most half full.
 class WeldTable {
 public:
-    explicit WeldTable(const std::vector<TQvVector3f>& merged) : merged_(merged), slots_(1024, kEmptySlot) {}
+    // Sized for a third of `expected` merged vertices (a triangle soup's
+    // share); grows by doubling beyond that.
+    WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected)
+        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot)
+    {
+    }
 
     // The merged index of `key`, or the free slot where it belongs.
     std::uint32_t* Find(const VertexBits& key, std::uint32_t& found)
@@ -285,7 +293,7 @@ bool WeldVertices(CQvModel* model)
     {
         // Merged vertex k is written over vertices[k]: k never exceeds the
         // vertex being read, so nothing unread is overwritten.
-        WeldTable table(vertices);
+        WeldTable table(vertices, count);
         std::size_t merged = 0;
         for (std::size_t i = 0; i < count; ++i) {
             std::uint32_t found;
