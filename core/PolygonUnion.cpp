@@ -20,22 +20,6 @@ THeEdge* HalfEdgeArrays::NewEdge()
     return &edges.emplace_back();
 }
 
-void FaceSet::Clear()
-{
-    if (++epoch_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0);
-        epoch_ = 1;
-    }
-}
-
-bool FaceSet::Insert(const THeFace* f)
-{
-    if (Has(f))
-        return false;
-    stamps_[f->id] = epoch_;
-    return true;
-}
-
 THeFace* HalfEdgeArrays::NewInputFace(bool filled, THeFace* parent)
 {
     THeFace& f = inputFaces.emplace_back();
@@ -68,7 +52,7 @@ namespace {
 enum class RingKind { Outer, Hole };
 
 // The unbounded cycle Z and every cycle of the subdivision; owns them.
-using CycleArray = std::deque<TBoundaryCycle>;
+using CycleArray = HeArena<TBoundaryCycle>;
 
 bool HasFilledFace(const HeLabels& labels)
 {
@@ -190,7 +174,7 @@ bool IsMoreLeft(const THeHalfEdge* a, const THeHalfEdge* b)
 
 // One cycle per closed walk of live half-edges, its first half-edge leaving
 // the leftmost vertex. False when a walk breaks or exceeds the half-edge count.
-bool BuildBoundaryCycles(std::deque<THeHalfEdge>& halfEdges, CycleArray& cycles)
+bool BuildBoundaryCycles(HeArena<THeHalfEdge>& halfEdges, CycleArray& cycles)
 {
     cycles.clear();
     for (THeHalfEdge& start : halfEdges) {

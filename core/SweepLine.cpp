@@ -125,6 +125,12 @@ void AddUnique(std::vector<T>& list, const T& value)
         list.push_back(value);
 }
 
+void AddUnique(HeLabels& labels, THeFace* f)
+{
+    if (std::find(labels.begin(), labels.end(), f) == labels.end())
+        labels.push_back(f);
+}
+
 // Upper end: greater y, or equal y and smaller x.
 bool IsUpperOf(const THeVertex* a, const THeVertex* b)
 {
@@ -141,7 +147,7 @@ TEventPoint& EventAt(EventQueue& queue, float x, float y)
     return it->second;
 }
 
-void InitEventQueue(std::deque<THeEdge>& edges, EventQueue& queue)
+void InitEventQueue(HeArena<THeEdge>& edges, EventQueue& queue)
 {
     for (THeEdge& e : edges) {
         THeHalfEdge* h = e.first;
@@ -497,8 +503,11 @@ bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, LabelS
         return true;
     if (!CollectLabelsAroundVertex(v, s.around, bound))
         return false;
+    // Only filled faces are kept: a vertex label is read only to learn
+    // whether a face is covered, and the filled ones among them do not
+    // depend on the others.
     for (THeFace* f : s.reached)
-        if (!s.around.Has(f))
+        if (f->filled && !s.around.Has(f))
             v->labels.push_back(f);
     return true;
 }
