@@ -216,6 +216,8 @@ bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& 
     outer.assign(1, z);
     for (size_t i = 0; i < count; ++i) {
         TBoundaryCycle* c = &cycles[i];
+        if (!c->first->previous)
+            return false;
         const THeVertex* v = c->first->origin;
         const THeVertex* p = c->first->previous->origin;
         const THeVertex* n = c->first->next->origin;

@@ -213,31 +213,25 @@ bool WalkFromProbe(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up
     auto probeIt = status.find(probe);
     if (probeIt == status.end() || *probeIt != probe)
         return false;
-    for (auto it = probeIt;; --it) {
-        THeEdge* e = *it;
+    // Takes e at p when it ends or passes there; otherwise e is the neighbour.
+    auto takeOrStop = [&](THeEdge* e, THeEdge*& neighbour) {
         bool listed = IsTakenByList(e, p);
         if (!listed && !ContainsPoint(e, p.x, p.y)) {
-            sl = e;
-            break;
+            neighbour = e;
+            return false;
         }
         if (!listed)
             p.C.push_back(e);
         up.push_back(TakeEdgeAtEvent(e, p, arrays));
-        if (it == status.begin())
+        return true;
+    };
+    for (auto it = probeIt;; --it)
+        if (!takeOrStop(*it, sl) || it == status.begin())
             break;
-    }
     std::reverse(up.begin(), up.end());
-    for (auto it = std::next(probeIt); it != status.end(); ++it) {
-        THeEdge* e = *it;
-        bool listed = IsTakenByList(e, p);
-        if (!listed && !ContainsPoint(e, p.x, p.y)) {
-            sr = e;
+    for (auto it = std::next(probeIt); it != status.end(); ++it)
+        if (!takeOrStop(*it, sr))
             break;
-        }
-        if (!listed)
-            p.C.push_back(e);
-        up.push_back(TakeEdgeAtEvent(e, p, arrays));
-    }
     return true;
 }
 

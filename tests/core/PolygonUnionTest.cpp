@@ -222,6 +222,42 @@ TEST(PolygonUnion, RandomRectanglesMatchTheCoveredCells)
     }
 }
 
+// A closed chain of half-edges through the points (no twins: only the
+// cycle's origins and next links are read when rings are extracted).
+THeHalfEdge* AddCycle(HalfEdgeArrays& arrays, const Ring& points)
+{
+    std::vector<THeHalfEdge*> cycle;
+    for (const Point2f& p : points)
+        cycle.push_back(arrays.NewHalfEdge(arrays.NewVertex(p.x, p.y), arrays.NewEdge(), {}, nullptr));
+    for (size_t i = 0; i < cycle.size(); ++i) {
+        cycle[i]->next = cycle[(i + 1) % cycle.size()];
+        cycle[(i + 1) % cycle.size()]->previous = cycle[i];
+    }
+    return cycle.front();
+}
+
+// An empty outer ring would stand for the whole plane outside the holes.
+TEST(PolygonUnion, BoundedFaceWithDegenerateOuterRingIsDropped)
+{
+    HalfEdgeArrays arrays;
+    THeFace& face = arrays.resultFaces.emplace_back();
+    face.outer = AddCycle(arrays, {{0, 0}, {4, 0}});
+    face.inner.push_back(AddCycle(arrays, Reversed(Rect(1, 1, 2, 2))));
+    std::vector<PolygonWithHoles> out(1);
+    ASSERT_TRUE(ExtractPolygons(arrays, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(PolygonUnion, BrokenCycleFailsInsteadOfLooping)
+{
+    HalfEdgeArrays arrays;
+    THeHalfEdge* first = AddCycle(arrays, Rect(0, 0, 1, 1));
+    first->next->next->next->next = first->next; // never returns to the first
+    arrays.resultFaces.emplace_back().outer = first;
+    std::vector<PolygonWithHoles> out;
+    EXPECT_FALSE(ExtractPolygons(arrays, out));
+}
+
 size_t LiveHalfEdgesAt(const HalfEdgeArrays& arrays, float x, float y)
 {
     return size_t(std::count_if(arrays.halfEdges.begin(), arrays.halfEdges.end(), [&](const THeHalfEdge& h) {
