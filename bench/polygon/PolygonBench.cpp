@@ -5,25 +5,22 @@
 //   of its traced rings alone.
 // - Union alone: many overlapping staircase rings; one square with many
 //   square holes overlapped by a second such square.
-// With Clipper (VESK_BENCH_CLIPPER) each ring set is also united by Clipper
-// (integer coordinates scaled by a power of two, nonzero fill rule) and the
-// two areas, summed in double from the output rings, must agree to 1e-6.
+// Each ring set is also united by Clipper (integer coordinates scaled by a
+// power of two, nonzero fill rule); the two areas, summed in double from the
+// output rings, must agree to 1e-6 relative.
 #include "core/MonoMap.h"
 #include "core/PolygonUnion.h"
 #include "core/ProjectedOutline.h"
 #include "core/QvModel.h"
 
 #include <benchmark/benchmark.h>
+#include <clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <random>
-
-#ifdef VESK_BENCH_CLIPPER
-#include <clipper.hpp>
-#endif
 
 namespace {
 
@@ -219,8 +216,6 @@ void BM_MergePerforatedSquares(benchmark::State& state)
 }
 BENCHMARK(BM_MergePerforatedSquares)->Unit(benchmark::kMillisecond);
 
-#ifdef VESK_BENCH_CLIPPER
-
 // Integer coordinates: model units scaled by 2^scaleBits (exact for the
 // grids used here).
 ClipperLib::Paths ToClipper(const std::vector<Ring>& rings, int scaleBits)
@@ -287,8 +282,6 @@ void BM_ClipperPerforatedSquares(benchmark::State& state)
     RunClipper(state, AllRings(PerforatedSquares()), 1, AreaOf(ours));
 }
 BENCHMARK(BM_ClipperPerforatedSquares)->Unit(benchmark::kMillisecond);
-
-#endif
 
 } // namespace
 
