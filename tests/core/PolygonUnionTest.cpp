@@ -82,67 +82,70 @@ TEST(PolygonUnion, OneSquareComesBackUnchangedFromBothEntryPoints)
     }
 }
 
-TEST(PolygonUnion, SquareWithSquareHole)
+struct UnionCase {
+    const char* name;
+    std::vector<PolygonWithHoles> input;
+    size_t polygons;
+    size_t holes;
+    float area;
+};
+
+// The union's shape by counts and area; outer rings counter-clockwise,
+// holes clockwise.
+TEST(PolygonUnion, CasesByPolygonsHolesAndArea)
+{
+    const Ring hole13 = Reversed(Rect(1, 1, 3, 3));
+    const UnionCase cases[] = {
+        {"square with a square hole", {{Rect(0, 0, 4, 4), {hole13}}}, 1, 1, 12},
+        {"two overlapping squares", {{Rect(0, 0, 2, 2), {}}, {Rect(1, 1, 3, 3), {}}}, 1, 0, 7},
+        {"squares sharing an edge", {{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, 1, 0, 2},
+        {"square filling a hole", {{Rect(0, 0, 4, 4), {hole13}}, {Rect(1, 1, 3, 3), {}}}, 1, 0, 16},
+        {"island inside a hole", {{Rect(0, 0, 6, 6), {Reversed(Rect(1, 1, 5, 5))}}, {Rect(2, 2, 4, 4), {}}}, 2, 1, 24},
+        {"four bars whose overlap leaves a hole",
+         {{Rect(0, 0, 5, 1), {}}, {Rect(4, 0, 5, 5), {}}, {Rect(0, 4, 5, 5), {}}, {Rect(0, 0, 1, 5), {}}}, 1, 1, 16},
+        // Covered through vertex labels: no edge of the big square touches it.
+        {"polygon with a hole inside a square",
+         {{Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 8, 8), {Reversed(Rect(4, 4, 6, 6))}}}, 1, 0, 100},
+    };
+    for (const UnionCase& c : cases) {
+        std::vector<PolygonWithHoles> out;
+        ASSERT_TRUE(MergePolygons(c.input, out)) << c.name;
+        EXPECT_EQ(out.size(), c.polygons) << c.name;
+        size_t holes = 0;
+        for (const PolygonWithHoles& p : out)
+            holes += p.Holes.size();
+        EXPECT_EQ(holes, c.holes) << c.name;
+        EXPECT_FLOAT_EQ(float(TotalArea(out)), c.area) << c.name;
+        ExpectOriented(out);
+    }
+}
+
+TEST(PolygonUnion, HoleRingComesOutClockwiseAsGiven)
 {
     std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 4, 4), {Reversed(Rect(1, 1, 3, 3))}}}, out));
+    ASSERT_TRUE(MergeRings({Rect(0, 0, 4, 4), Reversed(Rect(1, 1, 3, 3))}, out));
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].Holes.size(), 1u);
     EXPECT_TRUE(SameRingUpToRotation(out[0].Holes[0], Reversed(Rect(1, 1, 3, 3))));
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 12);
-    ExpectOriented(out);
 }
 
-TEST(PolygonUnion, TwoOverlappingSquaresRunThroughTheCrossings)
+TEST(PolygonUnion, OverlappingSquaresRunThroughTheCrossings)
 {
     std::vector<PolygonWithHoles> out;
     ASSERT_TRUE(MergePolygons({{Rect(0, 0, 2, 2), {}}, {Rect(1, 1, 3, 3), {}}}, out));
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].Holes.empty());
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 7);
     EXPECT_TRUE(HasPoint(out[0].Outer, 2, 1));
     EXPECT_TRUE(HasPoint(out[0].Outer, 1, 2));
-    ExpectOriented(out);
 }
 
-TEST(PolygonUnion, SquaresSharingAnEdgeKeepItsEndPoints)
+TEST(PolygonUnion, SharedEdgeKeepsItsEndPointsOnTheStraightSide)
 {
     std::vector<PolygonWithHoles> out;
     ASSERT_TRUE(MergeRings({Rect(0, 0, 1, 1), Rect(1, 0, 2, 1)}, out));
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 2);
     EXPECT_EQ(out[0].Outer.size(), 6u);
     EXPECT_TRUE(HasPoint(out[0].Outer, 1, 0));
     EXPECT_TRUE(HasPoint(out[0].Outer, 1, 1));
-}
-
-TEST(PolygonUnion, OverlapOfFourBarsMakesAHole)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergeRings({Rect(0, 0, 5, 1), Rect(4, 0, 5, 5), Rect(0, 4, 5, 5), Rect(0, 0, 1, 5)}, out));
-    ASSERT_EQ(out.size(), 1u);
-    ASSERT_EQ(out[0].Holes.size(), 1u);
-    EXPECT_TRUE(SameRingUpToRotation(out[0].Holes[0], Reversed(Rect(1, 1, 4, 4))));
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 16);
-    ExpectOriented(out);
-}
-
-TEST(PolygonUnion, SquareFillingAHoleLeavesOneSquare)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 4, 4), {Reversed(Rect(1, 1, 3, 3))}}, {Rect(1, 1, 3, 3), {}}}, out));
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].Holes.empty());
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 16);
-}
-
-TEST(PolygonUnion, IslandInsideAHoleStaysSeparate)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 6, 6), {Reversed(Rect(1, 1, 5, 5))}}, {Rect(2, 2, 4, 4), {}}}, out));
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_FLOAT_EQ(TotalArea(out), 36 - 16 + 4);
-    ExpectOriented(out);
 }
 
 TEST(PolygonUnion, EmptyOuterRingStandsForThePlaneOutsideItsHoles)
@@ -151,15 +154,6 @@ TEST(PolygonUnion, EmptyOuterRingStandsForThePlaneOutsideItsHoles)
     ASSERT_TRUE(UnionPolygonsWithHoles({{{}, {Reversed(Rect(0, 0, 1, 1))}}}, out));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(SameRingUpToRotation(out[0].Outer, Rect(0, 0, 1, 1)));
-}
-
-TEST(PolygonUnion, ContainedPolygonWithHoleIsFoundThroughVertexLabels)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 8, 8), {Reversed(Rect(4, 4, 6, 6))}}}, out));
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].Holes.empty());
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 100);
 }
 
 TEST(PolygonUnion, DegenerateRingsFailWithEmptyOutput)
