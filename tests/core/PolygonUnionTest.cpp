@@ -335,4 +335,37 @@ TEST(SweepLine, WideFanKeepsEveryEdge)
     EXPECT_NEAR(TotalArea(out), 1.0, 1e-5);
 }
 
+// Each rectangle's top-left corner enters the status between the wall and
+// the previous rectangle's left edge, so the key gap shrinks threefold per
+// rectangle until the status is renumbered; no edge may be lost on the way.
+TEST(SweepLine, NestedInsertionsRenumberWithoutLosingAnEdge)
+{
+    struct Box {
+        float x0, x1, top;
+    };
+    std::vector<Box> boxes = {{-10, 0, 200}, {90, 100, 200}};
+    for (int k = 0; k < 60; ++k)
+        boxes.push_back({50 - 0.5f * k, 80 - 0.5f * k, 100.0f - k});
+    std::vector<PolygonWithHoles> input;
+    std::vector<float> breaks;
+    for (const Box& b : boxes) {
+        input.push_back({Rect(b.x0, 0, b.x1, b.top), {}});
+        breaks.push_back(b.x0);
+        breaks.push_back(b.x1);
+    }
+    std::sort(breaks.begin(), breaks.end());
+    double expected = 0;
+    for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+        float mid = (breaks[i] + breaks[i + 1]) / 2, height = 0;
+        for (const Box& b : boxes)
+            if (b.x0 < mid && mid < b.x1)
+                height = std::max(height, b.top);
+        expected += double(breaks[i + 1] - breaks[i]) * height;
+    }
+    std::vector<PolygonWithHoles> out;
+    ASSERT_TRUE(MergePolygons(input, out));
+    EXPECT_NEAR(TotalArea(out), expected, 1e-3);
+    ExpectOriented(out);
+}
+
 } // namespace
