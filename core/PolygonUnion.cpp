@@ -99,8 +99,8 @@ THeHalfEdge* ExtendHalfEdgeChain(const Point2f& point, THeHalfEdge* l, HalfEdgeA
 
 // Loads one ring: forward half-edges carry the left face, backward ones the
 // right face. False for fewer than three points or all points equal.
-bool AddRing(const Ring& ring, RingKind kind, THeFace* left, THeFace* right,
-             HalfEdgeArrays& arrays, bool record)
+bool AddRing(const Ring& ring, RingKind kind, THeFace* left, THeFace* right, HalfEdgeArrays& arrays,
+             bool record)
 {
     if (ring.size() < 3)
         return false;
@@ -208,8 +208,7 @@ const THeHalfEdge* LiveSurvivor(const THeHalfEdge* h, size_t bound)
 // Sorts the cycles into outer ones (counter-clockwise at their leftmost
 // vertex) and holes, each hole hung below the cycle just left of its
 // leftmost vertex, or below the unbounded cycle Z (the first outer cycle).
-bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& outer,
-                              size_t bound)
+bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& outer, size_t bound)
 {
     size_t count = cycles.size();
     TBoundaryCycle* z = &cycles.emplace_back();
@@ -246,7 +245,8 @@ void RemoveCancellingLabels(THeHalfEdge* h)
     size_t i = 0;
     while (i < labels.size()) {
         size_t m = i + 1;
-        while (m < labels.size() && labels[m]->parent != labels[i] && labels[i]->parent != labels[m])
+        while (m < labels.size() && labels[m]->parent != labels[i] &&
+               labels[i]->parent != labels[m])
             ++m;
         if (m < labels.size()) {
             labels.erase(labels.begin() + m);
@@ -427,7 +427,7 @@ bool RunUnionPass(Build build, std::vector<PolygonWithHoles>& out)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool BuildFromPolygonsWithHoles(const std::vector<PolygonWithHoles>& input, HalfEdgeArrays& arrays)
 {
@@ -487,10 +487,7 @@ bool UnionPolygonsWithHoles(const std::vector<PolygonWithHoles>& input,
                             std::vector<PolygonWithHoles>& out)
 {
     return RunUnionPass(
-        [&](HalfEdgeArrays& arrays) {
-            return BuildFromPolygonsWithHoles(input, arrays);
-        },
-        out);
+        [&](HalfEdgeArrays& arrays) { return BuildFromPolygonsWithHoles(input, arrays); }, out);
 }
 
 bool UnionRings(const std::vector<Ring>& rings, std::vector<PolygonWithHoles>& out)

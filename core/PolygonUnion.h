@@ -312,8 +312,7 @@ struct HalfEdgeArrays {
     THeFace* NewInputFace(bool filled, THeFace* parent);
     // Makes the half-edge the origin's incident and the edge's first
     // half-edge when they have none; with a twin, links both ways.
-    THeHalfEdge* NewHalfEdge(THeVertex* origin, THeEdge* edge, HeLabels labels,
-                             THeHalfEdge* twin);
+    THeHalfEdge* NewHalfEdge(THeVertex* origin, THeEdge* edge, HeLabels labels, THeHalfEdge* twin);
 };
 
 // The union of the polygons (a point is covered when it lies inside the outer

@@ -28,9 +28,9 @@ struct EventOrder {
 
 struct TEventPoint {
     float x = 0, y = 0;
-    std::vector<THeEdge*> U; // edges whose upper end point is here
-    std::vector<THeEdge*> C; // edges passing through here (crossing or vertex on them)
-    std::vector<THeEdge*> L; // edges whose lower end point is here
+    std::vector<THeEdge*> U;  // edges whose upper end point is here
+    std::vector<THeEdge*> C;  // edges passing through here (crossing or vertex on them)
+    std::vector<THeEdge*> L;  // edges whose lower end point is here
 };
 
 using EventQueue = std::map<EventKey, TEventPoint, EventOrder>;
@@ -333,7 +333,7 @@ bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, std::vector<THe
         added[i]->key = low + double(i + 1) * d;
     for (size_t i = added.size(); i-- > 0;) {
         if (!status.insert(added[i]).second)
-            return false; // two keys collided: the edge would be lost
+            return false;  // two keys collided: the edge would be lost
         down.push_back(added[i]->first->twin);
     }
     return true;
@@ -407,7 +407,10 @@ struct WalkBound {
 
 // Label lists built at every event, with their membership sets.
 struct LabelScratch {
-    explicit LabelScratch(size_t faceCount) : inReached(faceCount), crossed(faceCount), around(faceCount) {}
+    explicit LabelScratch(size_t faceCount)
+        : inReached(faceCount), crossed(faceCount), around(faceCount)
+    {
+    }
     HeLabels reached;
     FaceSet inReached;
     FaceSet crossed;
@@ -582,7 +585,7 @@ bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdg
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool FindIntersections(HalfEdgeArrays& arrays)
 {

@@ -52,7 +52,8 @@ std::unique_ptr<CQvModel> MakePerforatedPlate(int quadsX, int quadsY)
     for (int j = 0; j < quadsY; ++j) {
         for (int i = 0; i < quadsX; ++i) {
             CQvIndexedTriangle a, b;
-            int v00 = index(i, j), v10 = index(i + 1, j), v11 = index(i + 1, j + 1), v01 = index(i, j + 1);
+            int v00 = index(i, j), v10 = index(i + 1, j), v11 = index(i + 1, j + 1),
+                v01 = index(i, j + 1);
             a.Vertex[0] = v00, a.Vertex[1] = v10, a.Vertex[2] = v11;
             b.Vertex[0] = v00, b.Vertex[1] = v11, b.Vertex[2] = v01;
             if (punched((i + 0.5f) * step, (j + 0.5f) * step)) {
@@ -113,7 +114,8 @@ const std::vector<PolygonWithHoles>& Staircases()
         std::mt19937 random(5);
         std::uniform_int_distribution<int> cell(0, 800);
         for (int k = 0; k < 400; ++k)
-            polygons.push_back({Staircase(cell(random) / 8.0f, cell(random) / 8.0f, 60, 0.25f), {}});
+            polygons.push_back(
+                {Staircase(cell(random) / 8.0f, cell(random) / 8.0f, 60, 0.25f), {}});
         return polygons;
     }();
     return set;
@@ -243,7 +245,8 @@ double ClipperUnionArea(const ClipperLib::Paths& paths, int scaleBits, ClipperLi
 }
 
 // Runs Clipper on the rings and checks its area against the given one.
-void RunClipper(benchmark::State& state, const std::vector<Ring>& rings, int scaleBits, double ourArea)
+void RunClipper(benchmark::State& state, const std::vector<Ring>& rings, int scaleBits,
+                double ourArea)
 {
     ClipperLib::Paths paths = ToClipper(rings, scaleBits);
     ClipperLib::Paths solution;
@@ -283,6 +286,6 @@ void BM_ClipperPerforatedSquares(benchmark::State& state)
 }
 BENCHMARK(BM_ClipperPerforatedSquares)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -56,7 +56,8 @@ bool SameRingUpToRotation(const Ring& a, const Ring& b)
 
 bool HasPoint(const Ring& ring, float x, float y)
 {
-    return std::any_of(ring.begin(), ring.end(), [&](const Point2f& p) { return p.x == x && p.y == y; });
+    return std::any_of(ring.begin(), ring.end(),
+                       [&](const Point2f& p) { return p.x == x && p.y == y; });
 }
 
 TEST(PolygonUnion, EmptyInputGivesEmptyOutput)
@@ -100,12 +101,25 @@ TEST(PolygonUnion, CasesByPolygonsHolesAndArea)
         {"two overlapping squares", {{Rect(0, 0, 2, 2), {}}, {Rect(1, 1, 3, 3), {}}}, 1, 0, 7},
         {"squares sharing an edge", {{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, 1, 0, 2},
         {"square filling a hole", {{Rect(0, 0, 4, 4), {hole13}}, {Rect(1, 1, 3, 3), {}}}, 1, 0, 16},
-        {"island inside a hole", {{Rect(0, 0, 6, 6), {Reversed(Rect(1, 1, 5, 5))}}, {Rect(2, 2, 4, 4), {}}}, 2, 1, 24},
+        {"island inside a hole",
+         {{Rect(0, 0, 6, 6), {Reversed(Rect(1, 1, 5, 5))}}, {Rect(2, 2, 4, 4), {}}},
+         2,
+         1,
+         24},
         {"four bars whose overlap leaves a hole",
-         {{Rect(0, 0, 5, 1), {}}, {Rect(4, 0, 5, 5), {}}, {Rect(0, 4, 5, 5), {}}, {Rect(0, 0, 1, 5), {}}}, 1, 1, 16},
+         {{Rect(0, 0, 5, 1), {}},
+          {Rect(4, 0, 5, 5), {}},
+          {Rect(0, 4, 5, 5), {}},
+          {Rect(0, 0, 1, 5), {}}},
+         1,
+         1,
+         16},
         // Covered through vertex labels: no edge of the big square touches it.
         {"polygon with a hole inside a square",
-         {{Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 8, 8), {Reversed(Rect(4, 4, 6, 6))}}}, 1, 0, 100},
+         {{Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 8, 8), {Reversed(Rect(4, 4, 6, 6))}}},
+         1,
+         0,
+         100},
     };
     for (const UnionCase& c : cases) {
         std::vector<PolygonWithHoles> out;
@@ -195,11 +209,13 @@ TEST(PolygonUnion, RandomRectanglesMatchTheCoveredCells)
         int count = 1 + int(random() % 8);
         for (int k = 0; k < count; ++k) {
             int x0 = int(random() % (kGrid - 1)), y0 = int(random() % (kGrid - 1));
-            int x1 = x0 + 1 + int(random() % (kGrid - x0 - 1)), y1 = y0 + 1 + int(random() % (kGrid - y0 - 1));
+            int x1 = x0 + 1 + int(random() % (kGrid - x0 - 1)),
+                y1 = y0 + 1 + int(random() % (kGrid - y0 - 1));
             PolygonWithHoles p{Rect(float(x0), float(y0), float(x1), float(y1)), {}};
             bool withHole = x1 - x0 >= 3 && y1 - y0 >= 3 && random() % 2;
             if (withHole)
-                p.Holes.push_back(Reversed(Rect(float(x0 + 1), float(y0 + 1), float(x1 - 1), float(y1 - 1))));
+                p.Holes.push_back(
+                    Reversed(Rect(float(x0 + 1), float(y0 + 1), float(x1 - 1), float(y1 - 1))));
             for (int x = x0; x < x1; ++x)
                 for (int y = y0; y < y1; ++y)
                     if (!withHole || x == x0 || y == y0 || x == x1 - 1 || y == y1 - 1)
@@ -222,7 +238,8 @@ THeHalfEdge* AddCycle(HalfEdgeArrays& arrays, const Ring& points)
 {
     std::vector<THeHalfEdge*> cycle;
     for (const Point2f& p : points)
-        cycle.push_back(arrays.NewHalfEdge(arrays.NewVertex(p.x, p.y), arrays.NewEdge(), {}, nullptr));
+        cycle.push_back(
+            arrays.NewHalfEdge(arrays.NewVertex(p.x, p.y), arrays.NewEdge(), {}, nullptr));
     for (size_t i = 0; i < cycle.size(); ++i) {
         cycle[i]->next = cycle[(i + 1) % cycle.size()];
         cycle[(i + 1) % cycle.size()]->previous = cycle[i];
@@ -246,7 +263,7 @@ TEST(PolygonUnion, BrokenCycleFailsInsteadOfLooping)
 {
     HalfEdgeArrays arrays;
     THeHalfEdge* first = AddCycle(arrays, Rect(0, 0, 1, 1));
-    first->next->next->next->next = first->next; // never returns to the first
+    first->next->next->next->next = first->next;  // never returns to the first
     arrays.resultFaces.emplace_back().outer = first;
     std::vector<PolygonWithHoles> out;
     EXPECT_FALSE(ExtractPolygons(arrays, out));
@@ -254,9 +271,9 @@ TEST(PolygonUnion, BrokenCycleFailsInsteadOfLooping)
 
 size_t LiveHalfEdgesAt(const HalfEdgeArrays& arrays, float x, float y)
 {
-    return size_t(std::count_if(arrays.halfEdges.begin(), arrays.halfEdges.end(), [&](const THeHalfEdge& h) {
-        return !h.dead && h.origin->x == x && h.origin->y == y;
-    }));
+    return size_t(std::count_if(
+        arrays.halfEdges.begin(), arrays.halfEdges.end(),
+        [&](const THeHalfEdge& h) { return !h.dead && h.origin->x == x && h.origin->y == y; }));
 }
 
 TEST(SweepLine, EmptyEdgeArrayChangesNothing)
@@ -305,7 +322,8 @@ TEST(SweepLine, PointWithinTheToleranceSplitsTheEdge)
 TEST(SweepLine, SharedEdgeLeavesOneLivePairWithBothLabels)
 {
     HalfEdgeArrays arrays;
-    ASSERT_TRUE(BuildFromPolygonsWithHoles({{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, arrays));
+    ASSERT_TRUE(
+        BuildFromPolygonsWithHoles({{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, arrays));
     ASSERT_TRUE(FindIntersections(arrays));
     size_t dead = 0;
     for (const THeHalfEdge& h : arrays.halfEdges) {
@@ -368,4 +386,4 @@ TEST(SweepLine, NestedInsertionsRenumberWithoutLosingAnEdge)
     ExpectOriented(out);
 }
 
-} // namespace
+}  // namespace
