@@ -300,15 +300,32 @@ void RenumberStatus(Status& status)
         e->key = (i++) * step - kKeyLimit;
 }
 
+// Lists rebuilt at every event, kept between events to save allocations.
+struct EventScratch {
+    explicit EventScratch(size_t faceCount)
+        : inReached(faceCount), crossed(faceCount), around(faceCount)
+    {
+    }
+    std::vector<THeHalfEdge*> up;    // upward half-edges at the event, left to right
+    std::vector<THeHalfEdge*> down;  // downward half-edges, right to left
+    std::vector<THeEdge*> entering;  // edges entering the status below the event
+    HeLabels reached;                // labels reaching the event vertex
+    FaceSet inReached;
+    FaceSet crossed;
+    FaceSet around;
+};
+
 // Gives the edges leaving p downwards keys between sl and sr, in the order
 // of their directions, and inserts them; the down list runs right to left.
-bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& down,
+bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, EventScratch& scratch,
                            const THeEdge* sl, const THeEdge* sr, THeEdge*& leftmost,
                            THeEdge*& rightmost)
 {
+    std::vector<THeHalfEdge*>& down = scratch.down;
+    std::vector<THeEdge*>& added = scratch.entering;
     down.clear();
     leftmost = rightmost = nullptr;
-    std::vector<THeEdge*> added(p.U);
+    added.assign(p.U.begin(), p.U.end());
     added.insert(added.end(), p.C.begin(), p.C.end());
     if (added.empty())
         return true;
@@ -405,19 +422,7 @@ struct WalkBound {
     bool Step() { return left-- > 0; }
 };
 
-// Label lists built at every event, with their membership sets.
-struct LabelScratch {
-    explicit LabelScratch(size_t faceCount)
-        : inReached(faceCount), crossed(faceCount), around(faceCount)
-    {
-    }
-    HeLabels reached;
-    FaceSet inReached;
-    FaceSet crossed;
-    FaceSet around;
-};
-
-void AddReached(LabelScratch& s, THeFace* f)
+void AddReached(EventScratch& s, THeFace* f)
 {
     if (s.inReached.Insert(f))
         s.reached.push_back(f);
@@ -427,7 +432,7 @@ void AddReached(LabelScratch& s, THeFace* f)
 // arriving at h's end (next of: twin's previous), except those on the far
 // side of a label already crossed.
 template <bool Leaving>
-bool CollectLabelsRound(THeHalfEdge* h, LabelScratch& s, size_t bound)
+bool CollectLabelsRound(THeHalfEdge* h, EventScratch& s, size_t bound)
 {
     s.crossed.Clear();
     WalkBound walk{bound};
@@ -445,12 +450,12 @@ bool CollectLabelsRound(THeHalfEdge* h, LabelScratch& s, size_t bound)
     return true;
 }
 
-bool CollectLabelsAroundVertexExcept(THeHalfEdge* h, LabelScratch& s, size_t bound)
+bool CollectLabelsAroundVertexExcept(THeHalfEdge* h, EventScratch& s, size_t bound)
 {
     return CollectLabelsRound<true>(h, s, bound);
 }
 
-bool CollectLabelsFromHalfEdge(THeHalfEdge* h, LabelScratch& s, size_t bound)
+bool CollectLabelsFromHalfEdge(THeHalfEdge* h, EventScratch& s, size_t bound)
 {
     return CollectLabelsRound<false>(h, s, bound);
 }
@@ -475,7 +480,7 @@ bool CollectLabelsAroundVertex(const THeVertex* v, FaceSet& around, size_t bound
 
 // The input faces that contain v without being carried by its half-edges,
 // read from the already swept ends of its two status neighbours.
-bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, LabelScratch& s,
+bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, EventScratch& s,
                       size_t bound)
 {
     v->labels.clear();
@@ -557,21 +562,20 @@ void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, EventQueue& qu
 }
 
 bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdgeArrays& arrays,
-                      LabelScratch& scratch)
+                      EventScratch& scratch)
 {
-    std::vector<THeHalfEdge*> up, down;
     THeEdge *sl, *sr;
-    if (!RemoveEventEdgesFromStatus(p, status, up, sl, sr, arrays))
+    if (!RemoveEventEdgesFromStatus(p, status, scratch.up, sl, sr, arrays))
         return false;
     for (THeEdge* e : p.L)
         status.erase(e);
     for (THeEdge* e : p.C)
         status.erase(e);
     THeEdge *leftmost, *rightmost;
-    if (!InsertEdgesIntoStatus(p, status, down, sl, sr, leftmost, rightmost))
+    if (!InsertEdgesIntoStatus(p, status, scratch, sl, sr, leftmost, rightmost))
         return false;
     THeVertex* v = nullptr;
-    if (!LinkHalfEdgesAtVertex(up, down, v))
+    if (!LinkHalfEdgesAtVertex(scratch.up, scratch.down, v))
         return false;
     v->left = sl ? sl->first->twin : nullptr;
     if (!LabelEventVertex(v, sl, sr, scratch, arrays.halfEdges.size()))
@@ -592,7 +596,7 @@ bool FindIntersections(HalfEdgeArrays& arrays)
     EventQueue queue;
     InitEventQueue(arrays.edges, queue);
     Status status;
-    LabelScratch scratch(arrays.inputFaces.size());
+    EventScratch scratch(arrays.inputFaces.size());
     while (!queue.empty()) {
         auto node = queue.extract(queue.begin());
         if (!HandleEventPoint(node.mapped(), status, queue, arrays, scratch))
