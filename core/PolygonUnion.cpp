@@ -273,7 +273,7 @@ bool WalkHoleTree(TBoundaryCycle* root, size_t& visited, size_t bound, Visit vis
     return true;
 }
 
-// Walks next around a cycle, at most bound steps; f returns false to stop early.
+// Walks next around a cycle, at most bound steps; step returns false to stop early.
 template <typename Step>
 bool WalkCycle(THeHalfEdge* first, size_t bound, Step step)
 {
