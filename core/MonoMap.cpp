@@ -11,7 +11,7 @@
 namespace {
 
 // Grid line indices beyond this are no longer exact in double.
-constexpr double kMaxGridIndex = 4503599627370496.0; // 2^52
+constexpr double kMaxGridIndex = 4503599627370496.0;  // 2^52
 
 bool IsFiniteBox(const Point2f& min, const Point2f& max)
 {
@@ -33,7 +33,7 @@ int SignOf(float from, float to)
 constexpr int kSideDx[4] = {0, 1, 0, -1};
 constexpr int kSideDy[4] = {-1, 0, 1, 0};
 
-} // namespace
+}  // namespace
 
 void CQvMonoMap::RowSpans::Reset(std::uint32_t rows)
 {
@@ -77,7 +77,8 @@ CQvMonoMap::CQvMonoMap(const CQvModel* model, double pitch, bool& ok)
         return;
     originIndexX_ = fx0;
     originIndexY_ = fy0;
-    if (!Allocate(std::int64_t(fx1) - std::int64_t(fx0) + 1, std::int64_t(fy1) - std::int64_t(fy0) + 1))
+    if (!Allocate(std::int64_t(fx1) - std::int64_t(fx0) + 1,
+                  std::int64_t(fy1) - std::int64_t(fy0) + 1))
         return;
     ok = RasterizeAll(model);
 }
@@ -91,7 +92,8 @@ void CQvMonoMap::Free()
 bool CQvMonoMap::Allocate(std::int64_t countX, std::int64_t countY)
 {
     if (countX < 1 || countY < 1 || std::uint64_t(countX) > kMaxCells ||
-        std::uint64_t(countY) > kMaxCells || std::uint64_t(countX) * std::uint64_t(countY) > kMaxCells)
+        std::uint64_t(countY) > kMaxCells ||
+        std::uint64_t(countX) * std::uint64_t(countY) > kMaxCells)
         return false;
     try {
         cells_.assign(size_t(countX) * size_t(countY), 0);

@@ -111,10 +111,14 @@ private:
     bool IsBoundarySide(std::uint32_t x, std::uint32_t y, int side) const
     {
         switch (side) {
-        case 0: return y == 0 || !IsFilled(x, y - 1);
-        case 1: return x + 1 == countX_ || !IsFilled(x + 1, y);
-        case 2: return y + 1 == countY_ || !IsFilled(x, y + 1);
-        default: return x == 0 || !IsFilled(x - 1, y);
+            case 0:
+                return y == 0 || !IsFilled(x, y - 1);
+            case 1:
+                return x + 1 == countX_ || !IsFilled(x + 1, y);
+            case 2:
+                return y + 1 == countY_ || !IsFilled(x, y + 1);
+            default:
+                return x == 0 || !IsFilled(x - 1, y);
         }
     }
     Point2f StartCorner(std::uint32_t x, std::uint32_t y, int side) const;

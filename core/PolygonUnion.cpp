@@ -20,22 +20,6 @@ THeEdge* HalfEdgeArrays::NewEdge()
     return &edges.emplace_back();
 }
 
-void FaceSet::Clear()
-{
-    if (++epoch_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0);
-        epoch_ = 1;
-    }
-}
-
-bool FaceSet::Insert(const THeFace* f)
-{
-    if (Has(f))
-        return false;
-    stamps_[f->id] = epoch_;
-    return true;
-}
-
 THeFace* HalfEdgeArrays::NewInputFace(bool filled, THeFace* parent)
 {
     THeFace& f = inputFaces.emplace_back();
@@ -68,7 +52,7 @@ namespace {
 enum class RingKind { Outer, Hole };
 
 // The unbounded cycle Z and every cycle of the subdivision; owns them.
-using CycleArray = std::deque<TBoundaryCycle>;
+using CycleArray = HeArena<TBoundaryCycle>;
 
 bool HasFilledFace(const HeLabels& labels)
 {
@@ -115,8 +99,8 @@ THeHalfEdge* ExtendHalfEdgeChain(const Point2f& point, THeHalfEdge* l, HalfEdgeA
 
 // Loads one ring: forward half-edges carry the left face, backward ones the
 // right face. False for fewer than three points or all points equal.
-bool AddRing(const Ring& ring, RingKind kind, THeFace* left, THeFace* right,
-             HalfEdgeArrays& arrays, bool record)
+bool AddRing(const Ring& ring, RingKind kind, THeFace* left, THeFace* right, HalfEdgeArrays& arrays,
+             bool record)
 {
     if (ring.size() < 3)
         return false;
@@ -190,7 +174,7 @@ bool IsMoreLeft(const THeHalfEdge* a, const THeHalfEdge* b)
 
 // One cycle per closed walk of live half-edges, its first half-edge leaving
 // the leftmost vertex. False when a walk breaks or exceeds the half-edge count.
-bool BuildBoundaryCycles(std::deque<THeHalfEdge>& halfEdges, CycleArray& cycles)
+bool BuildBoundaryCycles(HeArena<THeHalfEdge>& halfEdges, CycleArray& cycles)
 {
     cycles.clear();
     for (THeHalfEdge& start : halfEdges) {
@@ -224,14 +208,15 @@ const THeHalfEdge* LiveSurvivor(const THeHalfEdge* h, size_t bound)
 // Sorts the cycles into outer ones (counter-clockwise at their leftmost
 // vertex) and holes, each hole hung below the cycle just left of its
 // leftmost vertex, or below the unbounded cycle Z (the first outer cycle).
-bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& outer,
-                              size_t bound)
+bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& outer, size_t bound)
 {
     size_t count = cycles.size();
     TBoundaryCycle* z = &cycles.emplace_back();
     outer.assign(1, z);
     for (size_t i = 0; i < count; ++i) {
         TBoundaryCycle* c = &cycles[i];
+        if (!c->first->previous)
+            return false;
         const THeVertex* v = c->first->origin;
         const THeVertex* p = c->first->previous->origin;
         const THeVertex* n = c->first->next->origin;
@@ -260,7 +245,8 @@ void RemoveCancellingLabels(THeHalfEdge* h)
     size_t i = 0;
     while (i < labels.size()) {
         size_t m = i + 1;
-        while (m < labels.size() && labels[m]->parent != labels[i] && labels[i]->parent != labels[m])
+        while (m < labels.size() && labels[m]->parent != labels[i] &&
+               labels[i]->parent != labels[m])
             ++m;
         if (m < labels.size()) {
             labels.erase(labels.begin() + m);
@@ -287,7 +273,7 @@ bool WalkHoleTree(TBoundaryCycle* root, size_t& visited, size_t bound, Visit vis
     return true;
 }
 
-// Walks next around a cycle, at most bound steps; f returns false to stop early.
+// Walks next around a cycle, at most bound steps; step returns false to stop early.
 template <typename Step>
 bool WalkCycle(THeHalfEdge* first, size_t bound, Step step)
 {
@@ -441,7 +427,7 @@ bool RunUnionPass(Build build, std::vector<PolygonWithHoles>& out)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool BuildFromPolygonsWithHoles(const std::vector<PolygonWithHoles>& input, HalfEdgeArrays& arrays)
 {
@@ -501,10 +487,7 @@ bool UnionPolygonsWithHoles(const std::vector<PolygonWithHoles>& input,
                             std::vector<PolygonWithHoles>& out)
 {
     return RunUnionPass(
-        [&](HalfEdgeArrays& arrays) {
-            return BuildFromPolygonsWithHoles(input, arrays);
-        },
-        out);
+        [&](HalfEdgeArrays& arrays) { return BuildFromPolygonsWithHoles(input, arrays); }, out);
 }
 
 bool UnionRings(const std::vector<Ring>& rings, std::vector<PolygonWithHoles>& out)

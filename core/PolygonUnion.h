@@ -15,8 +15,11 @@
 #include "core/PolygonWithHoles.h"
 #include "platform/VeskPlatform.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 struct THeVertex;
@@ -25,9 +28,178 @@ struct THeHalfEdge;
 struct THeFace;
 struct TBoundaryCycle;
 
-// Faces in insertion order, searched linearly: they stay short, and a face
-// stops collecting once it is known to be covered.
-using HeLabels = std::vector<THeFace*>;
+// Faces in insertion order. Nearly every half-edge carries one or two, so
+// two are kept inline and longer lists move to the heap.
+class HeLabels {
+public:
+    HeLabels() {}
+    HeLabels(std::initializer_list<THeFace*> faces)
+    {
+        for (THeFace* f : faces)
+            push_back(f);
+    }
+    HeLabels(const HeLabels& other) { Append(other); }
+    HeLabels(HeLabels&& other) noexcept { Steal(other); }
+    HeLabels& operator=(const HeLabels& other)
+    {
+        if (this != &other) {
+            clear();
+            Append(other);
+        }
+        return *this;
+    }
+    HeLabels& operator=(HeLabels&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            Steal(other);
+        }
+        return *this;
+    }
+    ~HeLabels() { Release(); }
+
+    THeFace** begin() { return Data(); }
+    THeFace** end() { return Data() + size_; }
+    THeFace* const* begin() const { return Data(); }
+    THeFace* const* end() const { return Data() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    THeFace* front() const { return Data()[0]; }
+    THeFace* operator[](size_t i) const { return Data()[i]; }
+
+    void clear() { size_ = 0; }
+    void push_back(THeFace* f)
+    {
+        if (size_ == capacity_)
+            Grow();
+        Data()[size_++] = f;
+    }
+    void assign(size_t count, THeFace* f)
+    {
+        clear();
+        while (count-- > 0)
+            push_back(f);
+    }
+    void erase(THeFace** at)
+    {
+        for (THeFace** p = at; p + 1 != end(); ++p)
+            *p = p[1];
+        --size_;
+    }
+
+private:
+    static constexpr std::uint32_t kInline = 2;
+    // The heap is in use exactly when the capacity exceeds kInline.
+    THeFace** Data() { return capacity_ == kInline ? inline_ : heap_; }
+    THeFace* const* Data() const { return capacity_ == kInline ? inline_ : heap_; }
+    void Grow()
+    {
+        std::uint32_t capacity = capacity_ * 2;
+        THeFace** grown = new THeFace*[capacity];
+        for (std::uint32_t i = 0; i < size_; ++i)
+            grown[i] = Data()[i];
+        std::uint32_t size = size_;
+        Release();
+        heap_ = grown;
+        capacity_ = capacity;
+        size_ = size;
+    }
+    void Release()
+    {
+        if (capacity_ != kInline)
+            delete[] heap_;
+        capacity_ = kInline;
+        size_ = 0;
+    }
+    void Append(const HeLabels& other)
+    {
+        for (THeFace* f : other)
+            push_back(f);
+    }
+    void Steal(HeLabels& other)
+    {
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        if (capacity_ == kInline)
+            for (std::uint32_t i = 0; i < size_; ++i)
+                inline_[i] = other.inline_[i];
+        else
+            heap_ = other.heap_;
+        other.capacity_ = kInline;
+        other.size_ = 0;
+    }
+
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
+    union {
+        THeFace* inline_[kInline];
+        THeFace** heap_;
+    };
+};
+
+// Objects at fixed addresses in creation order: chunks of them never move.
+template <typename T>
+class HeArena {
+public:
+    T& emplace_back()
+    {
+        if (size_ == chunks_.size() * kChunk)
+            chunks_.push_back(std::make_unique<T[]>(kChunk));
+        T& slot = chunks_[size_ / kChunk][size_ % kChunk];
+        ++size_;
+        return slot;
+    }
+    T& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const T& operator[](size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear()
+    {
+        chunks_.clear();
+        size_ = 0;
+    }
+
+    template <typename Arena, typename Value>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+        Iterator() = default;
+        Iterator(Arena* arena, size_t i) : arena_(arena), i_(i) {}
+        Value& operator*() const { return (*arena_)[i_]; }
+        Value* operator->() const { return &(*arena_)[i_]; }
+        Iterator& operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++i_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        Arena* arena_ = nullptr;
+        size_t i_ = 0;
+    };
+    using iterator = Iterator<HeArena, T>;
+    using const_iterator = Iterator<const HeArena, const T>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+private:
+    static constexpr size_t kChunk = 1024;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    size_t size_ = 0;
+};
 
 struct THeVertex {
     float x = 0, y = 0;
@@ -38,8 +210,9 @@ struct THeVertex {
     // vertex, running downwards with the vertex on its left side. Null when
     // nothing lies to the left.
     THeHalfEdge* left = nullptr;
-    // Set by the sweep: input faces that contain the vertex but are not
-    // carried by its own half-edges.
+    // Set by the sweep: the filled input faces that contain the vertex but
+    // are not carried by its own half-edges (only coverage is ever asked of
+    // them, so unfilled faces are not kept).
     HeLabels labels;
 };
 
@@ -103,32 +276,43 @@ struct TBoundaryCycle {
 class FaceSet {
 public:
     explicit FaceSet(size_t faceCount) : stamps_(faceCount, 0) {}
-    void Clear();
+    void Clear()
+    {
+        if (++epoch_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            epoch_ = 1;
+        }
+    }
     bool Has(const THeFace* f) const { return stamps_[f->id] == epoch_; }
     // True when the face was not in the set yet.
-    bool Insert(const THeFace* f);
+    bool Insert(const THeFace* f)
+    {
+        if (Has(f))
+            return false;
+        stamps_[f->id] = epoch_;
+        return true;
+    }
 
 private:
     std::vector<std::uint32_t> stamps_;
     std::uint32_t epoch_ = 1;
 };
 
-// The objects of one pass. Deques keep every object at a fixed address while
-// the sweep appends; array order is creation order.
+// The objects of one pass. Every object keeps its address while the sweep
+// appends; array order is creation order.
 struct HalfEdgeArrays {
-    std::deque<THeVertex> vertices;
-    std::deque<THeEdge> edges;
-    std::deque<THeFace> inputFaces;
-    std::deque<THeHalfEdge> halfEdges;
-    std::deque<THeFace> resultFaces;
+    HeArena<THeVertex> vertices;
+    HeArena<THeEdge> edges;
+    HeArena<THeFace> inputFaces;
+    HeArena<THeHalfEdge> halfEdges;
+    HeArena<THeFace> resultFaces;
 
     THeVertex* NewVertex(float x, float y);
     THeEdge* NewEdge();
     THeFace* NewInputFace(bool filled, THeFace* parent);
     // Makes the half-edge the origin's incident and the edge's first
     // half-edge when they have none; with a twin, links both ways.
-    THeHalfEdge* NewHalfEdge(THeVertex* origin, THeEdge* edge, HeLabels labels,
-                             THeHalfEdge* twin);
+    THeHalfEdge* NewHalfEdge(THeVertex* origin, THeEdge* edge, HeLabels labels, THeHalfEdge* twin);
 };
 
 // The union of the polygons (a point is covered when it lies inside the outer

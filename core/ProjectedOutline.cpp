@@ -36,7 +36,7 @@ bool TraceProjectedOutline(const CQvModel* model, std::vector<PolygonWithHoles>&
     }
 }
 
-} // namespace
+}  // namespace
 
 bool TraceProjectedOutlineByCount(const CQvModel* model, int divisionCount,
                                   std::vector<PolygonWithHoles>& out)

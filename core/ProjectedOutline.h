@@ -19,8 +19,8 @@ VESK_API bool TraceProjectedOutlineByCount(const CQvModel* model, int divisionCo
 // By a pitch: square cells on a grid anchored at multiples of the pitch (a
 // flat box gives one row or column of cells). False for a pitch that is not
 // positive, otherwise as above.
-VESK_API bool TraceProjectedOutlineByPitch(const CQvModel* model, std::vector<PolygonWithHoles>& out,
-                                           double pitch);
+VESK_API bool TraceProjectedOutlineByPitch(const CQvModel* model,
+                                           std::vector<PolygonWithHoles>& out, double pitch);
 
 // The XY box of the vertices of the model's triangles (indices of -1
 // skipped). False for a null model or one without triangles; when every

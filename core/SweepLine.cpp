@@ -28,9 +28,9 @@ struct EventOrder {
 
 struct TEventPoint {
     float x = 0, y = 0;
-    std::vector<THeEdge*> U; // edges whose upper end point is here
-    std::vector<THeEdge*> C; // edges passing through here (crossing or vertex on them)
-    std::vector<THeEdge*> L; // edges whose lower end point is here
+    std::vector<THeEdge*> U;  // edges whose upper end point is here
+    std::vector<THeEdge*> C;  // edges passing through here (crossing or vertex on them)
+    std::vector<THeEdge*> L;  // edges whose lower end point is here
 };
 
 using EventQueue = std::map<EventKey, TEventPoint, EventOrder>;
@@ -125,6 +125,12 @@ void AddUnique(std::vector<T>& list, const T& value)
         list.push_back(value);
 }
 
+void AddUnique(HeLabels& labels, THeFace* f)
+{
+    if (std::find(labels.begin(), labels.end(), f) == labels.end())
+        labels.push_back(f);
+}
+
 // Upper end: greater y, or equal y and smaller x.
 bool IsUpperOf(const THeVertex* a, const THeVertex* b)
 {
@@ -141,7 +147,7 @@ TEventPoint& EventAt(EventQueue& queue, float x, float y)
     return it->second;
 }
 
-void InitEventQueue(std::deque<THeEdge>& edges, EventQueue& queue)
+void InitEventQueue(HeArena<THeEdge>& edges, EventQueue& queue)
 {
     for (THeEdge& e : edges) {
         THeHalfEdge* h = e.first;
@@ -207,31 +213,25 @@ bool WalkFromProbe(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up
     auto probeIt = status.find(probe);
     if (probeIt == status.end() || *probeIt != probe)
         return false;
-    for (auto it = probeIt;; --it) {
-        THeEdge* e = *it;
+    // Takes e at p when it ends or passes there; otherwise e is the neighbour.
+    auto takeOrStop = [&](THeEdge* e, THeEdge*& neighbour) {
         bool listed = IsTakenByList(e, p);
         if (!listed && !ContainsPoint(e, p.x, p.y)) {
-            sl = e;
-            break;
+            neighbour = e;
+            return false;
         }
         if (!listed)
             p.C.push_back(e);
         up.push_back(TakeEdgeAtEvent(e, p, arrays));
-        if (it == status.begin())
+        return true;
+    };
+    for (auto it = probeIt;; --it)
+        if (!takeOrStop(*it, sl) || it == status.begin())
             break;
-    }
     std::reverse(up.begin(), up.end());
-    for (auto it = std::next(probeIt); it != status.end(); ++it) {
-        THeEdge* e = *it;
-        bool listed = IsTakenByList(e, p);
-        if (!listed && !ContainsPoint(e, p.x, p.y)) {
-            sr = e;
+    for (auto it = std::next(probeIt); it != status.end(); ++it)
+        if (!takeOrStop(*it, sr))
             break;
-        }
-        if (!listed)
-            p.C.push_back(e);
-        up.push_back(TakeEdgeAtEvent(e, p, arrays));
-    }
     return true;
 }
 
@@ -300,15 +300,32 @@ void RenumberStatus(Status& status)
         e->key = (i++) * step - kKeyLimit;
 }
 
+// Lists rebuilt at every event, kept between events to save allocations.
+struct EventScratch {
+    explicit EventScratch(size_t faceCount)
+        : inReached(faceCount), crossed(faceCount), around(faceCount)
+    {
+    }
+    std::vector<THeHalfEdge*> up;    // upward half-edges at the event, left to right
+    std::vector<THeHalfEdge*> down;  // downward half-edges, right to left
+    std::vector<THeEdge*> entering;  // edges entering the status below the event
+    HeLabels reached;                // labels reaching the event vertex
+    FaceSet inReached;
+    FaceSet crossed;
+    FaceSet around;
+};
+
 // Gives the edges leaving p downwards keys between sl and sr, in the order
 // of their directions, and inserts them; the down list runs right to left.
-bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& down,
+bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, EventScratch& scratch,
                            const THeEdge* sl, const THeEdge* sr, THeEdge*& leftmost,
                            THeEdge*& rightmost)
 {
+    std::vector<THeHalfEdge*>& down = scratch.down;
+    std::vector<THeEdge*>& added = scratch.entering;
     down.clear();
     leftmost = rightmost = nullptr;
-    std::vector<THeEdge*> added(p.U);
+    added.assign(p.U.begin(), p.U.end());
     added.insert(added.end(), p.C.begin(), p.C.end());
     if (added.empty())
         return true;
@@ -333,7 +350,7 @@ bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, std::vector<THe
         added[i]->key = low + double(i + 1) * d;
     for (size_t i = added.size(); i-- > 0;) {
         if (!status.insert(added[i]).second)
-            return false; // two keys collided: the edge would be lost
+            return false;  // two keys collided: the edge would be lost
         down.push_back(added[i]->first->twin);
     }
     return true;
@@ -405,16 +422,7 @@ struct WalkBound {
     bool Step() { return left-- > 0; }
 };
 
-// Label lists built at every event, with their membership sets.
-struct LabelScratch {
-    explicit LabelScratch(size_t faceCount) : inReached(faceCount), crossed(faceCount), around(faceCount) {}
-    HeLabels reached;
-    FaceSet inReached;
-    FaceSet crossed;
-    FaceSet around;
-};
-
-void AddReached(LabelScratch& s, THeFace* f)
+void AddReached(EventScratch& s, THeFace* f)
 {
     if (s.inReached.Insert(f))
         s.reached.push_back(f);
@@ -424,7 +432,7 @@ void AddReached(LabelScratch& s, THeFace* f)
 // arriving at h's end (next of: twin's previous), except those on the far
 // side of a label already crossed.
 template <bool Leaving>
-bool CollectLabelsRound(THeHalfEdge* h, LabelScratch& s, size_t bound)
+bool CollectLabelsRound(THeHalfEdge* h, EventScratch& s, size_t bound)
 {
     s.crossed.Clear();
     WalkBound walk{bound};
@@ -442,12 +450,12 @@ bool CollectLabelsRound(THeHalfEdge* h, LabelScratch& s, size_t bound)
     return true;
 }
 
-bool CollectLabelsAroundVertexExcept(THeHalfEdge* h, LabelScratch& s, size_t bound)
+bool CollectLabelsAroundVertexExcept(THeHalfEdge* h, EventScratch& s, size_t bound)
 {
     return CollectLabelsRound<true>(h, s, bound);
 }
 
-bool CollectLabelsFromHalfEdge(THeHalfEdge* h, LabelScratch& s, size_t bound)
+bool CollectLabelsFromHalfEdge(THeHalfEdge* h, EventScratch& s, size_t bound)
 {
     return CollectLabelsRound<false>(h, s, bound);
 }
@@ -472,7 +480,7 @@ bool CollectLabelsAroundVertex(const THeVertex* v, FaceSet& around, size_t bound
 
 // The input faces that contain v without being carried by its half-edges,
 // read from the already swept ends of its two status neighbours.
-bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, LabelScratch& s,
+bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, EventScratch& s,
                       size_t bound)
 {
     v->labels.clear();
@@ -497,8 +505,11 @@ bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, LabelS
         return true;
     if (!CollectLabelsAroundVertex(v, s.around, bound))
         return false;
+    // Only filled faces are kept: a vertex label is read only to learn
+    // whether a face is covered, and the filled ones among them do not
+    // depend on the others.
     for (THeFace* f : s.reached)
-        if (!s.around.Has(f))
+        if (f->filled && !s.around.Has(f))
             v->labels.push_back(f);
     return true;
 }
@@ -551,21 +562,20 @@ void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, EventQueue& qu
 }
 
 bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdgeArrays& arrays,
-                      LabelScratch& scratch)
+                      EventScratch& scratch)
 {
-    std::vector<THeHalfEdge*> up, down;
     THeEdge *sl, *sr;
-    if (!RemoveEventEdgesFromStatus(p, status, up, sl, sr, arrays))
+    if (!RemoveEventEdgesFromStatus(p, status, scratch.up, sl, sr, arrays))
         return false;
     for (THeEdge* e : p.L)
         status.erase(e);
     for (THeEdge* e : p.C)
         status.erase(e);
     THeEdge *leftmost, *rightmost;
-    if (!InsertEdgesIntoStatus(p, status, down, sl, sr, leftmost, rightmost))
+    if (!InsertEdgesIntoStatus(p, status, scratch, sl, sr, leftmost, rightmost))
         return false;
     THeVertex* v = nullptr;
-    if (!LinkHalfEdgesAtVertex(up, down, v))
+    if (!LinkHalfEdgesAtVertex(scratch.up, scratch.down, v))
         return false;
     v->left = sl ? sl->first->twin : nullptr;
     if (!LabelEventVertex(v, sl, sr, scratch, arrays.halfEdges.size()))
@@ -579,14 +589,14 @@ bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdg
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool FindIntersections(HalfEdgeArrays& arrays)
 {
     EventQueue queue;
     InitEventQueue(arrays.edges, queue);
     Status status;
-    LabelScratch scratch(arrays.inputFaces.size());
+    EventScratch scratch(arrays.inputFaces.size());
     while (!queue.empty()) {
         auto node = queue.extract(queue.begin());
         if (!HandleEventPoint(node.mapped(), status, queue, arrays, scratch))

@@ -5,15 +5,16 @@
 //   of its traced rings alone.
 // - Union alone: many overlapping staircase rings; one square with many
 //   square holes overlapped by a second such square.
-// With Clipper (VESK_BENCH_CLIPPER) each ring set is also united by Clipper
-// (integer coordinates scaled by a power of two, nonzero fill rule) and the
-// two areas, summed in double from the output rings, must agree to 1e-6.
+// Each ring set is also united by Clipper (integer coordinates scaled by a
+// power of two, nonzero fill rule); the two areas, summed in double from the
+// output rings, must agree to 1e-6 relative.
 #include "core/MonoMap.h"
 #include "core/PolygonUnion.h"
 #include "core/ProjectedOutline.h"
 #include "core/QvModel.h"
 
 #include <benchmark/benchmark.h>
+#include <clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,23 +22,22 @@
 #include <memory>
 #include <random>
 
-#ifdef VESK_BENCH_CLIPPER
-#include <clipper.hpp>
-#endif
-
 namespace {
 
-// 1000 × 500 quads over [0, 100] × [0, 50], two triangles each, with holes
-// punched out by 40 discs: 1M triangles when no quad is punched.
-std::unique_ptr<CQvModel> MakePerforatedPlate(int quadsX, int quadsY)
+// Rows of 1000 jittered quads of 0.1 × 0.1 (two triangles each) from y = 0
+// upwards, with 40 discs punched out, until the model holds 1M triangles
+// (about 54 units high): a plate with round holes.
+std::unique_ptr<CQvModel> MakePerforatedPlate(size_t triangles)
 {
+    constexpr int kQuadsX = 1000;
+    constexpr float kStep = 0.1f;
     auto model = std::make_unique<CQvModel>();
     std::mt19937 random(3);
     std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
-    const float step = 100.0f / float(quadsX);
-    for (int j = 0; j <= quadsY; ++j)
-        for (int i = 0; i <= quadsX; ++i)
-            model->Vertices.push_back({i * step + jitter(random), j * step + jitter(random), 0});
+    auto addRow = [&](int j) {
+        for (int i = 0; i <= kQuadsX; ++i)
+            model->Vertices.push_back({i * kStep + jitter(random), j * kStep + jitter(random), 0});
+    };
     struct Disc {
         float x, y, r;
     };
@@ -51,17 +51,18 @@ std::unique_ptr<CQvModel> MakePerforatedPlate(int quadsX, int quadsY)
                 return true;
         return false;
     };
-    auto index = [&](int i, int j) { return j * (quadsX + 1) + i; };
-    for (int j = 0; j < quadsY; ++j) {
-        for (int i = 0; i < quadsX; ++i) {
+    auto index = [&](int i, int j) { return j * (kQuadsX + 1) + i; };
+    addRow(0);
+    for (int j = 0; model->Triangles.size() < triangles; ++j) {
+        addRow(j + 1);
+        for (int i = 0; i < kQuadsX && model->Triangles.size() < triangles; ++i) {
+            if (punched((i + 0.5f) * kStep, (j + 0.5f) * kStep))
+                continue;
             CQvIndexedTriangle a, b;
-            int v00 = index(i, j), v10 = index(i + 1, j), v11 = index(i + 1, j + 1), v01 = index(i, j + 1);
+            int v00 = index(i, j), v10 = index(i + 1, j), v11 = index(i + 1, j + 1),
+                v01 = index(i, j + 1);
             a.Vertex[0] = v00, a.Vertex[1] = v10, a.Vertex[2] = v11;
             b.Vertex[0] = v00, b.Vertex[1] = v11, b.Vertex[2] = v01;
-            if (punched((i + 0.5f) * step, (j + 0.5f) * step)) {
-                // Punched quads stay as deleted triangles, as after an edit.
-                a = b = CQvIndexedTriangle();
-            }
             model->Triangles.push_back(a);
             model->Triangles.push_back(b);
         }
@@ -71,7 +72,7 @@ std::unique_ptr<CQvModel> MakePerforatedPlate(int quadsX, int quadsY)
 
 const CQvModel& Plate()
 {
-    static std::unique_ptr<CQvModel> plate = MakePerforatedPlate(1000, 500);
+    static std::unique_ptr<CQvModel> plate = MakePerforatedPlate(1000000);
     return *plate;
 }
 
@@ -116,7 +117,8 @@ const std::vector<PolygonWithHoles>& Staircases()
         std::mt19937 random(5);
         std::uniform_int_distribution<int> cell(0, 800);
         for (int k = 0; k < 400; ++k)
-            polygons.push_back({Staircase(cell(random) / 8.0f, cell(random) / 8.0f, 60, 0.25f), {}});
+            polygons.push_back(
+                {Staircase(cell(random) / 8.0f, cell(random) / 8.0f, 60, 0.25f), {}});
         return polygons;
     }();
     return set;
@@ -219,8 +221,6 @@ void BM_MergePerforatedSquares(benchmark::State& state)
 }
 BENCHMARK(BM_MergePerforatedSquares)->Unit(benchmark::kMillisecond);
 
-#ifdef VESK_BENCH_CLIPPER
-
 // Integer coordinates: model units scaled by 2^scaleBits (exact for the
 // grids used here).
 ClipperLib::Paths ToClipper(const std::vector<Ring>& rings, int scaleBits)
@@ -248,7 +248,8 @@ double ClipperUnionArea(const ClipperLib::Paths& paths, int scaleBits, ClipperLi
 }
 
 // Runs Clipper on the rings and checks its area against the given one.
-void RunClipper(benchmark::State& state, const std::vector<Ring>& rings, int scaleBits, double ourArea)
+void RunClipper(benchmark::State& state, const std::vector<Ring>& rings, int scaleBits,
+                double ourArea)
 {
     ClipperLib::Paths paths = ToClipper(rings, scaleBits);
     ClipperLib::Paths solution;
@@ -288,8 +289,6 @@ void BM_ClipperPerforatedSquares(benchmark::State& state)
 }
 BENCHMARK(BM_ClipperPerforatedSquares)->Unit(benchmark::kMillisecond);
 
-#endif
-
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -56,7 +56,8 @@ bool SameRingUpToRotation(const Ring& a, const Ring& b)
 
 bool HasPoint(const Ring& ring, float x, float y)
 {
-    return std::any_of(ring.begin(), ring.end(), [&](const Point2f& p) { return p.x == x && p.y == y; });
+    return std::any_of(ring.begin(), ring.end(),
+                       [&](const Point2f& p) { return p.x == x && p.y == y; });
 }
 
 TEST(PolygonUnion, EmptyInputGivesEmptyOutput)
@@ -82,67 +83,83 @@ TEST(PolygonUnion, OneSquareComesBackUnchangedFromBothEntryPoints)
     }
 }
 
-TEST(PolygonUnion, SquareWithSquareHole)
+struct UnionCase {
+    const char* name;
+    std::vector<PolygonWithHoles> input;
+    size_t polygons;
+    size_t holes;
+    float area;
+};
+
+// The union's shape by counts and area; outer rings counter-clockwise,
+// holes clockwise.
+TEST(PolygonUnion, CasesByPolygonsHolesAndArea)
+{
+    const Ring hole13 = Reversed(Rect(1, 1, 3, 3));
+    const UnionCase cases[] = {
+        {"square with a square hole", {{Rect(0, 0, 4, 4), {hole13}}}, 1, 1, 12},
+        {"two overlapping squares", {{Rect(0, 0, 2, 2), {}}, {Rect(1, 1, 3, 3), {}}}, 1, 0, 7},
+        {"squares sharing an edge", {{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, 1, 0, 2},
+        {"square filling a hole", {{Rect(0, 0, 4, 4), {hole13}}, {Rect(1, 1, 3, 3), {}}}, 1, 0, 16},
+        {"island inside a hole",
+         {{Rect(0, 0, 6, 6), {Reversed(Rect(1, 1, 5, 5))}}, {Rect(2, 2, 4, 4), {}}},
+         2,
+         1,
+         24},
+        {"four bars whose overlap leaves a hole",
+         {{Rect(0, 0, 5, 1), {}},
+          {Rect(4, 0, 5, 5), {}},
+          {Rect(0, 4, 5, 5), {}},
+          {Rect(0, 0, 1, 5), {}}},
+         1,
+         1,
+         16},
+        // Covered through vertex labels: no edge of the big square touches it.
+        {"polygon with a hole inside a square",
+         {{Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 8, 8), {Reversed(Rect(4, 4, 6, 6))}}},
+         1,
+         0,
+         100},
+    };
+    for (const UnionCase& c : cases) {
+        std::vector<PolygonWithHoles> out;
+        ASSERT_TRUE(MergePolygons(c.input, out)) << c.name;
+        EXPECT_EQ(out.size(), c.polygons) << c.name;
+        size_t holes = 0;
+        for (const PolygonWithHoles& p : out)
+            holes += p.Holes.size();
+        EXPECT_EQ(holes, c.holes) << c.name;
+        EXPECT_FLOAT_EQ(float(TotalArea(out)), c.area) << c.name;
+        ExpectOriented(out);
+    }
+}
+
+TEST(PolygonUnion, HoleRingComesOutClockwiseAsGiven)
 {
     std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 4, 4), {Reversed(Rect(1, 1, 3, 3))}}}, out));
+    ASSERT_TRUE(MergeRings({Rect(0, 0, 4, 4), Reversed(Rect(1, 1, 3, 3))}, out));
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].Holes.size(), 1u);
     EXPECT_TRUE(SameRingUpToRotation(out[0].Holes[0], Reversed(Rect(1, 1, 3, 3))));
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 12);
-    ExpectOriented(out);
 }
 
-TEST(PolygonUnion, TwoOverlappingSquaresRunThroughTheCrossings)
+TEST(PolygonUnion, OverlappingSquaresRunThroughTheCrossings)
 {
     std::vector<PolygonWithHoles> out;
     ASSERT_TRUE(MergePolygons({{Rect(0, 0, 2, 2), {}}, {Rect(1, 1, 3, 3), {}}}, out));
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].Holes.empty());
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 7);
     EXPECT_TRUE(HasPoint(out[0].Outer, 2, 1));
     EXPECT_TRUE(HasPoint(out[0].Outer, 1, 2));
-    ExpectOriented(out);
 }
 
-TEST(PolygonUnion, SquaresSharingAnEdgeKeepItsEndPoints)
+TEST(PolygonUnion, SharedEdgeKeepsItsEndPointsOnTheStraightSide)
 {
     std::vector<PolygonWithHoles> out;
     ASSERT_TRUE(MergeRings({Rect(0, 0, 1, 1), Rect(1, 0, 2, 1)}, out));
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 2);
     EXPECT_EQ(out[0].Outer.size(), 6u);
     EXPECT_TRUE(HasPoint(out[0].Outer, 1, 0));
     EXPECT_TRUE(HasPoint(out[0].Outer, 1, 1));
-}
-
-TEST(PolygonUnion, OverlapOfFourBarsMakesAHole)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergeRings({Rect(0, 0, 5, 1), Rect(4, 0, 5, 5), Rect(0, 4, 5, 5), Rect(0, 0, 1, 5)}, out));
-    ASSERT_EQ(out.size(), 1u);
-    ASSERT_EQ(out[0].Holes.size(), 1u);
-    EXPECT_TRUE(SameRingUpToRotation(out[0].Holes[0], Reversed(Rect(1, 1, 4, 4))));
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 16);
-    ExpectOriented(out);
-}
-
-TEST(PolygonUnion, SquareFillingAHoleLeavesOneSquare)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 4, 4), {Reversed(Rect(1, 1, 3, 3))}}, {Rect(1, 1, 3, 3), {}}}, out));
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].Holes.empty());
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 16);
-}
-
-TEST(PolygonUnion, IslandInsideAHoleStaysSeparate)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 6, 6), {Reversed(Rect(1, 1, 5, 5))}}, {Rect(2, 2, 4, 4), {}}}, out));
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_FLOAT_EQ(TotalArea(out), 36 - 16 + 4);
-    ExpectOriented(out);
 }
 
 TEST(PolygonUnion, EmptyOuterRingStandsForThePlaneOutsideItsHoles)
@@ -151,15 +168,6 @@ TEST(PolygonUnion, EmptyOuterRingStandsForThePlaneOutsideItsHoles)
     ASSERT_TRUE(UnionPolygonsWithHoles({{{}, {Reversed(Rect(0, 0, 1, 1))}}}, out));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(SameRingUpToRotation(out[0].Outer, Rect(0, 0, 1, 1)));
-}
-
-TEST(PolygonUnion, ContainedPolygonWithHoleIsFoundThroughVertexLabels)
-{
-    std::vector<PolygonWithHoles> out;
-    ASSERT_TRUE(MergePolygons({{Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 8, 8), {Reversed(Rect(4, 4, 6, 6))}}}, out));
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out[0].Holes.empty());
-    EXPECT_FLOAT_EQ(PolygonWithHolesArea(out[0]), 100);
 }
 
 TEST(PolygonUnion, DegenerateRingsFailWithEmptyOutput)
@@ -201,11 +209,13 @@ TEST(PolygonUnion, RandomRectanglesMatchTheCoveredCells)
         int count = 1 + int(random() % 8);
         for (int k = 0; k < count; ++k) {
             int x0 = int(random() % (kGrid - 1)), y0 = int(random() % (kGrid - 1));
-            int x1 = x0 + 1 + int(random() % (kGrid - x0 - 1)), y1 = y0 + 1 + int(random() % (kGrid - y0 - 1));
+            int x1 = x0 + 1 + int(random() % (kGrid - x0 - 1)),
+                y1 = y0 + 1 + int(random() % (kGrid - y0 - 1));
             PolygonWithHoles p{Rect(float(x0), float(y0), float(x1), float(y1)), {}};
             bool withHole = x1 - x0 >= 3 && y1 - y0 >= 3 && random() % 2;
             if (withHole)
-                p.Holes.push_back(Reversed(Rect(float(x0 + 1), float(y0 + 1), float(x1 - 1), float(y1 - 1))));
+                p.Holes.push_back(
+                    Reversed(Rect(float(x0 + 1), float(y0 + 1), float(x1 - 1), float(y1 - 1))));
             for (int x = x0; x < x1; ++x)
                 for (int y = y0; y < y1; ++y)
                     if (!withHole || x == x0 || y == y0 || x == x1 - 1 || y == y1 - 1)
@@ -222,11 +232,48 @@ TEST(PolygonUnion, RandomRectanglesMatchTheCoveredCells)
     }
 }
 
+// A closed chain of half-edges through the points (no twins: only the
+// cycle's origins and next links are read when rings are extracted).
+THeHalfEdge* AddCycle(HalfEdgeArrays& arrays, const Ring& points)
+{
+    std::vector<THeHalfEdge*> cycle;
+    for (const Point2f& p : points)
+        cycle.push_back(
+            arrays.NewHalfEdge(arrays.NewVertex(p.x, p.y), arrays.NewEdge(), {}, nullptr));
+    for (size_t i = 0; i < cycle.size(); ++i) {
+        cycle[i]->next = cycle[(i + 1) % cycle.size()];
+        cycle[(i + 1) % cycle.size()]->previous = cycle[i];
+    }
+    return cycle.front();
+}
+
+// An empty outer ring would stand for the whole plane outside the holes.
+TEST(PolygonUnion, BoundedFaceWithDegenerateOuterRingIsDropped)
+{
+    HalfEdgeArrays arrays;
+    THeFace& face = arrays.resultFaces.emplace_back();
+    face.outer = AddCycle(arrays, {{0, 0}, {4, 0}});
+    face.inner.push_back(AddCycle(arrays, Reversed(Rect(1, 1, 2, 2))));
+    std::vector<PolygonWithHoles> out(1);
+    ASSERT_TRUE(ExtractPolygons(arrays, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(PolygonUnion, BrokenCycleFailsInsteadOfLooping)
+{
+    HalfEdgeArrays arrays;
+    THeHalfEdge* first = AddCycle(arrays, Rect(0, 0, 1, 1));
+    first->next->next->next->next = first->next;  // never returns to the first
+    arrays.resultFaces.emplace_back().outer = first;
+    std::vector<PolygonWithHoles> out;
+    EXPECT_FALSE(ExtractPolygons(arrays, out));
+}
+
 size_t LiveHalfEdgesAt(const HalfEdgeArrays& arrays, float x, float y)
 {
-    return size_t(std::count_if(arrays.halfEdges.begin(), arrays.halfEdges.end(), [&](const THeHalfEdge& h) {
-        return !h.dead && h.origin->x == x && h.origin->y == y;
-    }));
+    return size_t(std::count_if(
+        arrays.halfEdges.begin(), arrays.halfEdges.end(),
+        [&](const THeHalfEdge& h) { return !h.dead && h.origin->x == x && h.origin->y == y; }));
 }
 
 TEST(SweepLine, EmptyEdgeArrayChangesNothing)
@@ -275,7 +322,8 @@ TEST(SweepLine, PointWithinTheToleranceSplitsTheEdge)
 TEST(SweepLine, SharedEdgeLeavesOneLivePairWithBothLabels)
 {
     HalfEdgeArrays arrays;
-    ASSERT_TRUE(BuildFromPolygonsWithHoles({{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, arrays));
+    ASSERT_TRUE(
+        BuildFromPolygonsWithHoles({{Rect(0, 0, 1, 1), {}}, {Rect(1, 0, 2, 1), {}}}, arrays));
     ASSERT_TRUE(FindIntersections(arrays));
     size_t dead = 0;
     for (const THeHalfEdge& h : arrays.halfEdges) {
@@ -305,4 +353,37 @@ TEST(SweepLine, WideFanKeepsEveryEdge)
     EXPECT_NEAR(TotalArea(out), 1.0, 1e-5);
 }
 
-} // namespace
+// Each rectangle's top-left corner enters the status between the wall and
+// the previous rectangle's left edge, so the key gap shrinks threefold per
+// rectangle until the status is renumbered; no edge may be lost on the way.
+TEST(SweepLine, NestedInsertionsRenumberWithoutLosingAnEdge)
+{
+    struct Box {
+        float x0, x1, top;
+    };
+    std::vector<Box> boxes = {{-10, 0, 200}, {90, 100, 200}};
+    for (int k = 0; k < 60; ++k)
+        boxes.push_back({50 - 0.5f * k, 80 - 0.5f * k, 100.0f - k});
+    std::vector<PolygonWithHoles> input;
+    std::vector<float> breaks;
+    for (const Box& b : boxes) {
+        input.push_back({Rect(b.x0, 0, b.x1, b.top), {}});
+        breaks.push_back(b.x0);
+        breaks.push_back(b.x1);
+    }
+    std::sort(breaks.begin(), breaks.end());
+    double expected = 0;
+    for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+        float mid = (breaks[i] + breaks[i + 1]) / 2, height = 0;
+        for (const Box& b : boxes)
+            if (b.x0 < mid && mid < b.x1)
+                height = std::max(height, b.top);
+        expected += double(breaks[i + 1] - breaks[i]) * height;
+    }
+    std::vector<PolygonWithHoles> out;
+    ASSERT_TRUE(MergePolygons(input, out));
+    EXPECT_NEAR(TotalArea(out), expected, 1e-3);
+    ExpectOriented(out);
+}
+
+}  // namespace

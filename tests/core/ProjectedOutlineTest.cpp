@@ -126,7 +126,7 @@ TEST(MonoMap, TriangleInOneColumnFillsTheRunBetweenItsCells)
 {
     CQvModel model;
     AddTriangle(model, 0.2f, 0.5f, 0.8f, 0.5f, 0.5f, 4.5f);
-    AddCellTriangle(model, 3, 0); // widens the grid so the column is not the whole map
+    AddCellTriangle(model, 3, 0);  // widens the grid so the column is not the whole map
     bool ok = false;
     CQvMonoMap map(&model, 1.0, ok);
     ASSERT_TRUE(ok);
@@ -179,7 +179,7 @@ TEST(ProjectedOutline, HostileAndDegenerateInputsFailCleanly)
 {
     CQvModel square;
     AddSquare(square, 0, 0, 1, 1);
-    CQvModel wall; // vertical in XY: zero width
+    CQvModel wall;  // vertical in XY: zero width
     AddTriangle(wall, 2, 0, 2, 5, 2, 3);
     CQvModel withNan;
     AddSquare(withNan, 0, 0, 1, 1);
@@ -300,9 +300,9 @@ TEST(SimplifyOutline, DropsStraightRunsButKeepsEndsAndReversals)
     Ring ring = {{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}};
     ASSERT_TRUE(SimplifyOutline(ring));
     EXPECT_TRUE(SameRing(ring, {{0, 1}, {0, 0}, {2, 0}, {2, 1}, {0, 1}}));
-    Ring spike = {{0, 0}, {2, 0}, {-1, 0}, {1, 1}}; // turns back past its start
+    Ring spike = {{0, 0}, {2, 0}, {-1, 0}, {1, 1}};  // turns back past its start
     ASSERT_TRUE(SimplifyOutline(spike));
     EXPECT_EQ(spike.size(), 4u);
 }
 
-} // namespace
+}  // namespace
