@@ -275,7 +275,7 @@ struct ReadState {
     float feed = 0.0f;
 };
 
-CQvNcCode* MakeArc(const ReadState& r, const char* text, std::uint32_t wordFlags, const TQvVector3f& start,
+CQvNcCode* MakeArc(const ReadState& r, std::string_view text, std::uint32_t wordFlags, const TQvVector3f& start,
                    const TQvVector3f& ijk)
 {
     const TQvVector3f centre = start + ijk;
@@ -288,48 +288,56 @@ CQvNcCode* MakeArc(const ReadState& r, const char* text, std::uint32_t wordFlags
         sweep = direction == 1 ? kTwoPi : -kTwoPi;
     else
         sweep = CalcSweepAngle(direction, startAngle, CalcArcAngle(centre, r.position, r.modalFlags));
-    return new CQvNcCodeArc(text, r.modalFlags, wordFlags, r.feed, r.position, centre, ijk.Length(),
-                            static_cast<float>(startAngle), static_cast<float>(sweep), r.arcPrecision);
+    return CQvNcCode::NewWithText<CQvNcCodeArc>(text, r.modalFlags, wordFlags, r.feed, r.position, centre,
+                                                ijk.Length(), static_cast<float>(startAngle),
+                                                static_cast<float>(sweep), r.arcPrecision);
 }
 
-// The code of a block with coordinate or centre words.
-CQvNcCode* MakeMove(ReadState& r, const char* text, std::uint32_t wordFlags, const TQvVector3f& start,
+CQvNcCode* MakeLine(const ReadState& r, std::string_view text, std::uint32_t wordFlags, float feed)
+{
+    return CQvNcCode::NewWithText<CQvNcCodeLine>(text, r.modalFlags, wordFlags, feed, r.position);
+}
+
+// The code of a block with coordinate or centre words: the motion bit decides.
+CQvNcCode* MakeMove(ReadState& r, std::string_view text, std::uint32_t wordFlags, const TQvVector3f& start,
                     const TQvVector3f& ijk)
 {
     if (r.modalFlags & NCM_G00)
-        return new CQvNcCodeLine(text, r.modalFlags, wordFlags, r.rapidFeedrate, r.position);
+        return MakeLine(r, text, wordFlags, r.rapidFeedrate);
     if (r.modalFlags & NCM_G01)
-        return new CQvNcCodeLine(text, r.modalFlags, wordFlags, r.feed, r.position);
+        return MakeLine(r, text, wordFlags, r.feed);
     if (r.modalFlags & (NCM_G02 | NCM_G03))
         return MakeArc(r, text, wordFlags, start, ijk);
     // A move before any motion word is rapid, and rapid stays in force.
     r.modalFlags |= NCM_G00;
-    return new CQvNcCodeLine(text, r.modalFlags, wordFlags, 0.0f, r.position);
+    return MakeLine(r, text, wordFlags, 0.0f);
 }
 
-CQvNcCode* MakeCode(ReadState& r, const char* block, std::size_t length)
+CQvNcCode* MakeCode(ReadState& r, std::string_view block)
 {
-    if (length == 0)
-        return new CQvNcCode("", r.modalFlags, 0, 0.0f, r.position);
+    if (block.empty())
+        return CQvNcCode::NewWithText<CQvNcCode>(block, r.modalFlags, 0u, 0.0f, r.position);
     const TQvVector3f start = r.position;
     TQvVector3f ijk;
     std::uint32_t wordFlags = 0;
     BlockState s{r.modalFlags, wordFlags, r.position, ijk, r.feed, r.leastInputIncrement};
-    ParseBlock(block, block + length, s);
+    ParseBlock(block.data(), block.data() + block.size(), s);
     if (!(wordFlags & NCW_COORDINATES))
-        return new CQvNcCode(block, r.modalFlags, wordFlags, 0.0f, r.position);
+        return CQvNcCode::NewWithText<CQvNcCode>(block, r.modalFlags, wordFlags, 0.0f, r.position);
     return MakeMove(r, block, wordFlags, start, ijk);
 }
 
-// Appends the code of one piece; the block ends at its first CR (or NUL).
+// The block of a piece: up to its first CR or NUL.
+std::string_view BlockOf(const char* data, std::size_t length)
+{
+    length = strnlen(data, length);
+    const void* cr = std::memchr(data, '\r', length);
+    return {data, cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : length};
+}
+
 void AppendPiece(ReadState& r, const char* data, std::size_t length)
 {
-    char block[kPieceSize + 1];
-    std::memcpy(block, data, length);
-    block[length] = '\0';
-    length = std::strcspn(block, "\r");
-    block[length] = '\0';
-    std::unique_ptr<CQvNcCode> code(MakeCode(r, block, length));
+    std::unique_ptr<CQvNcCode> code(MakeCode(r, BlockOf(data, length)));
     r.array.push_back(code.get());
     code.release();
 }
