@@ -51,7 +51,6 @@ private:
     QPushButton* m_cancelButton;
     int m_rangeMinimum = 0;
     int m_rangeMaximum = 100;
-    int m_step = 1;
     // Set by Cancel, Escape or the close box; cleared when read.
     bool m_cancel = false;
 };
