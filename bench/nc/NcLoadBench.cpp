@@ -9,6 +9,7 @@
 #include "core/NcReader.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,7 +63,10 @@ void BM_LoadNcFile(benchmark::State& state, const Program* program)
         load += Seconds(loaded - start);
         tessellation += Seconds(tessellated - loaded);
         state.PauseTiming();
+        // Every load starts from a heap that holds no freed codes, as the
+        // first load in the program does.
         array.Clear();
+        malloc_trim(0);
         state.ResumeTiming();
     }
     SetProgramCounters(state, *program);
