@@ -11,16 +11,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s straight|mixed LINES PATH\n", argv[0]);
         return 2;
     }
-    NcProgramSpec spec;
-    spec.arcShare = std::string(argv[1]) == "mixed" ? 0.15 : 0.0;
-    spec.lines = std::strtoull(argv[2], nullptr, 10);
+    NcProgramShape shape = BenchmarkShape(argv[1]);
+    shape.lines = std::strtoull(argv[2], nullptr, 10);
     std::FILE* file = std::fopen(argv[3], "wb");
     if (!file) {
         std::perror(argv[3]);
         return 1;
     }
     NcProgramStats stats;
-    const bool written = GenerateNcProgram(spec, file, stats);
+    const bool written = GenerateNcProgram(shape, file, stats);
     if (std::fclose(file) != 0 || !written) {
         std::perror(argv[3]);
         return 1;

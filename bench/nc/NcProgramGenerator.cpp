@@ -11,8 +11,8 @@ constexpr double kPi = 3.14159265358979323846;
 // The tool's state while the program is written.
 class Writer {
 public:
-    Writer(const NcProgramSpec& spec, std::FILE* file, NcProgramStats& stats)
-        : m_spec(spec), m_file(file), m_stats(stats), m_random(spec.seed)
+    Writer(const NcProgramShape& shape, std::FILE* file, NcProgramStats& stats)
+        : m_shape(shape), m_file(file), m_stats(stats), m_random(shape.seed)
     {
     }
 
@@ -21,7 +21,7 @@ public:
         Line("(PROGRAM GENERATED FOR THE LOAD BENCHMARK)");
         Line("G90 G17 G21 G40 G80");
         Line("T1 M06 (D6 FLAT END MILL)");
-        while (m_stats.lines < m_spec.lines && !std::ferror(m_file))
+        while (m_stats.lines < m_shape.lines && !std::ferror(m_file))
             Pass();
         return !std::ferror(m_file);
     }
@@ -32,7 +32,7 @@ private:
 
     void Line(const char* text)
     {
-        if (m_stats.lines >= m_spec.lines)
+        if (m_stats.lines >= m_shape.lines)
             return;
         const int n = std::fprintf(m_file, "%s\n", text);
         m_stats.bytes += n > 0 ? std::size_t(n) - 1 : 0;
@@ -55,14 +55,14 @@ private:
         Numbered(text, "G01 Z%.3f F%d", m_z, 300);
         Numbered(text, "F%d", 1200 + 100 * (m_pass % 5));
         const int moves = 200 + static_cast<int>(Uniform(0.0, 400.0));
-        for (int i = 0; i < moves && m_stats.lines < m_spec.lines; ++i)
+        for (int i = 0; i < moves && m_stats.lines < m_shape.lines; ++i)
             Move(text);
         Numbered(text, "G00 Z%.3f", 5.0);
     }
 
     void Move(char* text)
     {
-        if (Chance(m_spec.arcShare)) {
+        if (Chance(m_shape.arcShare)) {
             Arc(text);
             return;
         }
@@ -91,7 +91,7 @@ private:
     // A G02 or G03 arc in the XY plane whose end lies on its circle.
     void Arc(char* text)
     {
-        const double r = std::exp(Uniform(std::log(m_spec.minRadius), std::log(m_spec.maxRadius)));
+        const double r = std::exp(Uniform(std::log(m_shape.minRadius), std::log(m_shape.maxRadius)));
         const double toCentre = Uniform(0.0, 2.0 * kPi);
         const double i = r * std::sin(toCentre);
         const double j = r * std::cos(toCentre);
@@ -116,7 +116,7 @@ private:
         Line(text);
     }
 
-    const NcProgramSpec& m_spec;
+    const NcProgramShape& m_shape;
     std::FILE* m_file;
     NcProgramStats& m_stats;
     std::mt19937_64 m_random;
@@ -129,17 +129,23 @@ private:
 
 }  // namespace
 
-bool GenerateNcProgram(const NcProgramSpec& spec, std::FILE* file, NcProgramStats& stats)
+bool GenerateNcProgram(const NcProgramShape& shape, std::FILE* file, NcProgramStats& stats)
 {
     stats = {};
-    Writer writer(spec, file, stats);
+    Writer writer(shape, file, stats);
     return writer.Run();
+}
+
+NcProgramShape BenchmarkShape(const std::string& kind)
+{
+    NcProgramShape shape;
+    shape.arcShare = kind == "mixed" ? 0.15 : 0.0;
+    return shape;
 }
 
 std::string BenchmarkProgram(const std::string& dir, const std::string& kind, NcProgramStats& stats)
 {
-    NcProgramSpec spec;
-    spec.arcShare = kind == "mixed" ? 0.15 : 0.0;
+    const NcProgramShape shape = BenchmarkShape(kind);
     const std::string path = dir + "/" + kind + "-10M.nc";
     const std::string partial = path + ".part";
     std::filesystem::create_directories(dir);
@@ -147,7 +153,7 @@ std::string BenchmarkProgram(const std::string& dir, const std::string& kind, Nc
     if (!file)
         return {};
     std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-    const bool written = GenerateNcProgram(spec, file, stats);
+    const bool written = GenerateNcProgram(shape, file, stats);
     if (std::fclose(file) != 0 || !written)
         return {};
     std::filesystem::rename(partial, path);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-struct NcProgramSpec {
+struct NcProgramShape {
     std::size_t lines = 10'000'000;
     // Share of lines that are G02/G03 arcs (0 for a straight-move program).
     double arcShare = 0.0;
@@ -25,7 +25,11 @@ struct NcProgramStats {
 };
 
 // Writes the program to file ("\n" line ends); false on a write error.
-bool GenerateNcProgram(const NcProgramSpec& spec, std::FILE* file, NcProgramStats& stats);
+bool GenerateNcProgram(const NcProgramShape& shape, std::FILE* file, NcProgramStats& stats);
+
+// The shape of a benchmark program of 10 million lines: "straight" (G00/G01
+// only) or "mixed" (about 15 % arcs).
+NcProgramShape BenchmarkShape(const std::string& kind);
 
 // Writes one of the benchmark programs of 10 million lines into dir:
 // "straight" (G00/G01 only) or "mixed" (about 15 % arcs). Returns its path,
