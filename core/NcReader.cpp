@@ -264,6 +264,11 @@ bool ReadRest(std::FILE* file, FileBytes& bytes, std::size_t& size)
 
 // ---------------------------------------------------------------- codes
 
+bool IsFinite(const TQvVector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // The state carried from block to block while a program is read.
 struct ReadState {
     CQvNcCodePtrArray& array;
@@ -278,7 +283,14 @@ struct ReadState {
 CQvNcCode* MakeArc(const ReadState& r, std::string_view text, std::uint32_t wordFlags, const TQvVector3f& start,
                    const TQvVector3f& ijk)
 {
-    const TQvVector3f centre = start + ijk;
+    TQvVector3f centre = start + ijk;
+    float radius = ijk.Length();
+    if (!IsFinite(centre) || !std::isfinite(radius)) {
+        // Offsets so large that the centre or the radius would overflow are
+        // read as none, as for an arc given by R: no code stores inf.
+        centre = start;
+        radius = 0.0f;
+    }
     const int direction = (r.modalFlags & NCM_G02) ? 1 : 2;
     const double startAngle = CalcArcAngle(centre, start, r.modalFlags);
     const NcPlaneAxes axes = GetNcPlaneAxes(r.modalFlags);
@@ -289,7 +301,7 @@ CQvNcCode* MakeArc(const ReadState& r, std::string_view text, std::uint32_t word
     else
         sweep = CalcSweepAngle(direction, startAngle, CalcArcAngle(centre, r.position, r.modalFlags));
     return CQvNcCode::NewWithText<CQvNcCodeArc>(text, r.modalFlags, wordFlags, r.feed, r.position, centre,
-                                                ijk.Length(), static_cast<float>(startAngle),
+                                                radius, static_cast<float>(startAngle),
                                                 static_cast<float>(sweep), r.arcPrecision);
 }
 
@@ -381,8 +393,13 @@ double CalcArcAngle(const TQvVector3f& centre, const TQvVector3f& point, std::ui
 {
     const TQvVector3f d = point - centre;
     const NcPlaneAxes axes = GetNcPlaneAxes(modalFlags);
-    const double first = NcAxis(d, axes.first);
-    const double second = NcAxis(d, axes.second);
+    double first = NcAxis(d, axes.first);
+    double second = NcAxis(d, axes.second);
+    if (!std::isfinite(first) || !std::isfinite(second)) {
+        // The float difference of two huge coordinates overflowed.
+        first = double(NcAxis(point, axes.first)) - NcAxis(centre, axes.first);
+        second = double(NcAxis(point, axes.second)) - NcAxis(centre, axes.second);
+    }
     if (first == 0.0 && second == 0.0)
         return 0.0;
     // Clamped in every plane: rounding can push the ratio past 1.
