@@ -1,0 +1,192 @@
+#include "scene/OpenGLBaseView.h"
+
+#include "scene/GlDisplayList.h"
+#include "scene/SettingsProfile.h"
+
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <GL/glu.h>
+
+COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
+{
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    setFormat(format);
+}
+
+COpenGLBaseView::~COpenGLBaseView()
+{
+    // The widget's own destructor destroys the context; this object is gone by then.
+    disconnect(m_contextTeardown);
+}
+
+void COpenGLBaseView::SetClearColor(float r, float g, float b)
+{
+    m_clearColor[0] = r;
+    m_clearColor[1] = g;
+    m_clearColor[2] = b;
+}
+
+bool COpenGLBaseView::InitializeOpenGL()
+{
+    if (m_initializeTried)
+        return false;
+    m_initializeTried = true;
+    QOpenGLContext* glContext = context();
+    if (!glContext || !glContext->isValid()
+        || glContext->format().profile() == QSurfaceFormat::CoreProfile)
+        return false;
+
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(m_depthFunc);
+    glEnable(GL_NORMALIZE);
+    glPolygonOffset(1.0f, 1.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
+    m_openGLReady = true;
+    return true;
+}
+
+void COpenGLBaseView::SetupProjection()
+{
+    double w = m_clientWidth;
+    double h = m_clientHeight;
+    glOrtho(-w / 2 / 10, w / 2 / 10, -h / 2 / 10, h / 2 / 10, 0.1, 1000.0);
+}
+
+void COpenGLBaseView::SetupViewpoint()
+{
+    gluLookAt(0.0, 0.0, 500.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+}
+
+void COpenGLBaseView::SetupModelView()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    SetupViewpoint();
+}
+
+void COpenGLBaseView::RenderScene() {}
+void COpenGLBaseView::PreRender() {}
+void COpenGLBaseView::PostRender() {}
+
+bool COpenGLBaseView::MakeContextCurrent()
+{
+    if (!m_openGLReady)
+        return false;
+    makeCurrent();
+    return true;
+}
+
+void COpenGLBaseView::ReloadProjection()
+{
+    if (!MakeContextCurrent())
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    SetupProjection();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void COpenGLBaseView::ReloadModelView()
+{
+    if (MakeContextCurrent())
+        SetupModelView();
+}
+
+void COpenGLBaseView::initializeGL()
+{
+    // Qt makes a new context when the widget moves to another window; the old
+    // one announces its end first.
+    m_initializeTried = false;
+    m_openGLReady = false;
+    disconnect(m_contextTeardown);
+    m_contextTeardown = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                                &COpenGLBaseView::OnContextAboutToBeDestroyed);
+    CGlDisplayList::WatchContext(context());
+    InitializeOpenGL();
+}
+
+void COpenGLBaseView::resizeGL(int w, int h)
+{
+    // Qt gives the size in logical pixels; GL works in device pixels.
+    const int cx = qRound(w * devicePixelRatioF());
+    const int cy = qRound(h * devicePixelRatioF());
+    if (cx <= 0 || cy <= 0)
+        return;
+    if (!m_openGLReady && !InitializeOpenGL())
+        return;
+    m_clientWidth = cx;
+    m_clientHeight = cy;
+    glViewport(0, 0, cx, cy);
+    ReloadProjection();
+    SetupModelView();
+}
+
+void COpenGLBaseView::paintGL()
+{
+    // Lists dropped by setters outside painting go now, with the context current.
+    CGlDisplayList::DeleteDropped();
+    if (!m_openGLReady)
+        return;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PreRender();
+    glPushMatrix();
+    RenderScene();
+    glPopMatrix();
+    PostRender();
+    glFinish();
+}
+
+void COpenGLBaseView::ReleaseOpenGLResources() {}
+
+void COpenGLBaseView::OnContextAboutToBeDestroyed()
+{
+    makeCurrent();
+    ReleaseOpenGLResources();
+    m_openGLReady = false;
+    m_initializeTried = false;
+    doneCurrent();
+}
+
+namespace {
+
+// The depth functions by name, GL_NEVER (0x200) to GL_ALWAYS (0x207).
+const char* const kDepthFuncNames[] = {"GL_NEVER",   "GL_LESS",     "GL_EQUAL",  "GL_LEQUAL",
+                                       "GL_GREATER", "GL_NOTEQUAL", "GL_GEQUAL", "GL_ALWAYS"};
+
+}  // namespace
+
+void COpenGLBaseView::LoadSaveSettings(bool save)
+{
+    CSettingsProfile profile(QStringLiteral("OpenGLBaseView"));
+    const QString depthFunc = QStringLiteral("DepthFunc");
+    if (save) {
+        if (m_depthFunc >= GL_NEVER && m_depthFunc <= GL_ALWAYS)
+            profile.WriteString(depthFunc, QLatin1String(kDepthFuncNames[m_depthFunc - GL_NEVER]));
+    } else {
+        const QString name = profile.GetString(depthFunc);
+        for (GLenum func = GL_NEVER; func <= GL_ALWAYS; ++func)
+            if (name == QLatin1String(kDepthFuncNames[func - GL_NEVER]))
+                m_depthFunc = func;
+    }
+    profile.ExchangeReal(save, QStringLiteral("ClearColor_R"), m_clearColor[0]);
+    profile.ExchangeReal(save, QStringLiteral("ClearColor_G"), m_clearColor[1]);
+    profile.ExchangeReal(save, QStringLiteral("ClearColor_B"), m_clearColor[2]);
+}
