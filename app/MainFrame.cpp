@@ -1,9 +1,302 @@
 #include "MainFrame.h"
 
+#include "CommandTable.h"
+#include "DockablePaneObjectTree.h"
+#include "Vesk3DApp.h"
+#include "Vesk3DDoc.h"
 #include "core/ProductEdition.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+// Main-menu positions and toolbar indices that the edition trimming addresses.
+constexpr int kRenderingObjectMenu = 2;
+constexpr int kAnalysisMenu = 5;
+constexpr int kRenderingObjectToolBar = 1;
+constexpr int kAnalysisToolBar = 3;
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+// Removes the last `count` actions of a menu or toolbar, last first.
+void RemoveLastActions(QWidget* widget, int count)
+{
+    for (int i = 0; i < count && !widget->actions().isEmpty(); ++i) {
+        QAction* last = widget->actions().constLast();
+        widget->removeAction(last);
+        if (last->isSeparator())
+            delete last;
+    }
+}
+
+bool IsAvailable(CommandEdition edition)
+{
+    return edition == CommandEdition::All || (edition == CommandEdition::NcOnly && IsNcEdition());
+}
+
+}  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QString::fromUtf8(ProductTitle()));
+    // The caption is the product title alone; files may be dropped anywhere.
+    setAcceptDrops(true);
+    installEventFilter(this);
     resize(1024, 768);
+}
+
+CMainFrame::~CMainFrame() { DestroyWindow(); }
+
+bool CMainFrame::OnCreate()
+{
+    m_document = new CVesk3DDoc(this);
+    CreateActions();
+    CreateMenus();
+    if (!CreateToolBars() || !CreateStatusBar() || !CreatePane())
+        return false;
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    TrimMenusForEdition();
+    ConnectCommands();
+    setWindowTitle(CVesk3DApp::GetProductName());
+    return true;
+}
+
+void CMainFrame::CreateActions()
+{
+    const auto addCommands = [this](auto& self, std::span<const MenuEntry> entries) -> void {
+        for (const MenuEntry& entry : entries) {
+            if (entry.EntryKind == MenuEntry::SubMenu)
+                self(self, entry.Children);
+            if (entry.EntryKind != MenuEntry::Command || m_actions.count(entry.Id))
+                continue;
+            QAction* action = MakeCommandAction(*FindCommand(entry.Id), this);
+            m_actions[entry.Id] = action;
+            addAction(action);  // its key works while any window of the program is active
+        }
+    };
+    addCommands(addCommands, MainMenuLayout());
+}
+
+QMenu* CMainFrame::CreateMenu(const QString& title, std::span<const MenuEntry> entries)
+{
+    auto* menu = new QMenu(title, this);
+    for (const MenuEntry& entry : entries) {
+        switch (entry.EntryKind) {
+        case MenuEntry::Command: menu->addAction(m_actions.at(entry.Id)); break;
+        case MenuEntry::Separator: menu->addSeparator(); break;
+        case MenuEntry::SubMenu:
+            menu->addMenu(CreateMenu(QString::fromUtf8(entry.Text), entry.Children));
+            break;
+        case MenuEntry::RecentFiles:
+            m_fileMenu = menu;
+            m_recentFilesEnd = menu->addSeparator();
+            break;
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    return menu;
+}
+
+void CMainFrame::CreateMenus()
+{
+    for (const MenuEntry& entry : MainMenuLayout())
+        menuBar()->addMenu(CreateMenu(QString::fromUtf8(entry.Text), entry.Children));
+    UpdateRecentFileMenu();
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+    for (QAction* action : m_recentFileActions)
+        delete action;
+    m_recentFileActions.clear();
+    const QStringList& entries = CVesk3DApp::Instance()->RecentFileList().Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        // Only the number is a mnemonic; an "&" of the path is shown as it is.
+        const QString text = QStringLiteral("&%1 ").arg(i + 1) +
+                             QString(entries[i]).replace(u'&', QStringLiteral("&&"));
+        auto* action = new QAction(text, this);
+        action->setProperty("veskCommandId", CommandId::FileMruFirst + i);
+        connect(action, &QAction::triggered, CVesk3DApp::Instance(),
+                [i] { CVesk3DApp::Instance()->OnOpenRecentFile(i); });
+        m_fileMenu->insertAction(m_recentFilesEnd, action);
+        m_recentFileActions.push_back(action);
+    }
+    if (entries.isEmpty()) {
+        auto* placeholder = new QAction(QStringLiteral("最近使ったファイル"), this);
+        placeholder->setEnabled(false);
+        m_fileMenu->insertAction(m_recentFilesEnd, placeholder);
+        m_recentFileActions.push_back(placeholder);
+    }
+}
+
+bool CMainFrame::CreateToolBars()
+{
+    int index = 0;
+    for (const ToolBarLayout& layout : ToolBarLayouts()) {
+        auto* toolBar = new QToolBar(QString::fromUtf8(layout.Caption), this);
+        toolBar->setObjectName(QStringLiteral("c%1").arg(layout.ResourceId));
+        toolBar->setIconSize(QSize(16, 15));
+        toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+        for (const MenuEntry& button : layout.Buttons) {
+            if (button.EntryKind == MenuEntry::Separator) {
+                toolBar->addSeparator();
+                continue;
+            }
+            QAction* action = m_actions.at(button.Id);
+            action->setIcon(QIcon(QStringLiteral(":/app/%1.xpm").arg(button.Id)));
+            toolBar->addAction(action);
+        }
+        addToolBar(Qt::TopToolBarArea, toolBar);
+        AcceptDropsOn(toolBar);
+        m_toolBars[index++] = toolBar;
+    }
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("c59393"));
+    setStatusBar(m_statusBar);
+    return true;
+}
+
+bool CMainFrame::CreatePane()
+{
+    m_paneObjectTree = new CDockablePaneObjectTree(this);
+    if (!m_paneObjectTree->OnCreate())
+        return false;
+    addDockWidget(Qt::RightDockWidgetArea, m_paneObjectTree);
+    AcceptDropsOn(m_paneObjectTree);
+    return true;
+}
+
+void CMainFrame::AcceptDropsOn(QWidget* widget)
+{
+    // Floating toolbars and panes are windows of their own.
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(this);
+}
+
+void CMainFrame::TrimMenusForEdition()
+{
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!IsNcEdition()) {
+        RemoveLastActions(menus[kRenderingObjectMenu]->menu(), 4);
+        RemoveLastActions(m_toolBars[kRenderingObjectToolBar], 4);
+        RemoveLastActions(menus[kAnalysisMenu]->menu(), 2);
+        RemoveLastActions(m_toolBars[kAnalysisToolBar], 2);
+    }
+    QAction* development = menus.constLast();
+    menuBar()->removeAction(development);
+    delete development->menu();
+    DropUnavailableActions();
+}
+
+void CMainFrame::DropUnavailableActions()
+{
+    for (auto it = m_actions.begin(); it != m_actions.end();) {
+        if (IsAvailable(FindCommand(it->first)->Edition)) {
+            ++it;
+            continue;
+        }
+        delete it->second;
+        it = m_actions.erase(it);
+    }
+}
+
+void CMainFrame::ConnectCommands()
+{
+    const auto handle = [this](int id, auto receiver, auto slot) {
+        QAction* action = m_actions.at(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, receiver, slot);
+    };
+    CVesk3DApp* app = CVesk3DApp::Instance();
+    handle(CommandId::AppAbout, app, &CVesk3DApp::OnAppAbout);
+    handle(CommandId::HelpContents, app, &CVesk3DApp::OnHelpContents);
+    handle(CommandId::AppExit, this, &QWidget::close);
+    for (const auto& [id, bar] : BarCommands())
+        handle(id, bar, [bar] { bar->setVisible(!bar->isVisible()); });
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);
+}
+
+std::array<std::pair<int, QWidget*>, 6> CMainFrame::BarCommands() const
+{
+    return {{
+        {CommandId::ViewToolBar, m_toolBars[0]},
+        {CommandId::ViewRenderingObjectToolBar, m_toolBars[1]},
+        {CommandId::ViewPickToolBar, m_toolBars[2]},
+        {CommandId::ViewAnalysisToolBar, m_toolBars[3]},
+        {CommandId::ViewStatusBar, m_statusBar},
+        {CommandId::ViewObjectTree, m_paneObjectTree},
+    }};
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    for (const auto& [id, bar] : BarCommands())
+        m_actions.at(id)->setChecked(bar->isVisible());
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::PostOpenCommandLine() {}
+
+void CMainFrame::OnDropFiles(const QStringList& paths) { emit FilesDropped(paths); }
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (LocalFiles(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = LocalFiles(drop->mimeData());
+        if (paths.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        OnDropFiles(paths);
+        return true;
+    }
+    default: return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    DestroyWindow();
+    event->accept();
+}
+
+void CMainFrame::DestroyWindow()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
 }

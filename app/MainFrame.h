@@ -1,10 +1,72 @@
-// The main window.
+// The main window: menus, the four toolbars, the status bar, the object-tree
+// pane, the edition trimming, dropped files, and the teardown of the scene.
 #pragma once
 
 #include <QMainWindow>
+#include <array>
+#include <map>
+#include <span>
+#include <vector>
+
+class CDockablePaneObjectTree;
+class CVesk3DDoc;
+class QMenu;
+class QToolBar;
+struct MenuEntry;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the view, menus, toolbars, status bar and pane; false when one fails.
+    bool OnCreate();
+    // Deletes the object tree with its objects, then closes the tool windows.
+    void DestroyWindow();
+
+    // The action of a command id, or nullptr (a command the edition lacks).
+    QAction* Action(int id) const;
+    CDockablePaneObjectTree* ObjectTreePane() const { return m_paneObjectTree; }
+    // The toolbars in order: file, rendering objects, pick, analysis.
+    QToolBar* ToolBar(int index) const { return m_toolBars[index]; }
+
+    // Asks the view to open the command-line files once it can draw.
+    void PostOpenCommandLine();
+    // Files dropped anywhere on the window, handed on to the view.
+    void OnDropFiles(const QStringList& paths);
+    // Refills the recent-file entries of the file menu.
+    void UpdateRecentFileMenu();
+
+signals:
+    void FilesDropped(const QStringList& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    QMenu* CreateMenu(const QString& title, std::span<const MenuEntry> entries);
+    bool CreateToolBars();
+    bool CreateStatusBar();
+    bool CreatePane();
+    void ConnectCommands();
+    void AcceptDropsOn(QWidget* widget);
+    void TrimMenusForEdition();
+    void DropUnavailableActions();
+    void UpdateCommandStates();
+    // The show-and-hide commands of the toolbars, status bar and pane with their windows.
+    std::array<std::pair<int, QWidget*>, 6> BarCommands() const;
+
+    QStatusBar* m_statusBar = nullptr;
+    QToolBar* m_toolBars[4] = {};  // file, rendering objects, pick, analysis
+    CDockablePaneObjectTree* m_paneObjectTree = nullptr;
+    CVesk3DDoc* m_document = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentFilesEnd = nullptr;    // the separator after the recent files
+    std::vector<QAction*> m_recentFileActions;  // entries 57616.. in list order
+    std::map<int, QAction*> m_actions;    // every command action by id
+    bool m_destroyed = false;
 };

@@ -1,24 +1,88 @@
 #include "Vesk3DApp.h"
 
+#include "AboutDlg.h"
 #include "MainFrame.h"
+#include "UserMessage.h"
 #include "core/ProductEdition.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
 #include <clocale>
 
-CVesk3DApp::CVesk3DApp(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+constexpr int kRecentFileCount = 5;
+}
+
+CVesk3DApp::CVesk3DApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_recentFiles(kRecentFileCount)
 {
     // Qt sets the user's locale; numbers in files and settings are always "C".
     std::setlocale(LC_NUMERIC, "C");
     setOrganizationName(QStringLiteral("Quelm ORSTAVEN"));
-    setApplicationName(QString::fromUtf8(ProductTitle()));
+    setApplicationName(GetProductName());
     setApplicationVersion(QStringLiteral(VESK_VERSION));
+    Q_INIT_RESOURCE(app);
+    setWindowIcon(QIcon(QStringLiteral(":/app/Vesk3D.xpm")));
 }
 
 CVesk3DApp::~CVesk3DApp() = default;
 
+QString CVesk3DApp::GetProductName() { return QString::fromUtf8(ProductTitle()); }
+
+CVesk3DApp* CVesk3DApp::Instance() { return qobject_cast<CVesk3DApp*>(QCoreApplication::instance()); }
+
 bool CVesk3DApp::InitInstance()
 {
+    LoadStdProfileSettings();
     m_mainFrame = std::make_unique<CMainFrame>();
+    if (!m_mainFrame->OnCreate()) {
+        m_mainFrame.reset();
+        return false;
+    }
     m_mainFrame->show();
+    if (!CommandLineFiles().isEmpty())
+        m_mainFrame->PostOpenCommandLine();
     return true;
 }
+
+void CVesk3DApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    m_mainFrame.reset();
+}
+
+void CVesk3DApp::LoadStdProfileSettings()
+{
+    QSettings settings;
+    m_recentFiles.ReadList(settings);
+}
+
+void CVesk3DApp::SaveStdProfileSettings() const
+{
+    QSettings settings;
+    m_recentFiles.WriteList(settings);
+}
+
+QStringList CVesk3DApp::CommandLineFiles() const { return arguments().mid(1); }
+
+void CVesk3DApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_mainFrame.get());
+    dialog.exec();
+}
+
+void CVesk3DApp::OnHelpContents()
+{
+    const QFileInfo program(applicationFilePath());
+    const QString help = program.absoluteDir().filePath(program.completeBaseName() + QStringLiteral(".chm"));
+    if (!QFileInfo::exists(help)) {
+        ShowMessage(QStringLiteral("ヘルプファイルが見つかりませんでした。"), m_mainFrame.get());
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void CVesk3DApp::OnOpenRecentFile(int) {}

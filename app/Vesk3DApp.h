@@ -1,5 +1,8 @@
-// The application object: product title, locale and the main window's life.
+// The application object: product title, settings root, recent-file list,
+// About and help, and the start-up and shutdown of the main window.
 #pragma once
+
+#include "RecentFileList.h"
 
 #include <QApplication>
 #include <memory>
@@ -7,14 +10,41 @@
 class CMainFrame;
 
 class CVesk3DApp : public QApplication {
+    Q_OBJECT
 public:
     CVesk3DApp(int& argc, char** argv);
     ~CVesk3DApp() override;
 
-    // Makes and shows the main window; false when it cannot be made.
+    // The product title of this build; the settings are kept under it.
+    static QString GetProductName();
+    // The one application object, or nullptr outside the program.
+    static CVesk3DApp* Instance();
+
+    // Makes, shows and starts the main window; false ends the program.
     bool InitInstance();
+    // After the event loop: writes the recent-file list and lets the main window go.
+    void ExitInstance();
+
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    CRecentFileList& RecentFileList() { return m_recentFiles; }
+    // The files named on the command line, in order (argv after the program).
+    QStringList CommandLineFiles() const;
+
+    // Set once the main view has first refreshed the tree's check boxes.
+    bool TreeCheckBoxesRefreshed = false;
+    // Set once the main view has found its OpenGL context for the command-line open.
+    bool ViewReady = false;
+
+public slots:
+    void OnAppAbout();
+    void OnHelpContents();
+    // Recent file `index` (command 57616 + index); the import opens it.
+    void OnOpenRecentFile(int index);
 
 private:
+    void LoadStdProfileSettings();
+    void SaveStdProfileSettings() const;
+
+    CRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -5,5 +5,7 @@ int main(int argc, char** argv)
     CVesk3DApp app(argc, argv);
     if (!app.InitInstance())
         return 1;
-    return app.exec();
+    const int result = app.exec();
+    app.ExitInstance();
+    return result;
 }

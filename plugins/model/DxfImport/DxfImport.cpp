@@ -1,0 +1,24 @@
+// DxfImport: reads the 3DFACE entities of ASCII DXF files, one group per layer.
+#include "DxfReader.h"
+#include "plugins/model/common/ModelFormats.h"
+#include "plugins/model/common/PluginEntry.h"
+
+VESK_EXPORT int VESK_CALL GetFilterInfo(HGLOBAL* description, HGLOBAL* patterns)
+{
+    return FilterInfo(kDxfFormat, description, patterns);
+}
+
+VESK_EXPORT int VESK_CALL IsSupported(const char* path)
+{
+    return HasFormatExtension(kDxfFormat, path);
+}
+
+VESK_EXPORT int VESK_CALL LoadModel(const char* path, ProgressCallbackProc callback,
+                                    PluginModel* model)
+{
+    return LoadThroughWorkModel(path, callback, model,
+                                [](InputFile& file, ProgressCallbackProc progress,
+                                   WorkModel& work, const char*) {
+                                    return ReadDxfFile(work, file, progress);
+                                });
+}

@@ -1,0 +1,213 @@
+#include "GtsReader.h"
+
+#include "plugins/model/common/LineReader.h"
+#include "plugins/model/common/Progress.h"
+#include "plugins/model/common/TextScan.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The counts of the header line: vertices, edges, faces.
+struct GtsCounts {
+    std::uint32_t vertices = 0;
+    std::uint32_t edges = 0;
+    std::uint32_t faces = 0;
+};
+
+// A count is refused when it is not positive or larger than the file's
+// size in bytes (a record takes at least a byte): nothing absurd is
+// allocated, and every count fits an int32 index.
+std::optional<std::uint32_t> ParseCount(std::string_view token, std::uint64_t fileSize)
+{
+    if (token.empty())
+        return std::nullopt;
+    std::int64_t count = ParseInteger(token);
+    if (count <= 0 || static_cast<std::uint64_t>(count) > fileSize ||
+        count > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(count);
+}
+
+// Pass 1: the number of lines and the header's counts.
+std::optional<GtsCounts> CountGtsLines(InputFile& file, std::uint64_t& lines)
+{
+    LineReader reader(file);
+    std::string_view line;
+    std::optional<GtsCounts> counts;
+    bool headerSeen = false;
+    lines = 0;
+    while (reader.Next(line)) {
+        ++lines;
+        std::string_view rest = line;
+        if (headerSeen || NextToken(rest).empty())
+            continue;
+        headerSeen = true;
+        std::optional<std::uint32_t> numbers[3];
+        for (auto& number : numbers) {
+            number = ParseCount(NextToken(line), file.Size());
+            if (!number)
+                return std::nullopt;
+        }
+        counts = GtsCounts{*numbers[0], *numbers[1], *numbers[2]};
+    }
+    return counts;
+}
+
+// Pass 2: the records in order, each checked against its range.
+class GtsRecords {
+public:
+    explicit GtsRecords(const GtsCounts& counts, float* vertices)
+        : counts_(counts), vertices_(vertices), edges_(2 * std::size_t{counts.edges}, 0),
+          faces_(3 * std::size_t{counts.faces}, 0) {}
+
+    // False for an edge or face number out of range.
+    bool Line(std::string_view line);
+    // Triangle j from face j's first two edges (unread faces use edge 0 twice).
+    void BuildTriangles(std::int32_t* triangles, std::int32_t* indices) const;
+
+private:
+    enum class Part { kHeader, kVertices, kEdges, kFaces, kDone };
+
+    // `count` 0-based numbers below `limit` from the line's tokens into
+    // `out`; a missing token ends the records (the part becomes kDone).
+    // False when a number is out of range.
+    bool ReadNumbers(std::string_view line, int count, std::uint32_t limit, std::int32_t* out);
+
+    GtsCounts counts_;
+    float* vertices_;
+    std::vector<std::int32_t> edges_;  // two 0-based vertex numbers an edge
+    std::vector<std::int32_t> faces_;  // three 0-based edge numbers a face
+    Part part_ = Part::kHeader;
+    std::uint32_t read_ = 0;  // records of the current part read
+};
+
+bool GtsRecords::ReadNumbers(std::string_view line, int count, std::uint32_t limit,
+                             std::int32_t* out)
+{
+    for (int i = 0; i < count; ++i) {
+        std::string_view token = NextToken(line);
+        if (token.empty()) {
+            part_ = Part::kDone;
+            return true;
+        }
+        std::int64_t number = ParseInteger(token) - 1;
+        if (number < 0 || number >= limit)
+            return false;
+        out[i] = static_cast<std::int32_t>(number);
+    }
+    return true;
+}
+
+bool GtsRecords::Line(std::string_view line)
+{
+    std::string_view probe = line;
+    if (NextToken(probe).empty())
+        return true;
+    switch (part_) {
+    case Part::kHeader:
+        part_ = Part::kVertices;
+        return true;
+    case Part::kVertices: {
+        std::string_view tokens[3];
+        for (auto& token : tokens)
+            token = NextToken(line);
+        if (tokens[2].empty()) {
+            part_ = Part::kDone;
+            return true;
+        }
+        for (int k = 0; k < 3; ++k)
+            vertices_[3 * std::size_t{read_} + k] = static_cast<float>(ParseDecimal(tokens[k]));
+        if (++read_ == counts_.vertices)
+            part_ = Part::kEdges, read_ = 0;
+        return true;
+    }
+    case Part::kEdges: {
+        std::int32_t edge[2];
+        if (!ReadNumbers(line, 2, counts_.vertices, edge))
+            return false;
+        if (part_ == Part::kDone)
+            return true;
+        edges_[2 * std::size_t{read_}] = edge[0];
+        edges_[2 * std::size_t{read_} + 1] = edge[1];
+        if (++read_ == counts_.edges)
+            part_ = Part::kFaces, read_ = 0;
+        return true;
+    }
+    case Part::kFaces: {
+        std::int32_t face[3];
+        if (!ReadNumbers(line, 3, counts_.edges, face))
+            return false;
+        if (part_ == Part::kDone)
+            return true;
+        for (int k = 0; k < 3; ++k)
+            faces_[3 * std::size_t{read_} + k] = face[k];
+        if (++read_ == counts_.faces)
+            part_ = Part::kDone;
+        return true;
+    }
+    case Part::kDone:
+        return true;
+    }
+    return true;
+}
+
+void GtsRecords::BuildTriangles(std::int32_t* triangles, std::int32_t* indices) const
+{
+    for (std::size_t j = 0; j < counts_.faces; ++j) {
+        const std::int32_t* a = &edges_[2 * std::size_t(faces_[3 * j])];
+        const std::int32_t* b = &edges_[2 * std::size_t(faces_[3 * j + 1])];
+        std::int32_t* t = triangles + 6 * j;
+        if (a[0] == b[0]) {
+            t[0] = a[1], t[1] = a[0], t[2] = b[1];
+        } else if (a[0] == b[1]) {
+            t[0] = a[1], t[1] = a[0], t[2] = b[0];
+        } else {
+            t[0] = a[0], t[1] = a[1], t[2] = b[0] == a[1] ? b[1] : b[0];
+        }
+        indices[j] = static_cast<std::int32_t>(j);
+    }
+}
+
+}  // namespace
+
+int ReadGtsFile(InputFile& file, ProgressCallbackProc callback, PluginModel* model)
+{
+    std::uint64_t lines = 0;
+    std::optional<GtsCounts> counts = CountGtsLines(file, lines);
+    if (!counts || !file.Rewind())
+        return -1;
+    float* vertices;
+    std::int32_t* triangles;
+    PluginGroup* groups;
+    char* name;
+    std::int32_t* indices;
+    if (AllocPluginModel(model, counts->vertices, &vertices, 0, nullptr, counts->faces,
+                         &triangles, 1, &groups) != 1)
+        return -1;
+    if (InitPluginGroup(&groups[0], &name, counts->faces, &indices) != 1) {
+        FreePluginModel(model);
+        return -1;
+    }
+    GtsRecords records(*counts, vertices);
+    ProgressTicker progress(callback, lines);
+    LineReader reader(file);
+    std::string_view line;
+    for (;;) {
+        if (!progress.Tick()) {
+            FreePluginModel(model);
+            return 0;
+        }
+        if (!reader.Next(line))
+            break;
+        if (!records.Line(line)) {
+            FreePluginModel(model);
+            return -1;
+        }
+    }
+    records.BuildTriangles(triangles, indices);
+    UnlockPluginModel(model);
+    return 1;
+}

@@ -1,0 +1,71 @@
+// ObjExport: writes a model as a Wavefront OBJ file with an MTL file beside it.
+#include "ObjWriter.h"
+#include "plugins/model/common/ModelFormats.h"
+#include "plugins/model/common/PluginEntry.h"
+#include "plugins/model/common/WorkModelConversion.h"
+
+#include <string>
+
+namespace {
+
+// The material file beside `objPath`: the same folder and name, the
+// extension "mtl". Its name alone goes into the OBJ file.
+struct MtlPaths {
+    std::string path;
+    std::string name;
+};
+
+MtlPaths MtlPathsFor(std::string_view objPath)
+{
+    std::size_t slash = objPath.rfind('/');
+    std::size_t nameAt = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string_view name = objPath.substr(nameAt);
+    name = name.substr(0, name.rfind('.'));
+    std::string mtlName = std::string(name) + ".mtl";
+    return {std::string(objPath.substr(0, nameAt)) + mtlName, mtlName};
+}
+
+int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginModel* model)
+{
+    OutputFile obj;
+    if (!obj.Open(path))
+        return -1;
+    MtlPaths mtl = MtlPathsFor(path);
+    OutputFile mtlFile;
+    if (!mtlFile.Open(mtl.path.c_str()))
+        return -1;
+    WorkModel work;
+    int result = PluginModelToWorkModel(model, work);
+    if (result != 1)
+        return result;
+    result = WriteObjFile(obj, callback, work, mtl.name);
+    WriteMtlFile(mtlFile, work);
+    bool mtlWritten = mtlFile.Close();
+    bool objWritten = obj.Close();
+    return result == 1 && !(mtlWritten && objWritten) ? -1 : result;
+}
+
+}  // namespace
+
+VESK_EXPORT int VESK_CALL GetFilterInfo(HGLOBAL* description, HGLOBAL* patterns)
+{
+    return FilterInfo(kObjFormat, description, patterns);
+}
+
+VESK_EXPORT int VESK_CALL GetDefExt(HGLOBAL* extension)
+{
+    return DefaultExtension(kObjFormat, extension);
+}
+
+VESK_EXPORT int VESK_CALL IsSupported(const char* path)
+{
+    return HasFormatExtension(kObjFormat, path);
+}
+
+VESK_EXPORT int VESK_CALL SaveModel(const char* path, ProgressCallbackProc callback,
+                                    const PluginModel* model)
+{
+    if (!path || !model)
+        return -1;
+    return NoThrow([&] { return SaveObjAndMtl(path, callback, model); });
+}

@@ -1,0 +1,210 @@
+#include "StlReader.h"
+
+#include "plugins/model/common/LineReader.h"
+#include "plugins/model/common/LittleEndian.h"
+#include "plugins/model/common/Progress.h"
+#include "plugins/model/common/TextScan.h"
+#include "plugins/model/common/Utf8Cut.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 80;
+constexpr std::size_t kRecordBytes = 50;
+// Facets whose 3 vertices each still have an int32 index.
+constexpr std::uint64_t kMaxFacets = std::numeric_limits<std::int32_t>::max() / 3;
+
+// The exchange block of `facets` facets: 3 vertices each, no normals, one group.
+struct StlBlock {
+    float* vertices = nullptr;
+    std::int32_t* triangles = nullptr;
+    PluginGroup* groups = nullptr;
+    char* name = nullptr;
+    std::int32_t* indices = nullptr;
+};
+
+bool AllocStlBlock(PluginModel* model, std::uint32_t facets, StlBlock& block)
+{
+    if (AllocPluginModel(model, 3 * facets, &block.vertices, 0, nullptr, facets,
+                         &block.triangles, 1, &block.groups) != 1)
+        return false;
+    if (InitPluginGroup(&block.groups[0], &block.name, facets, &block.indices) != 1) {
+        FreePluginModel(model);
+        return false;
+    }
+    return true;
+}
+
+// Ends a read that hands nothing over: every block freed, the header zeroed.
+int Discard(PluginModel* model, int result)
+{
+    FreePluginModel(model);
+    return result;
+}
+
+int HandOver(PluginModel* model)
+{
+    UnlockPluginModel(model);
+    return 1;
+}
+
+void SetName(char* name, std::string_view text)
+{
+    text = CutAtCharacter(text, kNameBytes);
+    std::memcpy(name, text.data(), text.size());
+    name[text.size()] = '\0';
+}
+
+bool KeywordIs(std::string_view token, std::string_view keyword)
+{
+    return token.size() == keyword.size() &&
+           strncasecmp(token.data(), keyword.data(), keyword.size()) == 0;
+}
+
+// Text pass 1: lines read and "facet" lines.
+void CountStlLines(InputFile& file, std::uint64_t& lines, std::uint64_t& facets)
+{
+    LineReader reader(file);
+    std::string_view line;
+    lines = facets = 0;
+    while (reader.Next(line)) {
+        ++lines;
+        if (KeywordIs(NextToken(line), "facet"))
+            ++facets;
+    }
+}
+
+// Text pass 2 over the blocks of `facets` facets.
+class StlTextFill {
+public:
+    StlTextFill(StlBlock& block, std::uint32_t facets) : block_(block), facets_(facets) {}
+
+    void Line(std::string_view line);
+
+private:
+    StlBlock& block_;
+    std::uint32_t facets_;
+    std::uint32_t vertex_ = 0;  // vertices stored, at most 3 * facets_
+    std::uint32_t facet_ = 0;   // facets ended, at most facets_
+    int corner_ = 0;            // corners of the current facet read
+};
+
+void StlTextFill::Line(std::string_view line)
+{
+    std::string_view rest = line;
+    std::string_view keyword = NextToken(rest);
+    if (KeywordIs(keyword, "vertex")) {
+        if (corner_ >= 3)
+            return;  // a fourth or later corner
+        float xyz[3];
+        for (float& value : xyz)
+            value = static_cast<float>(ParseDecimal(NextToken(rest)));
+        if (vertex_ < 3 * facets_ && facet_ < facets_) {
+            std::copy_n(xyz, 3, block_.vertices + 3 * std::size_t{vertex_});
+            block_.triangles[6 * std::size_t{facet_} + corner_] = static_cast<std::int32_t>(vertex_);
+            ++vertex_;
+        }
+        ++corner_;
+    } else if (KeywordIs(keyword, "facet")) {
+        corner_ = 0;
+    } else if (KeywordIs(keyword, "endfacet")) {
+        if (facet_ < facets_) {
+            block_.indices[facet_] = static_cast<std::int32_t>(facet_);
+            ++facet_;
+        }
+    } else if (KeywordIs(keyword, "solid")) {
+        if (std::optional<std::string_view> name = RestOfLine(rest))
+            SetName(block_.name, *name);
+    }
+}
+
+void DecodeRecords(const unsigned char* records, std::size_t count, std::uint32_t first,
+                   StlBlock& block)
+{
+    for (std::size_t r = 0; r < count; ++r) {
+        const unsigned char* corners = records + r * kRecordBytes + 12;  // after the normal
+        std::size_t i = first + r;
+        float* vertex = block.vertices + 9 * i;
+        for (int k = 0; k < 9; ++k)
+            vertex[k] = LoadF32(corners + 4 * k);
+        std::int32_t* triangle = block.triangles + 6 * i;
+        for (int k = 0; k < 3; ++k)
+            triangle[k] = static_cast<std::int32_t>(3 * i + k);
+        block.indices[i] = static_cast<std::int32_t>(i);
+    }
+}
+
+}  // namespace
+
+int IsStlBinary(InputFile& file)
+{
+    for (std::string_view bytes = file.Peek(1); !bytes.empty(); bytes = file.Peek(1)) {
+        bool control = std::any_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 9; });
+        if (control)
+            return 1;
+        file.Consume(bytes.size());
+    }
+    return 0;
+}
+
+int ReadStlAscii(InputFile& file, ProgressCallbackProc callback, PluginModel* model)
+{
+    std::uint64_t lines = 0;
+    std::uint64_t facets = 0;
+    CountStlLines(file, lines, facets);
+    if (facets == 0 || facets > kMaxFacets || !file.Rewind())
+        return -1;
+    StlBlock block;
+    if (!AllocStlBlock(model, static_cast<std::uint32_t>(facets), block))
+        return -1;
+    StlTextFill fill(block, static_cast<std::uint32_t>(facets));
+    ProgressTicker progress(callback, lines + 1);
+    LineReader reader(file);
+    std::string_view line;
+    for (;;) {
+        if (!progress.Tick())
+            return Discard(model, 0);
+        if (!reader.Next(line))
+            return HandOver(model);
+        fill.Line(line);
+    }
+}
+
+int ReadStlBinary(InputFile& file, ProgressCallbackProc callback, PluginModel* model)
+{
+    unsigned char header[kHeaderBytes + 4];
+    if (file.Read(header, sizeof header) < sizeof header)
+        return -1;
+    std::uint32_t facets = LoadU32(header + kHeaderBytes);
+    // The count is checked against the file before anything is allocated:
+    // a file shorter than its count fails.
+    if (facets == 0 || facets > kMaxFacets || facets > file.Remaining() / kRecordBytes)
+        return -1;
+    StlBlock block;
+    if (!AllocStlBlock(model, facets, block))
+        return -1;
+    const char* end = static_cast<const char*>(std::memchr(header, 0, kHeaderBytes));
+    SetName(block.name, std::string_view(reinterpret_cast<const char*>(header),
+                                         end ? end - reinterpret_cast<const char*>(header)
+                                             : kHeaderBytes));
+    // Records are read 10,000 at a time, so each batch starts where a
+    // progress report is due.
+    constexpr std::uint32_t kBatch = 10000;
+    std::vector<unsigned char> records(std::size_t{kBatch} * kRecordBytes);
+    for (std::uint32_t first = 0; first < facets; first += kBatch) {
+        if (!ReportProgress(callback, first, facets))
+            return Discard(model, 0);
+        std::uint32_t count = std::min(kBatch, facets - first);
+        std::size_t bytes = std::size_t{count} * kRecordBytes;
+        if (file.Read(records.data(), bytes) < bytes)
+            return Discard(model, -1);
+        DecodeRecords(records.data(), count, first, block);
+    }
+    return HandOver(model);
+}

@@ -1,0 +1,134 @@
+#include "OutputFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+}  // namespace
+
+OutputFile::~OutputFile()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    delete[] buffer_;
+}
+
+bool OutputFile::Open(const char* path)
+{
+    fd_ = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return false;
+    buffer_ = new char[kBufferSize];
+    return true;
+}
+
+bool OutputFile::Close()
+{
+    Flush();
+    if (close(fd_) != 0)
+        failed_ = true;
+    fd_ = -1;
+    return !failed_;
+}
+
+void OutputFile::Flush()
+{
+    std::size_t done = 0;
+    while (done < used_ && !failed_) {
+        ssize_t wrote = write(fd_, buffer_ + done, used_ - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            failed_ = true;
+        else
+            done += static_cast<std::size_t>(wrote);
+    }
+    used_ = 0;
+}
+
+char* OutputFile::Reserve(std::size_t bytes)
+{
+    if (kBufferSize - used_ < bytes)
+        Flush();
+    return buffer_ + used_;
+}
+
+OutputFile& OutputFile::Text(std::string_view text)
+{
+    while (!text.empty()) {
+        std::size_t n = std::min(text.size(), kBufferSize - used_);
+        std::memcpy(buffer_ + used_, text.data(), n);
+        used_ += n;
+        text.remove_prefix(n);
+        if (used_ == kBufferSize)
+            Flush();
+    }
+    return *this;
+}
+
+OutputFile& OutputFile::Name(std::string_view name)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\r' || name[i] == '\n') {
+            Text(name.substr(start, i - start)).Text("_");
+            start = i + 1;
+        }
+    }
+    return Text(name.substr(start));
+}
+
+OutputFile& OutputFile::Fixed(double value)
+{
+    char text[400];  // "%lf" of the largest double has 316 characters
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    return Text(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+OutputFile& OutputFile::Integer(std::int64_t value)
+{
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    return Text(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+OutputFile& OutputFile::U16(std::uint16_t value)
+{
+    char* out = Reserve(2);
+    out[0] = static_cast<char>(value & 0xFF);
+    out[1] = static_cast<char>(value >> 8);
+    used_ += 2;
+    return *this;
+}
+
+OutputFile& OutputFile::U32(std::uint32_t value)
+{
+    char* out = Reserve(4);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    used_ += 4;
+    return *this;
+}
+
+OutputFile& OutputFile::F32(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return U32(bits);
+}
+
+OutputFile& OutputFile::ZeroTerminated(std::string_view text)
+{
+    Text(text);
+    char* out = Reserve(1);
+    *out = '\0';
+    ++used_;
+    return *this;
+}

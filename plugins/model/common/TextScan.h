@@ -1,0 +1,37 @@
+// Tokens and numbers of the text formats, read locale-free ("C" format)
+// with the leniency of the C runtime's atof, strtol and sscanf.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Token delimiters of the model formats: comma, blank, CR, LF and TAB.
+bool IsTokenDelimiter(char c);
+
+// The next token of `text` (leading delimiters skipped), or empty when none
+// is left; `text` then begins at the delimiter after the token.
+std::string_view NextToken(std::string_view& text);
+
+// The text after the delimiter that ends a line's first token, up to the
+// next CR or LF (leading CR and LF skipped); nothing when it is empty.
+// `afterToken` is what NextToken left of the line.
+std::optional<std::string_view> RestOfLine(std::string_view afterToken);
+
+// atof: leading white space, an optional sign, the longest number; 0 for
+// text that holds none.
+double ParseDecimal(std::string_view text);
+
+// sscanf with "%f %f ...": up to `count` floats from the start of `text`,
+// each after optional white space; the number read (stops at the first
+// that is not a number).
+std::size_t ScanFloats(std::string_view text, float* out, std::size_t count);
+
+// One "%d" conversion at the start of `text` (after optional white space):
+// the value, saturated to the 64-bit range, and `text` advanced past it;
+// nothing when no digit follows.
+std::optional<std::int64_t> ScanInteger(std::string_view& text);
+
+// atoi-like: the integer at the start of the token, or 0 when none.
+std::int64_t ParseInteger(std::string_view text);

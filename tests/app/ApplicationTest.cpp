@@ -1,0 +1,182 @@
+// The application: start and stop of the main window, title, About, help,
+// the recent-file list through a start and a stop, version text, wait cursor.
+#include "AppTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/Vesk3DApp.h"
+#include "app/VersionString.h"
+#include "app/WaitCursorScope.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QUrl>
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+CVesk3DApp& App() { return *CVesk3DApp::Instance(); }
+
+// Starts the main window and stops it again at the end of the scope, as the
+// program's main() does around its event loop.
+struct RunningProgram {
+    RunningProgram() { started = App().InitInstance(); }
+    ~RunningProgram()
+    {
+        if (App().MainFrame())
+            App().MainFrame()->close();
+        App().ExitInstance();
+    }
+    CMainFrame& Frame() { return *App().MainFrame(); }
+    bool started;
+};
+
+// Receives the URLs the desktop would open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+}  // namespace
+
+TEST(Application, StartsWithTitleSettingsRootAndCLocale)
+{
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(App().applicationName(), QString::fromUtf8(VESK_PRODUCT_TITLE));
+    EXPECT_EQ(App().organizationName(), QStringLiteral("Quelm ORSTAVEN"));
+    RunningProgram program;
+    ASSERT_TRUE(program.started);
+    EXPECT_EQ(program.Frame().windowTitle(), QString::fromUtf8(VESK_PRODUCT_TITLE));
+    EXPECT_TRUE(program.Frame().isVisible());
+    EXPECT_TRUE(QSettings().fileName().contains(QStringLiteral("Quelm ORSTAVEN")));
+}
+
+TEST(Application, AboutDialogShowsTitleAndVersion)
+{
+    RunningProgram program;
+    QString caption, name, version;
+    WithModalWindow([&] { program.Frame().Action(57664)->trigger(); },
+                    [&](QWidget* dialog) {
+                        caption = dialog->windowTitle();
+                        name = dialog->findChild<QLabel*>(QStringLiteral("c1240"))->text();
+                        version = dialog->findChild<QLabel*>(QStringLiteral("c1262"))->text();
+                        dialog->close();
+                    });
+    EXPECT_EQ(caption, QString::fromUtf8(VESK_PRODUCT_TITLE "のﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(name, QString::fromUtf8(VESK_PRODUCT_TITLE));
+    EXPECT_EQ(version, GetVersionString());
+    EXPECT_NE(version, QStringLiteral("Version 0.00.0000.0000"));
+}
+
+TEST(Application, HelpWithoutFileSaysSoAndWithFileOpensIt)
+{
+    RunningProgram program;
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
+                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                         QStringLiteral(".chm");
+    QFile::remove(help);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+
+    QString message;
+    WithModalWindow([&] { program.Frame().Action(32817)->trigger(); },
+                    [&](QWidget* box) {
+                        message = static_cast<QMessageBox*>(box)->text();
+                        box->close();
+                    });
+    EXPECT_EQ(message, QStringLiteral("ヘルプファイルが見つかりませんでした。"));
+    EXPECT_TRUE(recorder.opened.isEmpty());
+
+    QFile file(help);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    program.Frame().Action(32817)->trigger();
+    QFile::remove(help);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(help));
+}
+
+TEST(Application, RecentFileListSurvivesAStopAndAStart)
+{
+    QSettings().remove(QStringLiteral("Recent File List"));
+    {
+        RunningProgram program;
+        CRecentFileList& list = App().RecentFileList();
+        for (const char* path : {"/a.nc", "/b.nc", "/c.nc", "/d.nc", "/e.nc", "/f.nc", "/c.nc"})
+            list.Add(QString::fromUtf8(path));
+    }
+    EXPECT_EQ(QSettings().value(QStringLiteral("Recent File List/File1")).toString(), "/c.nc");
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("Recent File List/File6")));
+    App().RecentFileList().Add(QStringLiteral("/lost.nc"));  // not running: read back over
+    RunningProgram program;
+    const QStringList expected = {"/c.nc", "/f.nc", "/e.nc", "/d.nc", "/b.nc"};
+    EXPECT_EQ(App().RecentFileList().Entries(), expected);
+}
+
+TEST(Application, RecentFilesAppearInTheFileMenuNewestFirst)
+{
+    QSettings().remove(QStringLiteral("Recent File List"));
+    RunningProgram program;
+    QMenu* fileMenu = program.Frame().menuBar()->actions()[0]->menu();
+    emit fileMenu->aboutToShow();
+    QStringList texts;
+    for (QAction* action : fileMenu->actions())
+        texts.append(action->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("最近使ったファイル")));
+
+    App().RecentFileList().Add(QStringLiteral("/x&y.nc"));
+    App().RecentFileList().Add(QStringLiteral("/z.nc"));
+    emit fileMenu->aboutToShow();
+    texts.clear();
+    for (QAction* action : fileMenu->actions())
+        texts.append(action->text());
+    const qsizetype first = texts.indexOf(QStringLiteral("&1 /z.nc"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(texts[first + 1], QStringLiteral("&2 /x&&y.nc"));
+    EXPECT_FALSE(texts.contains(QStringLiteral("最近使ったファイル")));
+}
+
+TEST(VersionString, FormatsFourPartsAndFallsBackToZeros)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.2.3.4", "Version 1.02.0003.0004"},
+        {"1.0.0", "Version 1.00.0000.0000"},
+        {"12.34.5678.9012", "Version 12.34.5678.9012"},
+        {"", "Version 0.00.0000.0000"},
+        {"1.2.x", "Version 0.00.0000.0000"},
+        {"1.2.3.4.5", "Version 0.00.0000.0000"},
+        {"70000.1", "Version 0.00.0000.0000"},
+    };
+    for (const auto& [version, text] : cases)
+        EXPECT_EQ(FormatVersionString(QString::fromLatin1(version)), QString::fromLatin1(text)) << version;
+}
+
+TEST(WaitCursorScope, RestoresThePreviousCursorOnce)
+{
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    {
+        CWaitCursorScope wait;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        wait.Restore();
+        wait.Restore();
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    }
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+#include "ApplicationTest.moc"

@@ -1,0 +1,179 @@
+// The modeless tool-dialog base: one dialog per creator's pointer, brought to
+// the front when open, deleted after it closes, the pointer cleared; and the
+// colour swatch painter.
+#include "AppTestSupport.h"
+#include "app/FillControlColor.h"
+#include "app/MainFrame.h"
+#include "app/QvDialogModeless.h"
+#include "app/Vesk3DApp.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tool dialog that counts what happens to it.
+class TestDialog : public CQvDialogModeless {
+public:
+    TestDialog(int& destroyCount, QWidget* parent) : CQvDialogModeless(parent), m_destroyCount(destroyCount)
+    {
+        auto* apply = new QPushButton(QStringLiteral("適用"), this);
+        apply->setObjectName(QStringLiteral("c1"));
+        apply->setDefault(true);
+        connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+        auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+        close->setObjectName(QStringLiteral("c2"));
+        close->setAutoDefault(false);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("c1000"));
+        edit->setText(QStringLiteral("default"));
+    }
+    int okCount = 0;
+    int activations = 0;
+
+protected:
+    void OnDestroy() override { ++m_destroyCount; }
+    void OnOK() override { ++okCount; }
+    void OnActivate() override { ++activations; }
+
+private:
+    int& m_destroyCount;
+};
+
+class DialogModeless : public ::testing::Test {
+protected:
+    void SetUp() override { parent.show(); }
+    void TearDown() override
+    {
+        if (auto* open = static_cast<CQvDialogModeless*>(slot))
+            open->DestroyWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TestDialog* Open() { return OpenModelessDialog<TestDialog>(slot, &parent, destroyCount); }
+    void SendKey(QWidget* target, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+
+    QWidget parent;
+    QDialog* slot = nullptr;
+    int destroyCount = 0;
+};
+
+}  // namespace
+
+TEST_F(DialogModeless, OneDialogPerSlotBroughtToFrontWhileOpen)
+{
+    TestDialog* first = Open();
+    EXPECT_EQ(slot, first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), &parent);
+    EXPECT_EQ(Open(), first);
+    EXPECT_EQ(destroyCount, 0);
+}
+
+TEST_F(DialogModeless, EveryWayOfClosingDestroysOnceClearsTheSlotAndDeletes)
+{
+    const std::function<void(TestDialog*)> closers[] = {
+        [](TestDialog* d) { d->findChild<QPushButton*>(QStringLiteral("c2"))->click(); },
+        [this](TestDialog* d) { SendKey(d, Qt::Key_Escape); },
+        [](TestDialog* d) { d->close(); },
+        [](TestDialog* d) { d->DestroyWindow(); d->DestroyWindow(); },
+    };
+    int expectedDestroys = 0;
+    for (const auto& close : closers) {
+        QPointer<TestDialog> dialog = Open();
+        close(dialog);
+        EXPECT_EQ(destroyCount, ++expectedDestroys);
+        EXPECT_EQ(slot, nullptr);
+        EXPECT_FALSE(dialog->isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull());
+    }
+}
+
+TEST_F(DialogModeless, ReopeningAfterCloseMakesAFreshDialog)
+{
+    TestDialog* first = Open();
+    first->findChild<QLineEdit*>(QStringLiteral("c1000"))->setText(QStringLiteral("typed"));
+    first->DestroyWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestDialog* second = Open();
+    EXPECT_EQ(second->findChild<QLineEdit*>(QStringLiteral("c1000"))->text(), QStringLiteral("default"));
+}
+
+TEST_F(DialogModeless, EnterRunsTheDefaultActionAndKeepsTheDialogOpen)
+{
+    TestDialog* dialog = Open();
+    SendKey(dialog->findChild<QLineEdit*>(QStringLiteral("c1000")), Qt::Key_Return);
+    EXPECT_EQ(dialog->okCount, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(slot, dialog);
+}
+
+TEST_F(DialogModeless, ActivationIsReported)
+{
+    TestDialog* dialog = Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return dialog->activations > 0; }));
+}
+
+TEST(DialogModelessKeys, MainWindowKeysWorkInsideAToolDialog)
+{
+    ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+    CMainFrame& frame = *CVesk3DApp::Instance()->MainFrame();
+    QDialog* slot = nullptr;
+    int destroyed = 0;
+    TestDialog* dialog = OpenModelessDialog<TestDialog>(slot, &frame, destroyed);
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+    QString message;
+    WithModalWindow(
+        [&] { QTest::keyClick(dialog, Qt::Key_F1); },
+        [&](QWidget* box) {
+            message = static_cast<QMessageBox*>(box)->text();
+            box->close();
+        });
+    EXPECT_EQ(message, QStringLiteral("ヘルプファイルが見つかりませんでした。"));
+    dialog->DestroyWindow();
+    frame.close();
+    CVesk3DApp::Instance()->ExitInstance();
+}
+
+TEST(FillControlColor, PaintsTheControlLessItsOnePixelBorder)
+{
+    QWidget dialog;
+    auto* swatch = new QWidget(&dialog);
+    swatch->setObjectName(QStringLiteral("c1300"));
+    swatch->setGeometry(0, 0, 20, 10);
+    struct Painter : QObject {
+        QWidget* dialog;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                FillControlColor(dialog, 1300, 0x0000FF);  // red
+                FillControlColor(dialog, 9999, 0x00FF00);  // no such control
+                return true;
+            }
+            return false;
+        }
+    } painter;
+    painter.dialog = &dialog;
+    swatch->installEventFilter(&painter);
+    const QImage image = swatch->grab().toImage();
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(image.pixelColor(1, 1), red);
+    EXPECT_EQ(image.pixelColor(18, 8), red);
+    EXPECT_NE(image.pixelColor(0, 0), red);
+    EXPECT_NE(image.pixelColor(19, 9), red);
+    EXPECT_NE(image.pixelColor(10, 0), red);
+}

@@ -1,0 +1,167 @@
+// The main frame: toolbars, status bar, object-tree pane with its context
+// menu, the show-and-hide commands and dropped files.
+#include "AppTestSupport.h"
+#include "app/CommandTable.h"
+#include "app/DockablePaneObjectTree.h"
+#include "app/MainFrame.h"
+#include "app/Vesk3DApp.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+        ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
+    }
+    void TearDown() override
+    {
+        Frame().close();
+        CVesk3DApp::Instance()->ExitInstance();
+    }
+    CMainFrame& Frame() { return *CVesk3DApp::Instance()->MainFrame(); }
+    CDockablePaneObjectTree& Pane() { return *Frame().ObjectTreePane(); }
+
+    // Sends a drop of `urls` to `target`; returns whether it was taken.
+    bool Drop(QWidget* target, const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    // The command ids of the context menu shown for a right click at `pos`
+    // of the tree's viewport, with the menu's title.
+    std::pair<QString, std::vector<int>> ContextMenuAt(QPoint pos)
+    {
+        QString title;
+        std::vector<int> ids;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            title = menu->title();
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    ids.push_back(CommandIdOf(action));
+            menu->close();
+        });
+        Pane().OnContextMenu(Pane().Tree()->viewport()->mapToGlobal(pos));
+        return {title, ids};
+    }
+};
+
+}  // namespace
+
+TEST_F(MainFrame, FourToolBarsInOneRowAtTheTop)
+{
+    const char* captions[] = {"ファイル ツールバー", "描画オブジェクト ツールバー", "ピック ツールバー",
+                              "解析 ツールバー"};
+    int lastX = -1;
+    for (int i = 0; i < 4; ++i) {
+        QToolBar* toolBar = Frame().ToolBar(i);
+        EXPECT_EQ(toolBar->windowTitle(), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(Frame().toolBarArea(toolBar), Qt::TopToolBarArea);
+        EXPECT_FALSE(Frame().toolBarBreak(toolBar));
+        EXPECT_TRUE(toolBar->isVisible());
+        EXPECT_GT(toolBar->x(), lastX);
+        EXPECT_EQ(toolBar->y(), Frame().ToolBar(0)->y());
+        lastX = toolBar->x();
+    }
+    EXPECT_FALSE(Frame().ToolBar(1)->actions()[0]->icon().isNull());
+}
+
+TEST_F(MainFrame, StatusBarAndObjectTreePaneOnTheRight)
+{
+    EXPECT_TRUE(Frame().statusBar()->isVisible());
+    EXPECT_EQ(Pane().windowTitle(), QStringLiteral("オブジェクトツリー"));
+    EXPECT_EQ(Frame().dockWidgetArea(&Pane()), Qt::RightDockWidgetArea);
+    ASSERT_NE(Pane().Tree(), nullptr);
+    EXPECT_EQ(Pane().Tree()->objectName(), QStringLiteral("c1"));
+    // The tree fills the pane but for a one-pixel frame.
+    const QWidget* frame = Pane().widget();
+    EXPECT_EQ(Pane().Tree()->geometry(), frame->rect().adjusted(1, 1, -1, -1));
+}
+
+TEST_F(MainFrame, ShowAndHideCommandsToggleTheBarsAndThePane)
+{
+    auto* item = new QTreeWidgetItem(Pane().Tree(), QStringList{QStringLiteral("x.nc")});
+    for (int id : {32858, 59392, 32878, 32877, 32876, 59393}) {
+        QAction* command = Frame().Action(id);
+        ASSERT_NE(command, nullptr) << id;
+        ASSERT_TRUE(command->isEnabled()) << id;
+        command->trigger();
+        QApplication::processEvents();
+        emit Frame().menuBar()->actions()[1]->menu()->aboutToShow();
+        EXPECT_FALSE(command->isChecked()) << id;
+        command->trigger();
+        QApplication::processEvents();
+        emit Frame().menuBar()->actions()[1]->menu()->aboutToShow();
+        EXPECT_TRUE(command->isChecked()) << id;
+    }
+    EXPECT_TRUE(Pane().isVisible());
+    EXPECT_EQ(Pane().Tree()->topLevelItem(0), item);
+}
+
+TEST_F(MainFrame, FilesDroppedOnToolBarPaneOrWindowReachOneSlotInOrder)
+{
+    QSignalSpy dropped(&Frame(), &CMainFrame::FilesDropped);
+    const QList<QUrl> files = {QUrl::fromLocalFile(QStringLiteral("/tmp/a b.nc")),
+                               QUrl(QStringLiteral("http://example.com/c.nc")),
+                               QUrl::fromLocalFile(QStringLiteral("/tmp/d.stl"))};
+    for (QWidget* target : {static_cast<QWidget*>(Frame().ToolBar(2)), static_cast<QWidget*>(&Pane()),
+                            static_cast<QWidget*>(&Frame())})
+        EXPECT_TRUE(Drop(target, files));
+    ASSERT_EQ(dropped.size(), 3);
+    for (const QList<QVariant>& call : dropped)
+        EXPECT_EQ(call[0].toStringList(), (QStringList{"/tmp/a b.nc", "/tmp/d.stl"}));
+
+    EXPECT_FALSE(Drop(Frame().ToolBar(0), {QUrl(QStringLiteral("http://example.com/c.nc"))}));
+    EXPECT_EQ(dropped.size(), 3);
+}
+
+TEST_F(MainFrame, ContextMenuOffTheItemsHoldsTheTreeWideCommands)
+{
+    const auto [title, ids] = ContextMenuAt(QPoint(5, Pane().Tree()->viewport()->height() - 5));
+    EXPECT_EQ(title, QStringLiteral("[オブジェクト外]"));
+    EXPECT_EQ(ids, (std::vector<int>{32835, 32837, 32836, 32824, 32823, 32820}));
+}
+
+TEST_F(MainFrame, ContextSubMenuFollowsTheSelectedObjectsType)
+{
+    const std::tuple<bool, int, int> cases[] = {
+        {false, 1024, 0}, {true, 1024, 2}, {true, 4096, 3}, {true, 2048, 4}, {true, 512, 1}, {true, 0, 1},
+    };
+    for (const auto& [onItem, type, subMenu] : cases)
+        EXPECT_EQ(CDockablePaneObjectTree::ContextSubMenuIndex(onItem, type), subMenu) << type;
+}
+
+TEST_F(MainFrame, CloseAllOfThePaneSendsTheViewsCloseAll)
+{
+    QAction* viewCloseAll = Frame().Action(32814);
+    ASSERT_NE(viewCloseAll, nullptr);
+    viewCloseAll->setEnabled(true);
+    QSignalSpy sent(viewCloseAll, &QAction::triggered);
+    Pane().Action(32820)->trigger();
+    EXPECT_EQ(sent.size(), 1);
+}

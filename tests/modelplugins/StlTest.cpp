@@ -1,0 +1,144 @@
+#include "ModelPluginHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Point = std::array<float, 3>;
+
+// A binary STL: an 80-byte header from `header`, the count, and `records`
+// facets whose corners are (i, 0, 0), (i, 1, 0), (i, 0, 1).
+std::string BinaryStl(const std::string& header, std::uint32_t count, std::uint32_t records)
+{
+    std::string bytes = header;
+    bytes.resize(80, '\0');
+    bytes += U32(count);
+    for (std::uint32_t i = 0; i < records; ++i) {
+        auto x = static_cast<float>(i);
+        bytes += F32(0) + F32(0) + F32(1);
+        bytes += F32(x) + F32(0) + F32(0) + F32(x) + F32(1) + F32(0) + F32(x) + F32(0) + F32(1);
+        bytes += U16(0);
+    }
+    return bytes;
+}
+
+class StlImportTest : public testing::Test {
+protected:
+    ModelPlugin reader{"StlImport"};
+    ScratchFolder folder;
+};
+
+}  // namespace
+
+TEST_F(StlImportTest, TextFormInEitherCase)
+{
+    TestModel model;
+    ASSERT_EQ(reader.Load(FixturePath("bracket.stl"), model), 1);
+    ASSERT_EQ(model.groups.size(), 1u);
+    EXPECT_EQ(model.groups[0].name, "Bracket part");
+    EXPECT_EQ(model.groups[0].indices, (std::vector<std::int32_t>{0, 1}));
+    ASSERT_EQ(model.vertices.size(), 18u);
+    EXPECT_TRUE(model.normals.empty());
+    // A fourth corner is dropped; commas, tabs and signs read as numbers.
+    EXPECT_EQ(model.Corners(0), (std::array<std::int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(model.Corners(1), (std::array<std::int32_t, 3>{3, 4, 5}));
+    EXPECT_EQ(model.Vertex(2), (Point{0, 1, 0}));
+    EXPECT_EQ(model.Vertex(3), (Point{1.5f, -2, 3}));
+    EXPECT_EQ(model.Vertex(4), (Point{1, 1, 1}));
+    EXPECT_EQ(model.Vertex(5), (Point{2, 2, 2}));
+}
+
+TEST_F(StlImportTest, TextFormEdgeCases)
+{
+    const std::string facet = "facet normal 0 0 1\nvertex 1 0 0\nvertex 0 1 0\nvertex 0 0 1\nendfacet\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        int result;
+        std::string name;
+        std::size_t triangles;
+    };
+    const Row rows[] = {
+        {"bare solid", "solid\n" + facet + "endsolid\n", 1, "(NoName)", 1},
+        {"stray vertices and endfacets",
+         "solid s\nvertex 5 5 5\nvertex 6 6 6\nvertex 7 7 7\nvertex 8 8 8\nendfacet\nendfacet\n" +
+             facet + "endfacet\n",
+         1, "s", 1},
+        {"facet with two corners", "solid\nfacet\nvertex 1 1 1\nvertex 2 2 2\nendfacet\n", 1,
+         "(NoName)", 1},
+        {"no facet", "solid x\nendsolid x\n", -1, "", 0},
+        {"control byte: read as binary", "solid x\x01\n" + facet, -1, "", 0},
+    };
+    for (const Row& row : rows) {
+        TestModel model;
+        ASSERT_EQ(reader.Load(folder.Write("t.stl", row.text), model), row.result) << row.what;
+        if (row.result != 1)
+            continue;
+        EXPECT_EQ(model.groups[0].name, row.name) << row.what;
+        EXPECT_EQ(model.TriangleCount(), row.triangles) << row.what;
+    }
+    // The missing corner stays at vertex 0.
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("t.stl", rows[2].text), model), 1);
+    EXPECT_EQ(model.Corners(0), (std::array<std::int32_t, 3>{0, 1, 0}));
+}
+
+TEST_F(StlImportTest, BinaryForm)
+{
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("b.stl", BinaryStl("solid x", 3, 3)), model), 1);
+    EXPECT_EQ(model.groups[0].name, "solid x");
+    EXPECT_EQ(model.groups[0].indices, (std::vector<std::int32_t>{0, 1, 2}));
+    ASSERT_EQ(model.TriangleCount(), 3u);
+    EXPECT_EQ(model.Corners(2), (std::array<std::int32_t, 3>{6, 7, 8}));
+    EXPECT_EQ(model.Vertex(7), (Point{2, 1, 0}));
+    // A header without a zero byte is the name whole; data after the
+    // records is not read.
+    std::string full(80, 'h');
+    ASSERT_EQ(reader.Load(folder.Write("b.stl", BinaryStl(full, 1, 2)), model), 1);
+    EXPECT_EQ(model.groups[0].name, full);
+    EXPECT_EQ(model.TriangleCount(), 1u);
+}
+
+TEST_F(StlImportTest, BinaryCountIsCheckedAgainstTheFile)
+{
+    const std::pair<const char*, std::string> files[] = {
+        {"count whose vertex count wraps", BinaryStl("x", 0x55555556u, 2)},
+        {"count beyond the int32 indices", BinaryStl("x", 0xFFFFFFFFu, 1)},
+        {"shorter than its count", BinaryStl("x", 1000, 3)},
+        {"one byte short", BinaryStl("x", 2, 2).substr(0, 84 + 99)},
+        {"zero count", BinaryStl("x", 0, 1)},
+        {"no count", std::string(82, '\0')},
+    };
+    for (const auto& [what, bytes] : files) {
+        TestModel model;
+        EXPECT_EQ(reader.Load(folder.Write("h.stl", bytes), model), -1) << what;
+    }
+}
+
+TEST_F(StlImportTest, BinaryProgressEveryTenThousandRecordsAndCancel)
+{
+    std::string path = folder.Write("p.stl", BinaryStl("p", 25000, 25000));
+    TestModel model;
+    ProgressLog::Reset();
+    ASSERT_EQ(reader.Load(path, model, ProgressLog::Callback), 1);
+    EXPECT_EQ(ProgressLog::calls,
+              (std::vector<std::pair<int, int>>{{0, 25000}, {10000, 25000}, {20000, 25000}}));
+    ProgressLog::Reset(1);
+    EXPECT_EQ(reader.Load(path, model, ProgressLog::Callback), 0);
+    EXPECT_EQ(ProgressLog::calls.size(), 2u);
+}
+
+TEST_F(StlImportTest, TextProgressCountsLinesAndCancel)
+{
+    std::string text = "solid\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "facet\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
+    std::string path = folder.Write("p.stl", text);
+    TestModel model;
+    ProgressLog::Reset();
+    ASSERT_EQ(reader.Load(path, model, ProgressLog::Callback), 1);
+    EXPECT_EQ(ProgressLog::calls, (std::vector<std::pair<int, int>>{{0, 10002}, {10000, 10002}}));
+    ProgressLog::Reset(1);
+    EXPECT_EQ(reader.Load(path, model, ProgressLog::Callback), 0);
+}
