@@ -3,7 +3,11 @@
 #include "AboutDlg.h"
 #include "MainFrame.h"
 #include "UserMessage.h"
+#include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
+#include "scene/ManagerPickObject.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/ManagerTemporaryObject.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -17,7 +21,12 @@ constexpr int kRecentFileCount = 5;
 }
 
 CVesk3DApp::CVesk3DApp(int& argc, char** argv)
-    : QApplication(argc, argv), m_recentFiles(kRecentFileCount)
+    : QApplication(argc, argv),
+      m_pickManager(std::make_unique<CManagerPickObject>()),
+      m_renderingObjectManager(std::make_unique<CManagerRenderingObject>()),
+      m_materialLibrary(std::make_unique<CManagerMaterialLibrary>()),
+      m_temporaryObjectManager(std::make_unique<CManagerTemporaryObject>()),
+      m_recentFiles(kRecentFileCount)
 {
     // Qt sets the user's locale; numbers in files and settings are always "C".
     std::setlocale(LC_NUMERIC, "C");
@@ -43,6 +52,8 @@ bool CVesk3DApp::InitInstance()
         return false;
     }
     m_mainFrame->show();
+    if (m_materialLibrary->Presets.empty())
+        m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
         m_mainFrame->PostOpenCommandLine();
     return true;

@@ -8,6 +8,10 @@
 #include <memory>
 
 class CMainFrame;
+class CManagerMaterialLibrary;
+class CManagerPickObject;
+class CManagerRenderingObject;
+class CManagerTemporaryObject;
 
 class CVesk3DApp : public QApplication {
     Q_OBJECT
@@ -45,6 +49,12 @@ private:
     void LoadStdProfileSettings();
     void SaveStdProfileSettings() const;
 
+    // The scene's managers, made in this order after the application and
+    // destroyed in reverse: the object ids of the fixed objects follow it.
+    std::unique_ptr<CManagerPickObject> m_pickManager;
+    std::unique_ptr<CManagerRenderingObject> m_renderingObjectManager;
+    std::unique_ptr<CManagerMaterialLibrary> m_materialLibrary;
+    std::unique_ptr<CManagerTemporaryObject> m_temporaryObjectManager;
     CRecentFileList m_recentFiles;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -5,6 +5,12 @@
 #include "app/Vesk3DApp.h"
 #include "app/VersionString.h"
 #include "app/WaitCursorScope.h"
+#include "core/ManagerMaterialLibrary.h"
+#include "scene/ManagerPickObject.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/ManagerTemporaryObject.h"
+#include "scene/RenderingObjectAxis.h"
+#include "scene/RenderingObjectToolPath.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -59,6 +65,21 @@ TEST(Application, StartsWithTitleSettingsRootAndCLocale)
     EXPECT_EQ(program.Frame().windowTitle(), QString::fromUtf8(VESK_PRODUCT_TITLE));
     EXPECT_TRUE(program.Frame().isVisible());
     EXPECT_TRUE(QSettings().fileName().contains(QStringLiteral("Quelm ORSTAVEN")));
+}
+
+TEST(Application, ManagersComeFirstSoTheFixedObjectsHaveTheFirstIds)
+{
+    ASSERT_NE(CManagerPickObject::GetInstance(), nullptr);
+    ASSERT_NE(CManagerMaterialLibrary::GetInstance(), nullptr);
+    ASSERT_NE(CManagerTemporaryObject::GetInstance(), nullptr);
+    const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    const int mainAxis = manager->GetMainAxis()->GetObjectId();
+    EXPECT_EQ(manager->GetSubAxis()->GetObjectId(), mainAxis + 1);
+    EXPECT_EQ(manager->GetToolPathDefault()->GetObjectId(), mainAxis + 2);
+    EXPECT_LT(mainAxis + 2, 7);
+    RunningProgram program;
+    EXPECT_FALSE(CManagerMaterialLibrary::GetInstance()->Presets.empty());
 }
 
 TEST(Application, AboutDialogShowsTitleAndVersion)

@@ -1,7 +1,8 @@
 // The modeless tool-dialog base: one dialog per creator's pointer, brought to
-// the front when open, deleted after it closes, the pointer cleared; and the
-// colour swatch painter.
+// the front when open, deleted after it closes, the pointer cleared; the
+// per-object dialogs, one per kind and object; and the colour swatch painter.
 #include "AppTestSupport.h"
+#include "app/DialogRenderingObject.h"
 #include "app/FillControlColor.h"
 #include "app/MainFrame.h"
 #include "app/QvDialogModeless.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+
+#include "tests/scene/FakeRenderingObject.h"
 
 namespace {
 
@@ -176,4 +180,63 @@ TEST(FillControlColor, PaintsTheControlLessItsOnePixelBorder)
     EXPECT_NE(image.pixelColor(0, 0), red);
     EXPECT_NE(image.pixelColor(19, 9), red);
     EXPECT_NE(image.pixelColor(10, 0), red);
+}
+
+namespace {
+
+// A per-object dialog of one kind.
+template <int Id>
+class ObjectDialog : public CDialogRenderingObject {
+public:
+    explicit ObjectDialog(CRenderingObject* object) : CDialogRenderingObject(Id, object) {}
+};
+
+}  // namespace
+
+TEST(DialogRenderingObject, OnePerKindAndObjectFrontedWhenOpenAgain)
+{
+    QWidget pane;
+    CFakeRenderingObject a, b;
+    CDialogRenderingObject* first = OpenRenderingObjectDialog<ObjectDialog<364>>(&a, &pane);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), &pane);
+    EXPECT_TRUE(first->isWindow());
+    EXPECT_EQ(OpenRenderingObjectDialog<ObjectDialog<364>>(&a, &pane), first);
+    CDialogRenderingObject* other = OpenRenderingObjectDialog<ObjectDialog<364>>(&b, &pane);
+    CDialogRenderingObject* otherKind = OpenRenderingObjectDialog<ObjectDialog<365>>(&a, &pane);
+    EXPECT_NE(other, first);
+    EXPECT_NE(otherKind, first);
+    EXPECT_EQ(a.GetDialogCount(), 2u);
+    EXPECT_EQ(b.GetDialogCount(), 1u);
+    for (CDialogRenderingObject* dialog : {first, other, otherKind})
+        dialog->DestroyWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(a.GetDialogCount(), 0u);
+    EXPECT_EQ(b.GetDialogCount(), 0u);
+}
+
+TEST(DialogRenderingObject, ClosingFirstThenDeletingTheObjectLeavesNoEntry)
+{
+    QWidget pane;
+    auto object = std::make_unique<CFakeRenderingObject>();
+    QPointer<CDialogRenderingObject> dialog = OpenRenderingObjectDialog<ObjectDialog<366>>(object.get(), &pane);
+    dialog->close();
+    EXPECT_EQ(object->GetDialogCount(), 0u);
+    object.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST(DialogRenderingObject, DeletingTheObjectClosesItsDialogsAtOnce)
+{
+    QWidget pane;
+    auto object = std::make_unique<CFakeRenderingObject>();
+    QPointer<CDialogRenderingObject> dialog = OpenRenderingObjectDialog<ObjectDialog<366>>(object.get(), &pane);
+    object.reset();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->IsWindowDestroyed());
+    EXPECT_EQ(dialog->GetRenderingObject(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
