@@ -13,16 +13,16 @@
 
 namespace {
 
-struct GroupSpec {
+struct GroupContents {
     std::string name;
     std::vector<std::int32_t> indices;
 };
 
-struct BlockSpec {
+struct BlockContents {
     std::vector<float> vertices;      // x, y, z per vertex
     std::vector<float> normals;       // x, y, z per normal
     std::vector<std::int32_t> triangles;  // v0, v1, v2, n0, n1, n2 per triangle
-    std::vector<GroupSpec> groups;
+    std::vector<GroupContents> groups;
 };
 
 // A block as a reader plug-in hands it over: unlocked, freed at the end of the test.
@@ -31,24 +31,24 @@ struct OwnedBlock {
     ~OwnedBlock() { FreePluginModel(&block); }
 };
 
-void Fill(OwnedBlock& owned, const BlockSpec& spec)
+void Fill(OwnedBlock& owned, const BlockContents& contents)
 {
     float* vertices;
     float* normals;
     std::int32_t* triangles;
     PluginGroup* groups;
-    ASSERT_EQ(AllocPluginModel(&owned.block, static_cast<std::uint32_t>(spec.vertices.size() / 3), &vertices,
-                               static_cast<std::uint32_t>(spec.normals.size() / 3), &normals,
-                               static_cast<std::uint32_t>(spec.triangles.size() / 6), &triangles,
-                               static_cast<std::uint32_t>(spec.groups.size()), &groups),
+    ASSERT_EQ(AllocPluginModel(&owned.block, static_cast<std::uint32_t>(contents.vertices.size() / 3), &vertices,
+                               static_cast<std::uint32_t>(contents.normals.size() / 3), &normals,
+                               static_cast<std::uint32_t>(contents.triangles.size() / 6), &triangles,
+                               static_cast<std::uint32_t>(contents.groups.size()), &groups),
               1);
-    std::copy(spec.vertices.begin(), spec.vertices.end(), vertices);
-    std::copy(spec.normals.begin(), spec.normals.end(), normals);
-    std::copy(spec.triangles.begin(), spec.triangles.end(), triangles);
-    for (std::size_t g = 0; g < spec.groups.size(); ++g) {
+    std::copy(contents.vertices.begin(), contents.vertices.end(), vertices);
+    std::copy(contents.normals.begin(), contents.normals.end(), normals);
+    std::copy(contents.triangles.begin(), contents.triangles.end(), triangles);
+    for (std::size_t g = 0; g < contents.groups.size(); ++g) {
         char* name;
         std::int32_t* indices;
-        const GroupSpec& group = spec.groups[g];
+        const GroupContents& group = contents.groups[g];
         ASSERT_EQ(InitPluginGroup(&groups[g], &name, static_cast<std::uint32_t>(group.indices.size()), &indices), 1);
         std::strcpy(name, group.name.c_str());
         std::copy(group.indices.begin(), group.indices.end(), indices);
@@ -58,7 +58,7 @@ void Fill(OwnedBlock& owned, const BlockSpec& spec)
 }
 
 // Two triangles of a unit square in z = 0 and one group over both.
-BlockSpec SquareSpec()
+BlockContents SquareContents()
 {
     return {{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
             {0, 0, 1},
@@ -109,7 +109,7 @@ std::unique_ptr<CQvGroup> MakeGroup(std::u16string name, std::vector<std::int32_
 TEST(PluginModelConversion, SquareBlockBecomesModelWithFaceNormals)
 {
     OwnedBlock owned;
-    Fill(owned, SquareSpec());
+    Fill(owned, SquareContents());
     CQvModel model;
     ASSERT_EQ(PluginModelToModel(&owned.block, &model), 1);
     ASSERT_EQ(model.Vertices.size(), 4u);
@@ -182,10 +182,10 @@ TEST(PluginModelConversion, BlockWithOnlyVerticesAndBlockWithoutNormals)
     EXPECT_TRUE(model.Groups.empty());
 
     // Readers of formats without normals hand over zero normal indices.
-    BlockSpec spec = SquareSpec();
-    spec.normals.clear();
+    BlockContents contents = SquareContents();
+    contents.normals.clear();
     OwnedBlock noNormals;
-    Fill(noNormals, spec);
+    Fill(noNormals, contents);
     CQvModel square;
     ASSERT_EQ(PluginModelToModel(&noNormals.block, &square), 1);
     EXPECT_TRUE(square.VertexNormals.empty());
@@ -194,10 +194,10 @@ TEST(PluginModelConversion, BlockWithOnlyVerticesAndBlockWithoutNormals)
 
 TEST(PluginModelConversion, GroupEntriesOutOfRangeAreDroppedAndMissingNameIsASpace)
 {
-    BlockSpec spec = SquareSpec();
-    spec.groups[0].indices = {1, -1, 2, 0, 1000, -7};
+    BlockContents contents = SquareContents();
+    contents.groups[0].indices = {1, -1, 2, 0, 1000, -7};
     OwnedBlock owned;
-    Fill(owned, spec);
+    Fill(owned, contents);
     PluginGroup& record = FirstGroupRecord(owned.block);
     GlobalFree(record.name);
     record.name = nullptr;
@@ -245,7 +245,7 @@ TEST(PluginModelConversion, HostileBlocksAreRefused)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         OwnedBlock owned;
-        Fill(owned, SquareSpec());
+        Fill(owned, SquareContents());
         row.mutate(owned.block);
         CQvModel model;
         EXPECT_EQ(PluginModelToModel(&owned.block, &model), -1);

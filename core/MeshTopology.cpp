@@ -1,0 +1,350 @@
+#include "core/MeshTopology.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
+
+// The bits of a coordinate with -0 folded onto +0, so that bit equality is
+// float equality (and NaNs, which the exchange block refuses, still compare
+// consistently instead of breaking the table).
+std::uint32_t CoordinateBits(float f)
+{
+    if (f == 0.0f)
+        f = 0.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+struct VertexBits {
+    std::uint32_t x, y, z;
+    bool operator==(const VertexBits&) const = default;
+};
+
+VertexBits BitsOf(const TQvVector3f& v) { return {CoordinateBits(v.x), CoordinateBits(v.y), CoordinateBits(v.z)}; }
+
+// Every key bit reaches the low bits the table uses (coordinates on a grid
+// have long runs of zero mantissa bits).
+std::uint64_t Hash(const VertexBits& k)
+{
+    std::uint64_t h = (static_cast<std::uint64_t>(k.x) << 32 | k.y) ^ (k.z * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// Open addressing over the merged vertices, which are compacted in place at
+// the front of the vertex list: slot -> merged index, kEmptySlot when free.
+// Kept at most half full.
+class WeldTable {
+public:
+    // Sized for a third of `expected` merged vertices (a triangle soup's
+    // share); grows by doubling beyond that.
+    WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected)
+        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot)
+    {
+    }
+
+    // The merged index of `key`, or the free slot where it belongs.
+    std::uint32_t* Find(const VertexBits& key, std::uint32_t& found)
+    {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
+            found = slots_[h];
+            if (found == kEmptySlot || BitsOf(merged_[found]) == key)
+                return &slots_[h];
+        }
+    }
+
+    void Added(std::size_t count)
+    {
+        if (count * 2 > slots_.size())
+            Grow(count);
+    }
+
+private:
+    void Grow(std::size_t count)
+    {
+        slots_.assign(slots_.size() * 2, kEmptySlot);
+        std::uint32_t unused;
+        for (std::size_t k = 0; k < count; ++k)
+            *Find(BitsOf(merged_[k]), unused) = static_cast<std::uint32_t>(k);
+    }
+
+    const std::vector<TQvVector3f>& merged_;
+    std::vector<std::uint32_t> slots_;
+};
+
+// The triangles' corners at each vertex, valid triangles only, each list in
+// decreasing triangle index (compressed rows: the corners of vertex v are
+// corners[offsets[v] .. offsets[v + 1])).
+struct Incidence {
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::int32_t> corners;
+};
+
+Incidence BuildIncidence(const CQvModel& model)
+{
+    const std::size_t vertexCount = model.Vertices.size();
+    Incidence incidence;
+    incidence.offsets.assign(vertexCount + 1, 0);
+    for (const CQvIndexedTriangle& triangle : model.Triangles)
+        if (IsValidTriangle(triangle, vertexCount))
+            for (int c = 0; c < 3; ++c)
+                ++incidence.offsets[triangle.Vertex[c] + 1];
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        incidence.offsets[v + 1] += incidence.offsets[v];
+    incidence.corners.resize(incidence.offsets[vertexCount]);
+    std::vector<std::uint32_t> cursor(incidence.offsets.begin(), incidence.offsets.end() - 1);
+    for (std::size_t t = model.Triangles.size(); t-- > 0;) {
+        const CQvIndexedTriangle& triangle = model.Triangles[t];
+        if (IsValidTriangle(triangle, vertexCount))
+            for (int c = 0; c < 3; ++c)
+                incidence.corners[cursor[triangle.Vertex[c]]++] = static_cast<std::int32_t>(3 * t + c);
+    }
+    return incidence;
+}
+
+// Pairs the corners around one vertex. A second claim on a member marks the
+// members involved -2 (and the earlier partner's), and the -2 marks become
+// open edges once the vertex is done.
+class VertexPairing {
+public:
+    VertexPairing(const CQvModel& model, std::vector<EdgePairingEntry>& table) : model_(model), table_(table) {}
+
+    void Pair(const std::int32_t* corners, std::size_t count)
+    {
+        conflict_ = false;
+        Prepare(corners, count);
+        if (count <= kDirectScanLimit)
+            PairByScan(count);
+        else
+            PairByNeighbour(count);
+        if (conflict_)
+            ClearConflicts(count);
+    }
+
+private:
+    // Up to this many corners a direct scan of the later list entries is
+    // cheapest; above it the partners are looked up by neighbour vertex, so a
+    // vertex of high degree does not cost the square of its degree.
+    static constexpr std::size_t kDirectScanLimit = 16;
+
+    std::int32_t VertexAt(std::int32_t corner, int step) const
+    {
+        return model_.Triangles[corner / 3].Vertex[(corner % 3 + step) % 3];
+    }
+
+    void Prepare(const std::int32_t* corners, std::size_t count)
+    {
+        corners_.assign(corners, corners + count);
+        arriving_.resize(count);
+        leaving_.resize(count);
+        for (std::size_t p = 0; p < count; ++p) {
+            arriving_[p] = VertexAt(corners[p], 2);
+            leaving_[p] = VertexAt(corners[p], 1);
+        }
+    }
+
+    bool BothSet(std::int32_t k) const { return table_[k].acrossLeaving != -1 && table_[k].acrossArriving != -1; }
+
+    using Member = std::int32_t EdgePairingEntry::*;
+
+    // K's member `mine` against K2's mirrored member `theirs`: K's arriving
+    // edge (w -> v) against K2's leaving edge (v -> w), or the other way round.
+    void Match(std::int32_t k, std::int32_t k2, Member mine, Member theirs)
+    {
+        std::int32_t& a = table_[k].*mine;
+        std::int32_t& b = table_[k2].*theirs;
+        if (a == -1 && b == -1) {
+            a = k2;
+            b = k;
+            return;
+        }
+        conflict_ = true;
+        if (a >= 0)
+            table_[a].*theirs = -2;
+        if (b >= 0)
+            table_[b].*mine = -2;
+        a = -2;
+        b = -2;
+    }
+
+    void MatchArriving(std::int32_t k, std::int32_t k2)
+    {
+        Match(k, k2, &EdgePairingEntry::acrossArriving, &EdgePairingEntry::acrossLeaving);
+    }
+
+    void MatchLeaving(std::int32_t k, std::int32_t k2)
+    {
+        Match(k, k2, &EdgePairingEntry::acrossLeaving, &EdgePairingEntry::acrossArriving);
+    }
+
+    void PairByScan(std::size_t count)
+    {
+        for (std::size_t p = 0; p < count; ++p) {
+            const std::int32_t k = corners_[p];
+            for (std::size_t q = p + 1; q < count && !BothSet(k); ++q) {
+                if (arriving_[p] == leaving_[q])
+                    MatchArriving(k, corners_[q]);
+                if (leaving_[p] == arriving_[q])
+                    MatchLeaving(k, corners_[q]);
+            }
+        }
+    }
+
+    // The same walk as PairByScan, visiting only the later entries that
+    // match: those whose leaving neighbour is p's arriving one, and those
+    // whose arriving neighbour is p's leaving one, merged in list order.
+    // Members change only at such entries, so the result is the same.
+    void PairByNeighbour(std::size_t count)
+    {
+        SortByNeighbour(leaving_, byLeaving_);
+        SortByNeighbour(arriving_, byArriving_);
+        for (std::size_t p = 0; p < count; ++p) {
+            const std::int32_t k = corners_[p];
+            auto a = std::lower_bound(byLeaving_.begin(), byLeaving_.end(), Key(arriving_[p], p + 1));
+            auto b = std::lower_bound(byArriving_.begin(), byArriving_.end(), Key(leaving_[p], p + 1));
+            for (;;) {
+                std::uint64_t qa = NextPosition(a, byLeaving_, arriving_[p]);
+                std::uint64_t qb = NextPosition(b, byArriving_, leaving_[p]);
+                std::uint64_t q = std::min(qa, qb);
+                if (q == kNoPosition || BothSet(k))
+                    break;
+                if (qa == q) {
+                    MatchArriving(k, corners_[q]);
+                    ++a;
+                }
+                if (qb == q) {
+                    MatchLeaving(k, corners_[q]);
+                    ++b;
+                }
+            }
+        }
+    }
+
+    static constexpr std::uint64_t kNoPosition = ~std::uint64_t{0};
+
+    static std::uint64_t Key(std::int32_t neighbour, std::size_t position)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(neighbour)) << 32) | position;
+    }
+
+    static std::uint64_t NextPosition(std::vector<std::uint64_t>::const_iterator it,
+                                      const std::vector<std::uint64_t>& sorted, std::int32_t neighbour)
+    {
+        if (it == sorted.end() || (*it >> 32) != static_cast<std::uint32_t>(neighbour))
+            return kNoPosition;
+        return *it & 0xFFFFFFFFu;
+    }
+
+    static void SortByNeighbour(const std::vector<std::int32_t>& neighbours, std::vector<std::uint64_t>& sorted)
+    {
+        sorted.resize(neighbours.size());
+        for (std::size_t p = 0; p < neighbours.size(); ++p)
+            sorted[p] = Key(neighbours[p], p);
+        std::sort(sorted.begin(), sorted.end());
+    }
+
+    void ClearConflicts(std::size_t count)
+    {
+        for (std::size_t p = 0; p < count; ++p) {
+            EdgePairingEntry& e = table_[corners_[p]];
+            if (e.acrossLeaving == -2)
+                e.acrossLeaving = -1;
+            if (e.acrossArriving == -2)
+                e.acrossArriving = -1;
+        }
+    }
+
+    const CQvModel& model_;
+    std::vector<EdgePairingEntry>& table_;
+    bool conflict_ = false;
+    // Per list position: the corner, and the vertices its arriving edge
+    // comes from and its leaving edge goes to.
+    std::vector<std::int32_t> corners_, arriving_, leaving_;
+    // (neighbour << 32 | position), sorted: the lookups of PairByNeighbour.
+    std::vector<std::uint64_t> byLeaving_, byArriving_;
+};
+
+}  // namespace
+
+bool IsValidTriangle(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
+{
+    const std::int32_t* v = triangle.Vertex;
+    for (int c = 0; c < 3; ++c)
+        if (v[c] < 0 || static_cast<std::size_t>(v[c]) >= vertexCount)
+            return false;
+    return v[0] != v[1] && v[1] != v[2] && v[0] != v[2];
+}
+
+bool WeldVertices(CQvModel* model)
+{
+    if (!model)
+        return false;
+    std::vector<TQvVector3f>& vertices = model->Vertices;
+    const std::size_t count = vertices.size();
+    std::vector<std::int32_t> map(count);
+    {
+        // Merged vertex k is written over vertices[k]: k never exceeds the
+        // vertex being read, so nothing unread is overwritten.
+        WeldTable table(vertices, count);
+        std::size_t merged = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t found;
+            std::uint32_t* slot = table.Find(BitsOf(vertices[i]), found);
+            if (found == kEmptySlot) {
+                found = static_cast<std::uint32_t>(merged);
+                vertices[merged++] = vertices[i];
+                *slot = found;
+                table.Added(merged);
+            }
+            map[i] = static_cast<std::int32_t>(found);
+        }
+        vertices.resize(merged);
+    }
+    vertices.shrink_to_fit();
+    // Every index within the old list is renumbered, also those of a
+    // triangle with a -1 index, so no index is left pointing into the old numbering.
+    for (CQvIndexedTriangle& triangle : model->Triangles)
+        for (std::int32_t& v : triangle.Vertex)
+            if (v >= 0 && static_cast<std::size_t>(v) < count)
+                v = map[v];
+    return true;
+}
+
+bool BuildHalfEdgeTwins(CQvModel* model)
+{
+    if (!model)
+        return false;
+    model->EdgePairing = {};  // a stale table's memory is given back before the new one is built
+    Incidence incidence = BuildIncidence(*model);
+    std::vector<EdgePairingEntry> table(3 * model->Triangles.size());
+    VertexPairing pairing(*model, table);
+    for (std::size_t v = 0; v + 1 < incidence.offsets.size(); ++v) {
+        std::uint32_t begin = incidence.offsets[v];
+        pairing.Pair(incidence.corners.data() + begin, incidence.offsets[v + 1] - begin);
+    }
+    model->EdgePairing.swap(table);
+    return true;
+}
+
+bool BuildMeshTopology(CQvModel* model)
+{
+    if (!model)
+        return false;
+    if (model->EdgePairing.size() == 3 * model->Triangles.size())
+        return true;
+    try {
+        if (WeldVertices(model) && BuildHalfEdgeTwins(model))
+            return true;
+    } catch (const std::bad_alloc&) {
+    }
+    model->EdgePairing.clear();
+    return false;
+}
