@@ -1,0 +1,436 @@
+#include "core/NcReader.h"
+
+#include "core/NcNumber.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+// The longest piece of a line the Windows reader takes at once (fgets into
+// 260 bytes): a longer line is several pieces, blocks and codes.
+constexpr std::size_t kPieceSize = 259;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+// ---------------------------------------------------------------- words
+
+// Byte classes of the word scanner.
+enum ByteClass : unsigned char {
+    BC_OTHER = 0,    // continues a word; outside a word, skipped
+    BC_LETTER = 1,   // 'A' to 'Z': ends the word before it and begins one
+    BC_SPACE = 2,    // TAB, space, backslash: end a word
+    BC_COMMENT = 3,  // '(' and ';': end the word and the block
+};
+
+struct ByteClassTable {
+    ByteClass of[256] = {};
+    constexpr ByteClassTable()
+    {
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = BC_LETTER;
+        of[static_cast<unsigned char>('\t')] = BC_SPACE;
+        of[static_cast<unsigned char>(' ')] = BC_SPACE;
+        of[static_cast<unsigned char>('\\')] = BC_SPACE;
+        of[static_cast<unsigned char>('(')] = BC_COMMENT;
+        of[static_cast<unsigned char>(';')] = BC_COMMENT;
+    }
+};
+
+constexpr ByteClassTable kByteClasses;
+
+ByteClass ClassOf(char c)
+{
+    return kByteClasses.of[static_cast<unsigned char>(c)];
+}
+
+// What one block changes; the references are the caller's modal state.
+struct BlockState {
+    std::uint32_t& modalFlags;
+    std::uint32_t& wordFlags;
+    TQvVector3f& position;
+    TQvVector3f& ijk;
+    float& feed;
+    float leastInputIncrement;
+};
+
+struct GWord {
+    std::string_view text;
+    std::uint32_t flag;
+    std::uint32_t group;
+};
+
+// The G words that change the modal state, compared as exact texts: any
+// other G word (G04, G1.0, G001 ...) is ignored.
+constexpr GWord kGWords[] = {
+    {"0", NCM_G00, NCM_MOTION},  {"00", NCM_G00, NCM_MOTION},  {"1", NCM_G01, NCM_MOTION},
+    {"01", NCM_G01, NCM_MOTION}, {"2", NCM_G02, NCM_MOTION},   {"02", NCM_G02, NCM_MOTION},
+    {"3", NCM_G03, NCM_MOTION},  {"03", NCM_G03, NCM_MOTION},  {"17", NCM_G17, NCM_PLANE},
+    {"18", NCM_G18, NCM_PLANE},  {"19", NCM_G19, NCM_PLANE},   {"90", NCM_G90, NCM_DISTANCE},
+    {"91", NCM_G91, NCM_DISTANCE},
+};
+
+void ApplyGWord(std::string_view text, std::uint32_t& modalFlags)
+{
+    for (const GWord& g : kGWords) {
+        if (g.text == text) {
+            modalFlags = (modalFlags & ~g.group) | g.flag;
+            return;
+        }
+    }
+}
+
+// A value that is not finite as a float (inf, nan, an overflow) reads as 0,
+// so that no code stores one.
+float FiniteOrZero(double value)
+{
+    const float narrowed = static_cast<float>(value);
+    return std::isfinite(narrowed) ? narrowed : 0.0f;
+}
+
+// X, Y, Z, I, J, K: a text without a decimal point counts in least input
+// increments.
+float CoordinateValue(std::string_view text, float leastInputIncrement)
+{
+    double value = ReadNcNumber(text.data(), text.data() + text.size());
+    if (text.find('.') == std::string_view::npos)
+        value *= leastInputIncrement;
+    return FiniteOrZero(value);
+}
+
+void ApplyCoordinate(float& axis, float value, bool incremental)
+{
+    if (!incremental) {
+        axis = value;
+        return;
+    }
+    // An incremental sum that overflows keeps the previous position.
+    const float sum = axis + value;
+    if (std::isfinite(sum))
+        axis = sum;
+}
+
+void ApplyWord(char letter, std::string_view text, BlockState& s)
+{
+    const bool incremental = (s.modalFlags & NCM_G91) != 0;
+    switch (letter) {
+    case 'G':
+        ApplyGWord(text, s.modalFlags);
+        return;
+    case 'F':
+        s.feed = FiniteOrZero(ReadNcNumber(text.data(), text.data() + text.size()));
+        s.wordFlags |= NCW_F;
+        return;
+    case 'X':
+    case 'Y':
+    case 'Z': {
+        const int axis = letter - 'X';
+        ApplyCoordinate(NcAxis(s.position, axis), CoordinateValue(text, s.leastInputIncrement), incremental);
+        s.wordFlags |= NCW_X << axis;
+        return;
+    }
+    case 'I':
+    case 'J':
+    case 'K': {
+        const int axis = letter - 'I';
+        NcAxis(s.ijk, axis) = CoordinateValue(text, s.leastInputIncrement);
+        s.wordFlags |= NCW_I << axis;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Applies the words of the block [p, end) (which holds no NUL) in order.
+void ParseBlock(const char* p, const char* end, BlockState& s)
+{
+    s.wordFlags = 0;
+    while (p < end) {
+        const ByteClass kind = ClassOf(*p);
+        if (kind == BC_COMMENT)
+            return;
+        if (kind != BC_LETTER) {
+            ++p;
+            continue;
+        }
+        const char letter = *p;
+        const char* text = ++p;
+        while (p < end && ClassOf(*p) == BC_OTHER)
+            ++p;
+        ApplyWord(letter, std::string_view(text, static_cast<std::size_t>(p - text)), s);
+    }
+}
+
+// ---------------------------------------------------------------- pieces
+
+// Cuts a file held in memory into the pieces the Windows text-mode reader
+// returns: a CR LF pair reads as LF, a piece ends after its LF or at 259
+// bytes, so a line of exactly 259 bytes is followed by an empty piece.
+class NcPieces {
+public:
+    NcPieces(const char* begin, const char* end) : m_next(begin), m_end(end) {}
+
+    // The next piece without its LF; false when nothing is left.
+    bool Next(const char*& data, std::size_t& length)
+    {
+        if (m_cursor == m_lineEnd && !m_lfPending) {
+            if (m_next == m_end)
+                return false;
+            StartLine();
+        }
+        data = m_cursor;
+        const std::size_t left = static_cast<std::size_t>(m_lineEnd - m_cursor);
+        length = left < kPieceSize ? left : kPieceSize;
+        m_cursor += length;
+        if (length < kPieceSize) {
+            // The piece ends at its LF, or at the end of the file.
+            m_endSeen = !m_lfPending;
+            m_lfPending = false;
+        }
+        return true;
+    }
+
+    // Whether reading the last piece ran into the end of the file (feof).
+    bool EndSeen() const { return m_endSeen; }
+
+private:
+    void StartLine()
+    {
+        const char* lf = static_cast<const char*>(std::memchr(m_next, '\n', static_cast<std::size_t>(m_end - m_next)));
+        m_cursor = m_next;
+        m_lfPending = lf != nullptr;
+        m_lineEnd = lf ? lf : m_end;
+        if (lf && lf > m_next && lf[-1] == '\r')
+            --m_lineEnd;
+        m_next = lf ? lf + 1 : m_end;
+    }
+
+    // Current line: [m_cursor, m_lineEnd) still to deliver, then its LF when
+    // m_lfPending; the next line starts at m_next.
+    const char* m_cursor = nullptr;
+    const char* m_lineEnd = nullptr;
+    bool m_lfPending = false;
+    const char* m_next;
+    const char* m_end;
+    bool m_endSeen = false;
+};
+
+std::size_t CountPieces(const char* begin, const char* end)
+{
+    NcPieces pieces(begin, end);
+    const char* data;
+    std::size_t length;
+    std::size_t count = 0;
+    while (pieces.Next(data, length))
+        ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------- file
+
+struct FreeDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+using FileBytes = std::unique_ptr<char, FreeDeleter>;
+
+// Reads the rest of the file into one buffer; false on a read error.
+bool ReadRest(std::FILE* file, FileBytes& bytes, std::size_t& size)
+{
+    std::size_t capacity = 1 << 16;
+    struct stat info;
+    const long offset = std::ftell(file);
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && offset >= 0 && info.st_size > offset)
+        capacity = static_cast<std::size_t>(info.st_size - offset) + 1;
+    size = 0;
+    for (;;) {
+        char* grown = static_cast<char*>(std::realloc(bytes.get(), capacity));
+        if (!grown)
+            throw std::bad_alloc();
+        bytes.release();
+        bytes.reset(grown);
+        size += std::fread(bytes.get() + size, 1, capacity - size, file);
+        if (size < capacity)
+            return !std::ferror(file);
+        capacity *= 2;
+    }
+}
+
+// ---------------------------------------------------------------- codes
+
+// The state carried from block to block while a program is read.
+struct ReadState {
+    CQvNcCodePtrArray& array;
+    float rapidFeedrate;
+    float arcPrecision;
+    float leastInputIncrement;
+    std::uint32_t modalFlags = 0;
+    TQvVector3f position;
+    float feed = 0.0f;
+};
+
+CQvNcCode* MakeArc(const ReadState& r, const char* text, std::uint32_t wordFlags, const TQvVector3f& start,
+                   const TQvVector3f& ijk)
+{
+    const TQvVector3f centre = start + ijk;
+    const int direction = (r.modalFlags & NCM_G02) ? 1 : 2;
+    const double startAngle = CalcArcAngle(centre, start, r.modalFlags);
+    const NcPlaneAxes axes = GetNcPlaneAxes(r.modalFlags);
+    double sweep;
+    if (NcAxis(r.position, axes.first) == NcAxis(start, axes.first) &&
+        NcAxis(r.position, axes.second) == NcAxis(start, axes.second))
+        sweep = direction == 1 ? kTwoPi : -kTwoPi;
+    else
+        sweep = CalcSweepAngle(direction, startAngle, CalcArcAngle(centre, r.position, r.modalFlags));
+    return new CQvNcCodeArc(text, r.modalFlags, wordFlags, r.feed, r.position, centre, ijk.Length(),
+                            static_cast<float>(startAngle), static_cast<float>(sweep), r.arcPrecision);
+}
+
+// The code of a block with coordinate or centre words.
+CQvNcCode* MakeMove(ReadState& r, const char* text, std::uint32_t wordFlags, const TQvVector3f& start,
+                    const TQvVector3f& ijk)
+{
+    if (r.modalFlags & NCM_G00)
+        return new CQvNcCodeLine(text, r.modalFlags, wordFlags, r.rapidFeedrate, r.position);
+    if (r.modalFlags & NCM_G01)
+        return new CQvNcCodeLine(text, r.modalFlags, wordFlags, r.feed, r.position);
+    if (r.modalFlags & (NCM_G02 | NCM_G03))
+        return MakeArc(r, text, wordFlags, start, ijk);
+    // A move before any motion word is rapid, and rapid stays in force.
+    r.modalFlags |= NCM_G00;
+    return new CQvNcCodeLine(text, r.modalFlags, wordFlags, 0.0f, r.position);
+}
+
+CQvNcCode* MakeCode(ReadState& r, const char* block, std::size_t length)
+{
+    if (length == 0)
+        return new CQvNcCode("", r.modalFlags, 0, 0.0f, r.position);
+    const TQvVector3f start = r.position;
+    TQvVector3f ijk;
+    std::uint32_t wordFlags = 0;
+    BlockState s{r.modalFlags, wordFlags, r.position, ijk, r.feed, r.leastInputIncrement};
+    ParseBlock(block, block + length, s);
+    if (!(wordFlags & NCW_COORDINATES))
+        return new CQvNcCode(block, r.modalFlags, wordFlags, 0.0f, r.position);
+    return MakeMove(r, block, wordFlags, start, ijk);
+}
+
+// Appends the code of one piece; the block ends at its first CR (or NUL).
+void AppendPiece(ReadState& r, const char* data, std::size_t length)
+{
+    char block[kPieceSize + 1];
+    std::memcpy(block, data, length);
+    block[length] = '\0';
+    length = std::strcspn(block, "\r");
+    block[length] = '\0';
+    std::unique_ptr<CQvNcCode> code(MakeCode(r, block, length));
+    r.array.push_back(code.get());
+    code.release();
+}
+
+int ReadPieces(const char* begin, const char* end, CQvNcCodePtrArray& array, ProgressCallbackProc progress)
+{
+    const std::size_t total = CountPieces(begin, end);
+    if (total == 0)
+        return NC_READ_ERROR;
+    array.reserve(total);
+    ReadState r{array, array.RapidFeedrate, array.ArcPrecision, array.LeastInputIncrement,
+                0, array.MachiningStartPoint, 0.0f};
+    NcPieces pieces(begin, end);
+    // As the Windows loop: report, then read, until the end of the file is
+    // seen; a file ending in LF gets a last report (total, total).
+    for (std::size_t counter = 0; !pieces.EndSeen(); ++counter) {
+        if (progress && progress(static_cast<int>(counter), static_cast<int>(total)) == 0)
+            return NC_READ_CANCELLED;
+        const char* data;
+        std::size_t length;
+        if (!pieces.Next(data, length))
+            break;
+        AppendPiece(r, data, length);
+    }
+    return NC_READ_LOADED;
+}
+
+}  // namespace
+
+bool ParseNcBlock(const char* block, std::uint32_t& modalFlags, std::uint32_t& wordFlags, TQvVector3f& position,
+                  TQvVector3f& ijk, float& feed, float leastInputIncrement)
+{
+    if (!block)
+        return false;
+    BlockState s{modalFlags, wordFlags, position, ijk, feed, leastInputIncrement};
+    ParseBlock(block, block + std::strlen(block), s);
+    return true;
+}
+
+double CalcArcAngle(const TQvVector3f& centre, const TQvVector3f& point, std::uint32_t modalFlags)
+{
+    const TQvVector3f d = point - centre;
+    const NcPlaneAxes axes = GetNcPlaneAxes(modalFlags);
+    const double first = NcAxis(d, axes.first);
+    const double second = NcAxis(d, axes.second);
+    if (first == 0.0 && second == 0.0)
+        return 0.0;
+    // Clamped in every plane: rounding can push the ratio past 1.
+    double ratio = second / std::sqrt(first * first + second * second);
+    ratio = ratio > 1.0 ? 1.0 : ratio < -1.0 ? -1.0 : ratio;
+    const double angle = std::acos(ratio);
+    return first < 0.0 ? -angle : angle;
+}
+
+double CalcSweepAngle(int direction, double startAngle, double endAngle)
+{
+    double sweep = endAngle - startAngle;
+    if (direction == 1)
+        return sweep < 0.0 ? sweep + kTwoPi : sweep;
+    if (direction == 2)
+        return sweep > 0.0 ? sweep - kTwoPi : sweep;
+    return 0.0;
+}
+
+int ReadNcProgram(std::FILE* file, CQvNcCodePtrArray* array, ProgressCallbackProc progress)
+{
+    if (!file || !array)
+        return NC_READ_ERROR;
+    array->Clear();
+    int result;
+    try {
+        FileBytes bytes;
+        std::size_t size = 0;
+        if (!ReadRest(file, bytes, size))
+            return NC_READ_ERROR;
+        result = ReadPieces(bytes.get(), bytes.get() + size, *array, progress);
+    } catch (const std::bad_alloc&) {
+        result = NC_READ_ERROR;
+    } catch (const std::length_error&) {
+        result = NC_READ_ERROR;
+    }
+    if (result != NC_READ_LOADED)
+        array->Clear();
+    return result;
+}
+
+int LoadNcFile(const char* path, CQvNcCodePtrArray* array, ProgressCallbackProc progress)
+{
+    if (!array)
+        return NC_READ_ERROR;
+    array->Clear();
+    if (!path)
+        return NC_READ_ERROR;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return NC_READ_ERROR;
+    int result = ReadNcProgram(file, array, progress);
+    std::fclose(file);
+    if (result == NC_READ_LOADED && array->empty())
+        result = NC_READ_ERROR;
+    if (result != NC_READ_LOADED)
+        array->Clear();
+    return result;
+}
