@@ -23,9 +23,11 @@ VESK_EXPORT int VESK_CALL LoadModel(const char* path, ProgressCallbackProc callb
         InputFile file;
         if (!file.Open(path))
             return -1;
-        bool binary = IsStlBinary(file) == 1;
+        StlTextCounts counts;
+        bool binary = IsStlBinary(file, counts) == 1;
         if (!file.Rewind())
             return -1;
-        return binary ? ReadStlBinary(file, callback, model) : ReadStlAscii(file, callback, model);
+        return binary ? ReadStlBinary(file, callback, model)
+                      : ReadStlAscii(file, counts, callback, model);
     });
 }
