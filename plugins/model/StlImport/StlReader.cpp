@@ -229,3 +229,12 @@ int ReadStlBinary(InputFile& file, ProgressCallbackProc callback, PluginModel* m
     }
     return HandOver(model);
 }
+
+int ReadStlFile(InputFile& file, ProgressCallbackProc callback, PluginModel* model)
+{
+    StlTextCounts counts;
+    bool binary = IsStlBinary(file, counts) == 1;
+    if (!file.Rewind())
+        return -1;
+    return binary ? ReadStlBinary(file, callback, model) : ReadStlAscii(file, counts, callback, model);
+}

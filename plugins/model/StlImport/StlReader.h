@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+// Reads the file in whichever form it has: 1, 0 cancelled, -1 error.
+int ReadStlFile(InputFile& file, ProgressCallbackProc callback, PluginModel* model);
+
 // What the text form's first pass counts: lines read and "facet" lines.
 struct StlTextCounts {
     std::uint64_t lines = 0;

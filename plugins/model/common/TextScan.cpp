@@ -16,6 +16,17 @@ void SkipSpace(std::string_view& text)
     text.remove_prefix(i);
 }
 
+// Skips white space and one sign; true for a minus.
+bool TakeSign(std::string_view& text)
+{
+    SkipSpace(text);
+    if (text.empty() || (text.front() != '+' && text.front() != '-'))
+        return false;
+    bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
+}
+
 // The power of ten of a decimal number's leading digit (1.5 -> 0,
 // 0.02 -> -2, 3e7 -> 7), saturated; for a number too large or too small for
 // its type, negative means too small.
@@ -108,12 +119,7 @@ template <typename Real>
 std::optional<Real> ScanReal(std::string_view& text)
 {
     std::string_view rest = text;
-    SkipSpace(rest);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    bool negative = TakeSign(rest);
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-'))
         return std::nullopt;  // from_chars would take a second sign
     Real value{};
@@ -220,12 +226,7 @@ std::size_t ScanFloats(std::string_view text, float* out, std::size_t count)
 std::optional<std::int64_t> ScanInteger(std::string_view& text)
 {
     std::string_view rest = text;
-    SkipSpace(rest);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    bool negative = TakeSign(rest);
     std::size_t digits = 0;
     std::int64_t value = 0;
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10 - 1;
