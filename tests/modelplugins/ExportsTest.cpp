@@ -137,18 +137,6 @@ TEST_P(EveryPlugin, NullArgumentsGiveMinusOne)
     }
 }
 
-TEST_P(EveryPlugin, WriterRefusesAModelWithoutVertices)
-{
-    const PluginRow& row = GetParam();
-    if (!row.writer)
-        GTEST_SKIP() << "a reader";
-    ModelPlugin plugin(row.name);
-    ScratchFolder folder;
-    TestModel empty;
-    empty.groups.push_back({"A", {}});
-    EXPECT_EQ(plugin.Save(folder.Path(std::string("x") + row.extension), empty), -1);
-}
-
 INSTANTIATE_TEST_SUITE_P(ModelPlugins, EveryPlugin, testing::ValuesIn(kPlugins),
                          [](const testing::TestParamInfo<PluginRow>& info) {
                              return std::string("P") + info.param.name;

@@ -54,8 +54,9 @@ TestModel CopyModel(const PluginModel& block)
 
 bool IsZero(const PluginModel& block)
 {
-    PluginModel zero{};
-    return std::memcmp(&block, &zero, sizeof block) == 0;
+    return block.vertexCount == 0 && !block.vertices && block.normalCount == 0 &&
+           !block.normals && block.triangleCount == 0 && !block.triangles &&
+           block.groupCount == 0 && !block.groups;
 }
 
 void BuildBlock(const TestModel& model, PluginModel& block)

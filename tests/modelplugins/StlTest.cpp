@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Point = std::array<float, 3>;
@@ -141,4 +143,27 @@ TEST_F(StlImportTest, TextProgressCountsLinesAndCancel)
     EXPECT_EQ(ProgressLog::calls, (std::vector<std::pair<int, int>>{{0, 10002}, {10000, 10002}}));
     ProgressLog::Reset(1);
     EXPECT_EQ(reader.Load(path, model, ProgressLog::Callback), 0);
+}
+
+TEST_F(StlImportTest, NumbersReadAsTheCRuntimeReadsThem)
+{
+    struct Row {
+        const char* text;
+        float value;
+    };
+    const Row rows[] = {
+        {"0.1", 0.1f},     {"-0", -0.0f},        {"+2.5", 2.5f},     {"1.5abc", 1.5f},
+        {"abc", 0.0f},     {"1e-50", 0.0f},    {"-1E+2", -100.0f}, {".5", 0.5f},
+        {"5.", 5.0f},      {"1e", 1.0f},         {"0x10", 0.0f},     {"1,5", 1.0f},
+        {"3.14159265358979323846264338327950288", 3.14159265358979323846f},
+        {"123456789012345678901234567890", 1.2345679e29f},
+    };
+    for (const Row& row : rows) {
+        std::string text = std::string("solid\nfacet\nvertex ") + row.text +
+                           " 0 0\nvertex 0 0 0\nvertex 0 0 0\nendfacet\n";
+        TestModel model;
+        ASSERT_EQ(reader.Load(folder.Write("n.stl", text), model), 1) << row.text;
+        EXPECT_EQ(model.vertices[0], row.value) << row.text;
+        EXPECT_EQ(std::signbit(model.vertices[0]), std::signbit(row.value)) << row.text;
+    }
 }

@@ -1,17 +1,8 @@
 // DxfImport: reads the 3DFACE entities of ASCII DXF files, one group per layer.
 #include "DxfReader.h"
-#include "plugins/model/common/ModelFormats.h"
 #include "plugins/model/common/PluginEntry.h"
 
-VESK_EXPORT int VESK_CALL GetFilterInfo(HGLOBAL* description, HGLOBAL* patterns)
-{
-    return FilterInfo(kDxfFormat, description, patterns);
-}
-
-VESK_EXPORT int VESK_CALL IsSupported(const char* path)
-{
-    return HasFormatExtension(kDxfFormat, path);
-}
+VESK_MODEL_FORMAT_EXPORTS(kDxfFormat)
 
 VESK_EXPORT int VESK_CALL LoadModel(const char* path, ProgressCallbackProc callback,
                                     PluginModel* model)

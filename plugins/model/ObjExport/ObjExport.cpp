@@ -1,6 +1,5 @@
 // ObjExport: writes a model as a Wavefront OBJ file with an MTL file beside it.
 #include "ObjWriter.h"
-#include "plugins/model/common/ModelFormats.h"
 #include "plugins/model/common/PluginEntry.h"
 #include "plugins/model/common/WorkModelConversion.h"
 
@@ -47,20 +46,7 @@ int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginM
 
 }  // namespace
 
-VESK_EXPORT int VESK_CALL GetFilterInfo(HGLOBAL* description, HGLOBAL* patterns)
-{
-    return FilterInfo(kObjFormat, description, patterns);
-}
-
-VESK_EXPORT int VESK_CALL GetDefExt(HGLOBAL* extension)
-{
-    return DefaultExtension(kObjFormat, extension);
-}
-
-VESK_EXPORT int VESK_CALL IsSupported(const char* path)
-{
-    return HasFormatExtension(kObjFormat, path);
-}
+VESK_MODEL_WRITER_EXPORTS(kObjFormat)
 
 VESK_EXPORT int VESK_CALL SaveModel(const char* path, ProgressCallbackProc callback,
                                     const PluginModel* model)

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -60,23 +59,16 @@ void SetName(char* name, std::string_view text)
     name[text.size()] = '\0';
 }
 
+// `token` equals the lower-case `keyword` ignoring ASCII case.
 bool KeywordIs(std::string_view token, std::string_view keyword)
 {
-    return token.size() == keyword.size() &&
-           strncasecmp(token.data(), keyword.data(), keyword.size()) == 0;
-}
-
-// Text pass 1: lines read and "facet" lines.
-void CountStlLines(InputFile& file, std::uint64_t& lines, std::uint64_t& facets)
-{
-    LineReader reader(file);
-    std::string_view line;
-    lines = facets = 0;
-    while (reader.Next(line)) {
-        ++lines;
-        if (KeywordIs(NextToken(line), "facet"))
-            ++facets;
+    if (token.size() != keyword.size())
+        return false;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        if ((token[i] | 0x20) != keyword[i])
+            return false;
     }
+    return true;
 }
 
 // Text pass 2 over the blocks of `facets` facets.
@@ -103,7 +95,7 @@ void StlTextFill::Line(std::string_view line)
             return;  // a fourth or later corner
         float xyz[3];
         for (float& value : xyz)
-            value = static_cast<float>(ParseDecimal(NextToken(rest)));
+            value = static_cast<float>(NextDecimal(rest));
         if (vertex_ < 3 * facets_ && facet_ < facets_) {
             std::copy_n(xyz, 3, block_.vertices + 3 * std::size_t{vertex_});
             block_.triangles[6 * std::size_t{facet_} + corner_] = static_cast<std::int32_t>(vertex_);
@@ -141,24 +133,53 @@ void DecodeRecords(const unsigned char* records, std::size_t count, std::uint32_
 
 }  // namespace
 
-int IsStlBinary(InputFile& file)
+namespace {
+
+// Whether any of the bytes is below 9, eight bytes at a time: a byte b < 9
+// makes (b - 9) borrow into its top bit while b's own top bit is clear.
+bool HasControlByte(std::string_view bytes)
 {
-    for (std::string_view bytes = file.Peek(1); !bytes.empty(); bytes = file.Peek(1)) {
-        bool control = std::any_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 9; });
-        if (control)
+    constexpr std::uint64_t nines = 0x0909090909090909ull;
+    constexpr std::uint64_t tops = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word - nines) & ~word & tops)
+            return true;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) < 9)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int IsStlBinary(InputFile& file, StlTextCounts& counts)
+{
+    // A line holds every byte of the file but its line end (LF and CR,
+    // neither below 9).
+    LineReader reader(file);
+    std::string_view line;
+    counts = StlTextCounts();
+    while (reader.Next(line)) {
+        if (HasControlByte(line))
             return 1;
-        file.Consume(bytes.size());
+        ++counts.lines;
+        if (KeywordIs(NextToken(line), "facet"))
+            ++counts.facets;
     }
     return 0;
 }
 
-int ReadStlAscii(InputFile& file, ProgressCallbackProc callback, PluginModel* model)
+int ReadStlAscii(InputFile& file, const StlTextCounts& counts, ProgressCallbackProc callback,
+                 PluginModel* model)
 {
-    std::uint64_t lines = 0;
-    std::uint64_t facets = 0;
-    CountStlLines(file, lines, facets);
-    if (facets == 0 || facets > kMaxFacets || !file.Rewind())
+    std::uint64_t lines = counts.lines;
+    std::uint64_t facets = counts.facets;
+    if (facets == 0 || facets > kMaxFacets)
         return -1;
     StlBlock block;
     if (!AllocStlBlock(model, static_cast<std::uint32_t>(facets), block))
@@ -207,4 +228,13 @@ int ReadStlBinary(InputFile& file, ProgressCallbackProc callback, PluginModel* m
         DecodeRecords(records.data(), count, first, block);
     }
     return HandOver(model);
+}
+
+int ReadStlFile(InputFile& file, ProgressCallbackProc callback, PluginModel* model)
+{
+    StlTextCounts counts;
+    bool binary = IsStlBinary(file, counts) == 1;
+    if (!file.Rewind())
+        return -1;
+    return binary ? ReadStlBinary(file, callback, model) : ReadStlAscii(file, counts, callback, model);
 }

@@ -18,6 +18,18 @@ int LoadThroughWorkModel(const char* path, ProgressCallbackProc callback, Plugin
     });
 }
 
+int LoadDirect(const char* path, ProgressCallbackProc callback, PluginModel* block,
+               DirectReader read)
+{
+    if (!path || !block)
+        return -1;
+    *block = PluginModel{};
+    return NoThrow([&] {
+        InputFile file;
+        return file.Open(path) ? read(file, callback, block) : -1;
+    });
+}
+
 int SaveThroughWorkModel(const char* path, ProgressCallbackProc callback,
                          const PluginModel* block, WorkModelWriter write)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "InputFile.h"
+#include "ModelFormats.h"
 #include "OutputFile.h"
 #include "WorkModel.h"
 #include "core/PluginModel.h"
@@ -20,6 +21,9 @@ int NoThrow(Body&& body) noexcept
     }
 }
 
+// Reads a file straight into the caller's zeroed block: 1, 0 cancelled, -1 error.
+using DirectReader = int (*)(InputFile& file, ProgressCallbackProc callback, PluginModel* block);
+
 // Reads a file into a working model: 1, 0 cancelled, -1 error.
 using WorkModelReader = int (*)(InputFile& file, ProgressCallbackProc callback, WorkModel& work,
                                 const char* path);
@@ -32,7 +36,31 @@ using WorkModelWriter = int (*)(OutputFile& file, ProgressCallbackProc callback,
 int LoadThroughWorkModel(const char* path, ProgressCallbackProc callback, PluginModel* block,
                          WorkModelReader read);
 
+// LoadModel of the readers that fill the block themselves: -1 for a null
+// path or block; zeroes the block, opens the file and reads it.
+int LoadDirect(const char* path, ProgressCallbackProc callback, PluginModel* block,
+               DirectReader read);
+
 // SaveModel: -1 for a null path or block or a file that cannot be made;
 // converts the block and writes it. A failed write is -1, never success.
 int SaveThroughWorkModel(const char* path, ProgressCallbackProc callback,
                          const PluginModel* block, WorkModelWriter write);
+
+// The exports every plug-in of a format has (GetFilterInfo, IsSupported),
+// and a writer's GetDefExt besides.
+#define VESK_MODEL_FORMAT_EXPORTS(format)                                                  \
+    VESK_EXPORT int VESK_CALL GetFilterInfo(HGLOBAL* description, HGLOBAL* patterns)       \
+    {                                                                                      \
+        return FilterInfo(format, description, patterns);                                  \
+    }                                                                                      \
+    VESK_EXPORT int VESK_CALL IsSupported(const char* path)                                \
+    {                                                                                      \
+        return HasFormatExtension(format, path);                                           \
+    }
+
+#define VESK_MODEL_WRITER_EXPORTS(format)                                                  \
+    VESK_MODEL_FORMAT_EXPORTS(format)                                                      \
+    VESK_EXPORT int VESK_CALL GetDefExt(HGLOBAL* extension)                                \
+    {                                                                                      \
+        return DefaultExtension(format, extension);                                        \
+    }

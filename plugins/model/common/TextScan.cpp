@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -13,6 +14,17 @@ void SkipSpace(std::string_view& text)
     while (i < text.size() && IsSpace(text[i]))
         ++i;
     text.remove_prefix(i);
+}
+
+// Skips white space and one sign; true for a minus.
+bool TakeSign(std::string_view& text)
+{
+    SkipSpace(text);
+    if (text.empty() || (text.front() != '+' && text.front() != '-'))
+        return false;
+    bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
 }
 
 // The power of ten of a decimal number's leading digit (1.5 -> 0,
@@ -43,21 +55,79 @@ std::int64_t DecimalOrder(std::string_view number)
     return order;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Clinger's fast path: a decimal m · 10^e whose m and 10^|e| are exact in
+// `Real` is correctly rounded by one multiplication or division, exactly
+// as from_chars rounds it. False (nothing read) for any other number,
+// which from_chars then reads.
+template <typename Real>
+bool FastDecimal(std::string_view text, Real& value, std::size_t& length)
+{
+    constexpr int kMaxExactPower = std::is_same_v<Real, float> ? 10 : 22;
+    constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << std::numeric_limits<Real>::digits;
+    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int scale = 0;
+    bool anyDigit = false;
+    std::size_t i = 0;
+    auto takeDigits = [&](bool fraction) {
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            if (mantissa > kMaxMantissa)
+                return false;
+            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+            scale -= fraction;
+            anyDigit = true;
+        }
+        return true;
+    };
+    if (!takeDigits(false))
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!takeDigits(true))
+            return false;
+    }
+    if (!anyDigit)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negative = j < text.size() && text[j] == '-';
+        j += j < text.size() && (text[j] == '-' || text[j] == '+');
+        if (j < text.size() && IsDigit(text[j])) {
+            int exponent = 0;
+            for (; j < text.size() && IsDigit(text[j]); ++j)
+                exponent = exponent < 10000 ? exponent * 10 + (text[j] - '0') : exponent;
+            scale += negative ? -exponent : exponent;
+            i = j;
+        }
+    }
+    if (mantissa > kMaxMantissa || scale < -kMaxExactPower || scale > kMaxExactPower)
+        return false;
+    auto power = static_cast<Real>(kPowers[scale < 0 ? -scale : scale]);
+    auto m = static_cast<Real>(mantissa);
+    value = scale < 0 ? m / power : m * power;
+    length = i;
+    return true;
+}
+
 // A number in the C format at the start of `text` (white space and a sign
 // allowed before it, as strtod takes them); `text` advanced past it.
 template <typename Real>
 std::optional<Real> ScanReal(std::string_view& text)
 {
     std::string_view rest = text;
-    SkipSpace(rest);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    bool negative = TakeSign(rest);
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-'))
         return std::nullopt;  // from_chars would take a second sign
     Real value{};
+    std::size_t length = 0;
+    if (FastDecimal(rest, value, length)) {
+        text.remove_prefix(static_cast<std::size_t>(rest.data() + length - text.data()));
+        return negative ? -value : value;
+    }
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
     if (end == rest.data())
         return std::nullopt;
@@ -73,9 +143,25 @@ std::optional<Real> ScanReal(std::string_view& text)
 
 }  // namespace
 
+namespace {
+
+// Delimiter bytes, looked up: tokenising is the readers' inner loop.
+struct DelimiterTable {
+    bool is[256] = {};
+    constexpr DelimiterTable()
+    {
+        for (unsigned char c : {',', ' ', '\r', '\n', '\t'})
+            is[c] = true;
+    }
+};
+
+constexpr DelimiterTable kDelimiters;
+
+}  // namespace
+
 bool IsTokenDelimiter(char c)
 {
-    return c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    return kDelimiters.is[static_cast<unsigned char>(c)];
 }
 
 std::string_view NextToken(std::string_view& text)
@@ -111,6 +197,21 @@ double ParseDecimal(std::string_view text)
     return ScanReal<double>(text).value_or(0.0);
 }
 
+double NextDecimal(std::string_view& text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size() && IsTokenDelimiter(text[begin]))
+        ++begin;
+    text.remove_prefix(begin);
+    // The number is read in place; its token then ends at the next delimiter.
+    double value = ScanReal<double>(text).value_or(0.0);
+    std::size_t end = 0;
+    while (end < text.size() && !IsTokenDelimiter(text[end]))
+        ++end;
+    text.remove_prefix(end);
+    return value;
+}
+
 std::size_t ScanFloats(std::string_view text, float* out, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
@@ -125,12 +226,7 @@ std::size_t ScanFloats(std::string_view text, float* out, std::size_t count)
 std::optional<std::int64_t> ScanInteger(std::string_view& text)
 {
     std::string_view rest = text;
-    SkipSpace(rest);
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
+    bool negative = TakeSign(rest);
     std::size_t digits = 0;
     std::int64_t value = 0;
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10 - 1;

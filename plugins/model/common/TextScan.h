@@ -23,6 +23,10 @@ std::optional<std::string_view> RestOfLine(std::string_view afterToken);
 // text that holds none.
 double ParseDecimal(std::string_view text);
 
+// ParseDecimal of the next token of `text`, which then begins after that
+// token; 0 when no token is left.
+double NextDecimal(std::string_view& text);
+
 // sscanf with "%f %f ...": up to `count` floats from the start of `text`,
 // each after optional white space; the number read (stops at the first
 // that is not a number).

@@ -1,0 +1,44 @@
+// One process, as a user's check of an STL file would run: read a binary or
+// text STL through the StlImport plug-in, make the model, weld, pair the
+// edges, list the open edges and compute the volume. Prints the figures.
+#include "core/MeshMeasures.h"
+#include "core/MeshTopology.h"
+#include "core/PluginModelConversion.h"
+#include "core/ProgressCallback.h"
+#include "platform/ModuleLoader.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vesk_stl_check FILE.stl\n");
+        return 2;
+    }
+    HMODULE module = LoadModule(std::string(VESK_PLUGIN_DIR) + "/StlImport." + ModuleExtension());
+    using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
+    auto load = module ? reinterpret_cast<LoadModelFn>(GetExport(module, "LoadModel")) : nullptr;
+    if (!load) {
+        std::fprintf(stderr, "StlImport not found\n");
+        return 2;
+    }
+    PluginModel block{};
+    int loaded = load(argv[1], nullptr, &block);
+    CQvModel model;
+    int converted = loaded == 1 ? PluginModelToModel(&block, &model) : -1;
+    FreePluginModel(&block);
+    FreeModule(module);
+    if (converted != 1) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<OpenEdge> open;
+    bool closed = BuildMeshTopology(&model) && ListOpenEdges(&model, open);
+    float volume = 0;
+    CalcMeshVolume(&model, &volume);
+    std::printf("facets %zu vertices %zu open edges %zu closed %d volume %f\n",
+                model.Triangles.size(), model.Vertices.size(), open.size(), closed ? 1 : 0,
+                static_cast<double>(volume));
+    return 0;
+}

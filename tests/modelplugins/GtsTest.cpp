@@ -1,0 +1,101 @@
+#include "ModelPluginHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Triangle = std::array<std::int32_t, 3>;
+
+const std::string kTriangleVertices = "0 0 0\n1 0 0\n0 1 0\n";
+
+class GtsImportTest : public testing::Test {
+protected:
+    ModelPlugin reader{"GtsImport"};
+    ScratchFolder folder;
+};
+
+}  // namespace
+
+TEST_F(GtsImportTest, TrianglesFromTheFirstTwoEdgesOfEachFace)
+{
+    struct Row {
+        std::string edges;
+        Triangle corners;  // 0-based
+    };
+    const Row rows[] = {
+        {"1 2\n1 3\n2 3\n", {1, 0, 2}},
+        {"1 2\n2 3\n3 1\n", {0, 1, 2}},
+        {"2 1\n3 2\n1 3\n", {0, 1, 2}},
+        {"2,1\n3,\t2\n1 3\n", {0, 1, 2}},
+    };
+    for (const Row& row : rows) {
+        TestModel model;
+        std::string text = "3 3 1\n" + kTriangleVertices + row.edges + "1 2 3\n";
+        ASSERT_EQ(reader.Load(folder.Write("s.gts", text), model), 1) << row.edges;
+        ASSERT_EQ(model.TriangleCount(), 1u);
+        EXPECT_EQ(model.Corners(0), row.corners) << row.edges;
+        EXPECT_EQ(model.NormalIndices(0), (Triangle{0, 0, 0}));
+        ASSERT_EQ(model.groups.size(), 1u);
+        EXPECT_EQ(model.groups[0].name, "(NoName)");
+        EXPECT_EQ(model.groups[0].indices, (std::vector<std::int32_t>{0}));
+    }
+}
+
+TEST_F(GtsImportTest, FewerRecordsThanTheHeaderStillLoad)
+{
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("short.gts", "3 3 2\n0 0 1\n1 0 1\n"), model), 1);
+    EXPECT_EQ(model.vertices, (std::vector<float>{0, 0, 1, 1, 0, 1, 0, 0, 0}));
+    ASSERT_EQ(model.TriangleCount(), 2u);
+    EXPECT_EQ(model.Corners(1), (Triangle{0, 0, 0}));
+    // A record with too few numbers ends the records; the unread face is
+    // the first edge taken twice.
+    std::string text = "3 3 1\n" + kTriangleVertices + "1 2\n2\n3 1\n1 2 3\n";
+    ASSERT_EQ(reader.Load(folder.Write("stop.gts", text), model), 1);
+    EXPECT_EQ(model.Corners(0), (Triangle{1, 0, 1}));
+}
+
+TEST_F(GtsImportTest, MoreFacesThanTwoThirdsOfTheEdges)
+{
+    TestModel model;
+    std::string text = "3 1 5\n" + kTriangleVertices + "1 2\n1 1 1\n1 1 1\n1 1 1\n1 1 1\n1 1 1\n";
+    ASSERT_EQ(reader.Load(folder.Write("many.gts", text), model), 1);
+    EXPECT_EQ(model.TriangleCount(), 5u);
+}
+
+TEST_F(GtsImportTest, BadHeadersAndNumbersOutOfRangeFail)
+{
+    const std::string triangle = kTriangleVertices + "1 2\n2 3\n3 1\n1 2 3\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"comment first", "# surface\n3 3 1\n" + triangle},
+        {"two counts", "3 3\n" + triangle},
+        {"zero count", "3 0 1\n" + triangle},
+        {"negative count", "-5 3 1\n" + triangle},
+        {"count larger than the file", "2000000000 1 1\n" + triangle},
+        {"count beyond 64 bits", "99999999999999999999999 3 1\n" + triangle},
+        {"edge with vertex 0", "3 3 1\n" + kTriangleVertices + "0 1\n2 3\n3 1\n1 2 3\n"},
+        {"edge past the vertices", "3 3 1\n" + kTriangleVertices + "1 9\n2 3\n3 1\n1 2 3\n"},
+        {"face edge past the edges", "3 3 1\n" + kTriangleVertices + "1 2\n2 3\n3 1\n1 2 7\n"},
+        {"face edge negative", "3 3 1\n" + kTriangleVertices + "1 2\n2 3\n3 1\n1 -2 3\n"},
+        {"empty", ""},
+    };
+    for (const auto& [what, text] : files) {
+        TestModel model;
+        EXPECT_EQ(reader.Load(folder.Write("bad.gts", text), model), -1) << what;
+    }
+}
+
+TEST_F(GtsImportTest, ProgressCountsLinesAndCancelFreesEverything)
+{
+    std::string text = "12000 1 1\n";
+    for (int i = 0; i < 12000; ++i)
+        text += std::to_string(i) + " 0 0\n";
+    text += "1 2\n1 1 1\n";
+    std::string path = folder.Write("p.gts", text);
+    TestModel model;
+    ProgressLog::Reset();
+    ASSERT_EQ(reader.Load(path, model, ProgressLog::Callback), 1);
+    EXPECT_EQ(ProgressLog::calls, (std::vector<std::pair<int, int>>{{0, 12003}, {10000, 12003}}));
+    ProgressLog::Reset(1);
+    EXPECT_EQ(reader.Load(path, model, ProgressLog::Callback), 0);
+}

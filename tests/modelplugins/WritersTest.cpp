@@ -1,0 +1,266 @@
+#include "ModelPluginHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using Point = std::array<float, 3>;
+
+// Two triangles in group A (normals given) and one in group B, as the
+// program hands a model with the groups A then B over: records B, A.
+TestModel TwoGroups()
+{
+    TestModel model;
+    model.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0.5f, -2.25f, 3, 4};
+    model.normals = {0, 0, 1, 0, 0, -1};
+    model.triangles = {0, 1, 2, 0, 0, 0, 1, 3, 2, 1, 1, 1, 2, 3, 4, 0, 1, 0};
+    TestGroup b{"B", {2}};
+    b.diffuse = {0, 0, 1, 1};
+    TestGroup a{"A", {0, 1}};
+    a.diffuse = {1, 0, 0, 1};
+    a.ambient = {0.5f, 0.25f, 0, 1};
+    a.specular = {0.125f, 0.125f, 0.125f, 1};
+    a.shininess = 64;
+    model.groups = {b, a};
+    return model;
+}
+
+// The corner positions of each triangle of the named group, in index order.
+std::vector<std::array<Point, 3>> GroupTriangles(const TestModel& model, const std::string& name)
+{
+    std::vector<std::array<Point, 3>> out;
+    for (const TestGroup& group : model.groups) {
+        if (group.name != name)
+            continue;
+        for (std::int32_t t : group.indices) {
+            auto c = model.Corners(t);
+            out.push_back({model.Vertex(c[0]), model.Vertex(c[1]), model.Vertex(c[2])});
+        }
+    }
+    return out;
+}
+
+struct WriterRow {
+    const char* writer;
+    const char* reader;
+    const char* extension;
+    bool keepsGroups;
+    bool keepsMaterials;
+};
+
+const WriterRow kWriters[] = {
+    {"ObjExport", "ObjImport", ".obj", true, true},
+    {"DxfExport", "DxfImport", ".dxf", true, false},
+    {"GtsExport", "GtsImport", ".gts", false, false},
+    {"3dsExport", "3dsImport", ".3ds", true, true},
+};
+
+class EveryWriter : public testing::TestWithParam<WriterRow> {
+protected:
+    ModelPlugin writer{GetParam().writer};
+    ModelPlugin reader{GetParam().reader};
+    ScratchFolder folder;
+    std::string Target() const { return folder.Path(std::string("m") + GetParam().extension); }
+};
+
+}  // namespace
+
+TEST_P(EveryWriter, RoundTripKeepsTrianglesGroupsAndMaterials)
+{
+    const WriterRow& row = GetParam();
+    TestModel original = TwoGroups();
+    ASSERT_EQ(writer.Save(Target(), original), 1);
+    TestModel back;
+    ASSERT_EQ(reader.Load(Target(), back), 1);
+    if (!row.keepsGroups) {
+        // One group, the model's groups in their order.
+        std::vector<std::array<Point, 3>> all = GroupTriangles(original, "A");
+        for (const auto& t : GroupTriangles(original, "B"))
+            all.push_back(t);
+        EXPECT_EQ(GroupTriangles(back, "(NoName)"), all);
+        return;
+    }
+    EXPECT_EQ(back.GroupNames(), (std::vector<std::string>{"(NoName)", "A", "B"}));
+    for (const char* name : {"A", "B"})
+        EXPECT_EQ(GroupTriangles(back, name), GroupTriangles(original, name)) << name;
+    if (!row.keepsMaterials)
+        return;
+    const TestGroup& a = back.groups[1];
+    EXPECT_EQ(a.diffuse, original.groups[1].diffuse);
+    EXPECT_EQ(a.ambient, original.groups[1].ambient);
+    EXPECT_EQ(a.specular, original.groups[1].specular);
+    EXPECT_EQ(a.shininess, 64.0f);
+    EXPECT_EQ(back.groups[2].diffuse, original.groups[0].diffuse);
+}
+
+TEST_P(EveryWriter, DeletedTrianglesAndSharedNamesLoseNothingElse)
+{
+    TestModel model = TwoGroups();
+    // Triangle 1 deleted; a -1 entry; a second record named "B".
+    std::fill(model.triangles.begin() + 6, model.triangles.begin() + 12, -1);
+    model.groups = {{"B", {2, -1}}, {"A", {0, 1}}, {"B", {0}}};
+    ASSERT_EQ(writer.Save(Target(), model), 1);
+    TestModel back;
+    ASSERT_EQ(reader.Load(Target(), back), 1);
+    EXPECT_EQ(back.TriangleCount(), 3u);
+    if (GetParam().keepsGroups) {
+        EXPECT_EQ(GroupTriangles(back, "A").size(), 1u);
+        EXPECT_EQ(GroupTriangles(back, "B").size(), 2u);
+    }
+}
+
+TEST_P(EveryWriter, WriteErrorIsReported)
+{
+    std::filesystem::create_symlink("/dev/full", Target());
+    EXPECT_EQ(writer.Save(Target(), TwoGroups()), -1);
+}
+
+TEST_P(EveryWriter, NothingToWrite)
+{
+    TestModel model = TwoGroups();
+    for (TestGroup& group : model.groups)
+        group.indices.clear();
+    EXPECT_EQ(writer.Save(Target(), model), -1);
+    model.groups.clear();
+    EXPECT_EQ(writer.Save(Target(), model), -1);
+    model = TwoGroups();
+    model.vertices.clear();
+    EXPECT_EQ(writer.Save(Target(), model), -1);
+}
+
+TEST_P(EveryWriter, CancelStopsWriting)
+{
+    ProgressLog::Reset(1);
+    EXPECT_EQ(writer.Save(Target(), TwoGroups(), ProgressLog::Callback), 0);
+    EXPECT_EQ(ProgressLog::calls.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelPlugins, EveryWriter, testing::ValuesIn(kWriters),
+                         [](const testing::TestParamInfo<WriterRow>& info) {
+                             return std::string("P") + info.param.writer;
+                         });
+
+TEST(ObjExport, ExactBytesOfBothFiles)
+{
+    ModelPlugin writer("ObjExport");
+    ScratchFolder folder;
+    ProgressLog::Reset();
+    ASSERT_EQ(writer.Save(folder.Path("m.obj"), TwoGroups(), ProgressLog::Callback), 1);
+    EXPECT_EQ(ScratchFolder::Read(folder.Path("m.obj")),
+              "mtllib m.mtl\r\n"
+              "v 0.000000 0.000000 0.000000\r\nv 1.000000 0.000000 0.000000\r\n"
+              "v 0.000000 1.000000 0.000000\r\nv 1.000000 1.000000 0.500000\r\n"
+              "v -2.250000 3.000000 4.000000\r\n"
+              "vn 0.000000 0.000000 1.000000\r\nvn 0.000000 0.000000 -1.000000\r\n"
+              "g A\r\nusemtl A\r\nf 1//1 2//1 3//1\r\nf 2//2 4//2 3//2\r\n"
+              "g B\r\nusemtl B\r\nf 3//1 4//2 5//1\r\n");
+    EXPECT_EQ(ScratchFolder::Read(folder.Path("m.mtl")),
+              "newmtl A\r\nKa 0.500000 0.250000 0.000000\r\nKd 1.000000 0.000000 0.000000\r\n"
+              "Ks 0.125000 0.125000 0.125000\r\nNs 500.000000\r\n"
+              "newmtl B\r\nKa 0.200000 0.200000 0.200000\r\nKd 0.000000 0.000000 1.000000\r\n"
+              "Ks 0.000000 0.000000 0.000000\r\nNs 0.000000\r\n");
+    // Vertices (i / 3, 5), normals ((2 + i) / 3, 2), faces ((2T + j) / 3, T).
+    EXPECT_EQ(ProgressLog::calls, (std::vector<std::pair<int, int>>{
+                                      {0, 5}, {0, 5}, {0, 5}, {1, 5}, {1, 5}, {0, 2}, {1, 2},
+                                      {2, 3}, {2, 3}, {2, 3}}));
+}
+
+TEST(ObjExport, NamesWithLineBreaksKeepTheFileWellFormed)
+{
+    ModelPlugin writer("ObjExport");
+    ModelPlugin reader("ObjImport");
+    ScratchFolder folder;
+    TestModel model = TwoGroups();
+    model.groups[1].name = "two\r\nlines";
+    ASSERT_EQ(writer.Save(folder.Path("m.obj"), model), 1);
+    TestModel back;
+    ASSERT_EQ(reader.Load(folder.Path("m.obj"), back), 1);
+    EXPECT_EQ(back.GroupNames(), (std::vector<std::string>{"(NoName)", "two__lines", "B"}));
+    EXPECT_EQ(back.groups[1].diffuse, model.groups[1].diffuse);
+}
+
+TEST(DxfExport, ExactBytesOfOneTriangle)
+{
+    ModelPlugin writer("DxfExport");
+    ScratchFolder folder;
+    TestModel model;
+    model.vertices = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    model.triangles = {0, 1, 2, 0, 0, 0};
+    model.groups = {{"A\nB", {0}}};
+    ASSERT_EQ(writer.Save(folder.Path("m.dxf"), model), 1);
+    EXPECT_EQ(ScratchFolder::Read(folder.Path("m.dxf")),
+              "\t0\r\nSECTION\r\n\t2\r\nENTITIES\r\n\t0\r\n3DFACE\r\n\t8\r\nA_B\r\n"
+              "\t10\r\n1.000000\r\n\t20\r\n2.000000\r\n\t30\r\n3.000000\r\n"
+              "\t11\r\n4.000000\r\n\t21\r\n5.000000\r\n\t31\r\n6.000000\r\n"
+              "\t12\r\n7.000000\r\n\t22\r\n8.000000\r\n\t32\r\n9.000000\r\n"
+              "\t13\r\n7.000000\r\n\t23\r\n8.000000\r\n\t33\r\n9.000000\r\n"
+              "\t62\r\n0\r\n\t0\r\nENDSEC\r\n\t0\r\nEOF\r\n");
+}
+
+TEST(GtsExport, ExactBytesOfTwoTriangles)
+{
+    ModelPlugin writer("GtsExport");
+    ScratchFolder folder;
+    TestModel model;
+    model.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5f, 0.5f, 1};
+    model.triangles = {0, 1, 2, 0, 0, 0, 1, 3, 2, 0, 0, 0};
+    model.groups = {{"A", {1, 0}}};
+    ASSERT_EQ(writer.Save(folder.Path("m.gts"), model), 1);
+    EXPECT_EQ(ScratchFolder::Read(folder.Path("m.gts")),
+              "6 6 2\r\n"
+              "1.000000 0.000000 0.000000\r\n0.500000 0.500000 1.000000\r\n"
+              "0.000000 1.000000 0.000000\r\n"
+              "0.000000 0.000000 0.000000\r\n1.000000 0.000000 0.000000\r\n"
+              "0.000000 1.000000 0.000000\r\n"
+              "1 2\r\n2 3\r\n3 1\r\n4 5\r\n5 6\r\n6 4\r\n"
+              "1 2 3\r\n4 5 6\r\n");
+}
+
+TEST(ThreeDsExport, ChunkLengthsAndShininessPercentage)
+{
+    ModelPlugin writer("3dsExport");
+    ScratchFolder folder;
+    ASSERT_EQ(writer.Save(folder.Path("m.3ds"), TwoGroups()), 1);
+    std::string bytes = ScratchFolder::Read(folder.Path("m.3ds"));
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    EXPECT_EQ(u32(2), bytes.size());
+    EXPECT_EQ(u32(8), bytes.size() - 6);
+    // The first material is A's: its shininess 64 as the float percentage 50.
+    std::size_t percent = bytes.find(U16(0x0031) + U32(10));
+    ASSERT_NE(percent, std::string::npos);
+    EXPECT_EQ(bytes.substr(percent + 6, 4), F32(50));
+}
+
+TEST(ThreeDsExport, LargeGroupIsSplitIntoObjectsThatReadBackAsOne)
+{
+    ModelPlugin writer("3dsExport");
+    ModelPlugin reader("3dsImport");
+    ScratchFolder folder;
+    TestModel model;
+    model.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    TestGroup big{"Big", {}};
+    constexpr int kTriangles = 21846;
+    for (int t = 0; t < kTriangles; ++t) {
+        model.triangles.insert(model.triangles.end(), {0, 1, 2, 0, 0, 0});
+        big.indices.push_back(t);
+    }
+    model.groups = {big};
+    ASSERT_EQ(writer.Save(folder.Path("big.3ds"), model), 1);
+    std::string bytes = ScratchFolder::Read(folder.Path("big.3ds"));
+    std::size_t first = bytes.find(U16(0x4000));
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(bytes.find(U16(0x4000) + U32(46 * 1 + 2 * 3 + 38)), std::string::npos);
+    TestModel back;
+    ASSERT_EQ(reader.Load(folder.Path("big.3ds"), back), 1);
+    EXPECT_EQ(back.GroupNames(), (std::vector<std::string>{"(NoName)", "Big"}));
+    EXPECT_EQ(back.groups[1].indices.size(), static_cast<std::size_t>(kTriangles));
+    EXPECT_EQ(back.vertices.size(), 9u * kTriangles);
+}
