@@ -1,6 +1,7 @@
 #include "NcProgramGenerator.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -143,17 +144,43 @@ NcProgramShape BenchmarkShape(const std::string& kind)
     return shape;
 }
 
+namespace {
+
+// The statistics of a program written earlier: lines, bytes without line
+// ends, and lines that hold a G02 or G03 word.
+bool ScanProgram(const std::string& path, NcProgramStats& stats)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    stats = {};
+    char line[256];
+    while (std::fgets(line, sizeof line, file)) {
+        const std::size_t length = std::strlen(line);
+        stats.bytes += length - (length && line[length - 1] == '\n');
+        ++stats.lines;
+        if (std::strstr(line, "G02") || std::strstr(line, "G03"))
+            ++stats.arcs;
+    }
+    std::fclose(file);
+    return stats.lines > 0;
+}
+
+}  // namespace
+
 std::string BenchmarkProgram(const std::string& dir, const std::string& kind, NcProgramStats& stats)
 {
-    const NcProgramShape shape = BenchmarkShape(kind);
-    const std::string path = dir + "/" + kind + "-10M.nc";
+    // The version in the name keeps a program from an older generator out.
+    const std::string path = dir + "/" + kind + "-10M-v1.nc";
+    if (ScanProgram(path, stats))
+        return path;
     const std::string partial = path + ".part";
     std::filesystem::create_directories(dir);
     std::FILE* file = std::fopen(partial.c_str(), "wb");
     if (!file)
         return {};
     std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-    const bool written = GenerateNcProgram(shape, file, stats);
+    const bool written = GenerateNcProgram(BenchmarkShape(kind), file, stats);
     if (std::fclose(file) != 0 || !written)
         return {};
     std::filesystem::rename(partial, path);

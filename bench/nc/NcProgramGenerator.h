@@ -31,7 +31,7 @@ bool GenerateNcProgram(const NcProgramShape& shape, std::FILE* file, NcProgramSt
 // only) or "mixed" (about 15 % arcs).
 NcProgramShape BenchmarkShape(const std::string& kind);
 
-// Writes one of the benchmark programs of 10 million lines into dir:
-// "straight" (G00/G01 only) or "mixed" (about 15 % arcs). Returns its path,
-// empty when it cannot be written.
+// One of the benchmark programs of 10 million lines in dir, written there
+// unless an earlier run left it: "straight" (G00/G01 only) or "mixed" (about
+// 15 % arcs). Returns its path, empty when it cannot be written.
 std::string BenchmarkProgram(const std::string& dir, const std::string& kind, NcProgramStats& stats);
