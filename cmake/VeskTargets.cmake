@@ -41,3 +41,14 @@ function(vesk_add_test name)
     ENVIRONMENT "XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data"
     TIMEOUT 600)
 endfunction()
+
+# Adds every folder below `dir` that has a CMakeLists.txt, in name order.
+function(vesk_add_subdirectories dir)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+  list(SORT entries)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
