@@ -1,6 +1,7 @@
 // Tool-path drawing under Mesa: the first frame compiles the display lists,
-// later frames replay them; the floor draws the same vertices, strip by strip
-// in the same colours, from a client vertex array.
+// later frames replay them; the floor draws the same vertices in the same
+// colours from client vertex and colour arrays, all strips in one
+// glMultiDrawArrays call.
 //
 // Programs: a random walk of moves in a 1000 x 1000 mm field at Z 5:
 // 80 % G01 lines of up to 5 mm, 15 % G02/G03 arcs sweeping 15 to 45 degrees
@@ -8,6 +9,9 @@
 // random point of the field. Coloured by G code (the template's scheme).
 //
 // Run: LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" bench/vesk_bench_toolpath
+// glMultiDrawArrays (OpenGL 1.4) straight from libGL.
+#define GL_GLEXT_PROTOTYPES 1
+
 #include "core/QvNcCodePtrArray.h"
 #include "scene/GlDisplayList.h"
 #include "scene/ManagerPickObject.h"
@@ -22,8 +26,10 @@
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -80,20 +86,25 @@ void FillProgram(CQvNcCodePtrArray& codes, std::size_t count)
     }
 }
 
-// The strips a tool path draws, as one client vertex array.
+// The strips a tool path draws, as client vertex and colour arrays.
 struct VertexArrayPlan {
-    struct Strip {
-        GLint first;
-        GLsizei count;
-        int colorClass;
-    };
     std::vector<float> xyz;
-    std::vector<Strip> strips;
-    void BeginStrip(int colorClass) { strips.push_back({static_cast<GLint>(xyz.size() / 3), 0, colorClass}); }
+    std::vector<std::uint8_t> rgb;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+    std::uint8_t color[3] = {};
+    void BeginStrip(int colorClass)
+    {
+        static const std::uint8_t byCode[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}};
+        std::copy(byCode[colorClass], byCode[colorClass] + 3, color);
+        firsts.push_back(static_cast<GLint>(xyz.size() / 3));
+        counts.push_back(0);
+    }
     void Vertex(const TQvVector3f& p)
     {
         xyz.insert(xyz.end(), {p.x, p.y, p.z});
-        ++strips.back().count;
+        rgb.insert(rgb.end(), color, color + 3);
+        ++counts.back();
     }
     void EndStrip() {}
 };
@@ -196,7 +207,8 @@ void BM_FirstFrame(benchmark::State& state)
         path.Draw(DM_RENDER, false);
         glFinish();
         state.PauseTiming();
-        growth = ResidentMiB() - before;
+        // The first compile shows the growth: later ones reuse freed memory.
+        growth = std::max(growth, ResidentMiB() - before);
         state.ResumeTiming();
     }
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
@@ -222,21 +234,21 @@ void BM_VertexArrayFloor(benchmark::State& state)
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
     VertexArrayPlan plan;
     path.PlanLineStrips(plan);
-    const std::uint8_t colors[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}};
     for (auto _ : state) {
         g_scene->BeginFrame();
         glLineWidth(path.GetLineWidth());
         glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, plan.xyz.data());
-        for (const VertexArrayPlan::Strip& strip : plan.strips) {
-            glColor3ubv(colors[strip.colorClass]);
-            glDrawArrays(GL_LINE_STRIP, strip.first, strip.count);
-        }
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, plan.rgb.data());
+        glMultiDrawArrays(GL_LINE_STRIP, plan.firsts.data(), plan.counts.data(),
+                          static_cast<GLsizei>(plan.counts.size()));
+        glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glFinish();
     }
     state.counters["vertices"] = static_cast<double>(plan.xyz.size() / 3);
-    state.counters["strips"] = static_cast<double>(plan.strips.size());
+    state.counters["strips"] = static_cast<double>(plan.counts.size());
 }
 
 BENCHMARK(BM_FirstFrame)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
