@@ -340,7 +340,7 @@ bool CRenderingObjectToolPath::PassesColorFilter(int colorClass) const
     return colorClass == kNoColorClass || (ColorFlags() >> colorClass & 1u) != 0;
 }
 
-const std::uint8_t (*CRenderingObjectToolPath::ColorTable() const)[3]
+const CRenderingObjectToolPath::ColorRow* CRenderingObjectToolPath::ColorTable() const
 {
     switch (m_lineColorMode) {
     case LCM_CODE:
