@@ -149,3 +149,15 @@ TEST_F(ThreeDsImportTest, ProgressCountsChunksAndCancel)
     ProgressLog::Reset(0);
     EXPECT_EQ(reader.Load(path, model, ProgressLog::Callback), 0);
 }
+
+TEST_F(ThreeDsImportTest, LongNamesAreCutOnAWholeCharacter)
+{
+    // 254 bytes, then a three-byte character that would end at byte 257.
+    std::string name = std::string(254, 'a') + "\xE3\x81\x82" + "b";
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("n.3ds", File(TriangleObject(name))), model), 1);
+    EXPECT_EQ(model.GroupNames(), (std::vector<std::string>{"(NoName)", std::string(254, 'a')}));
+    name = std::string(252, 'a') + "\xE3\x81\x82" + "b";
+    ASSERT_EQ(reader.Load(folder.Write("n.3ds", File(TriangleObject(name))), model), 1);
+    EXPECT_EQ(model.groups[1].name, std::string(252, 'a') + "\xE3\x81\x82");
+}

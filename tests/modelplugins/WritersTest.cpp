@@ -264,3 +264,19 @@ TEST(ThreeDsExport, LargeGroupIsSplitIntoObjectsThatReadBackAsOne)
     EXPECT_EQ(back.groups[1].indices.size(), static_cast<std::size_t>(kTriangles));
     EXPECT_EQ(back.vertices.size(), 9u * kTriangles);
 }
+
+TEST(ThreeDsExport, GroupNamedNoNameReadsBackWithTheDefaultMaterial)
+{
+    ModelPlugin writer("3dsExport");
+    ModelPlugin reader("3dsImport");
+    ScratchFolder folder;
+    TestModel model = TwoGroups();
+    model.groups[1].name = "(NoName)";
+    ASSERT_EQ(writer.Save(folder.Path("m.3ds"), model), 1);
+    TestModel back;
+    ASSERT_EQ(reader.Load(folder.Path("m.3ds"), back), 1);
+    ASSERT_EQ(back.GroupNames(), (std::vector<std::string>{"(NoName)", "B"}));
+    EXPECT_EQ(back.groups[0].indices.size(), 2u);
+    EXPECT_EQ(back.groups[0].diffuse, (std::array<float, 4>{0.8f, 0.8f, 0.8f, 1.0f}));
+    EXPECT_EQ(back.groups[1].diffuse, model.groups[0].diffuse);
+}
