@@ -66,9 +66,9 @@ bool FastDecimal(std::string_view text, Real& value, std::size_t& length)
 {
     constexpr int kMaxExactPower = std::is_same_v<Real, float> ? 10 : 22;
     constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << std::numeric_limits<Real>::digits;
-    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     // At most 19 digits: their value fits 64 bits, and more never passes kMaxMantissa.
     constexpr std::size_t kMaxDigits = 19;
     const char* p = text.data();
