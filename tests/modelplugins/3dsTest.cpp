@@ -149,3 +149,32 @@ TEST_F(ThreeDsImportTest, ProgressCountsChunksAndCancel)
     ProgressLog::Reset(0);
     EXPECT_EQ(reader.Load(path, model, ProgressLog::Callback), 0);
 }
+
+TEST_F(ThreeDsImportTest, LongNamesAreCutOnAWholeCharacter)
+{
+    // 254 bytes, then a three-byte character that would end at byte 257.
+    std::string name = std::string(254, 'a') + "\xE3\x81\x82" + "b";
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("n.3ds", File(TriangleObject(name))), model), 1);
+    EXPECT_EQ(model.GroupNames(), (std::vector<std::string>{"(NoName)", std::string(254, 'a')}));
+    name = std::string(252, 'a') + "\xE3\x81\x82" + "b";
+    ASSERT_EQ(reader.Load(folder.Write("n.3ds", File(TriangleObject(name))), model), 1);
+    EXPECT_EQ(model.groups[1].name, std::string(252, 'a') + "\xE3\x81\x82");
+}
+
+TEST_F(ThreeDsImportTest, MaterialGroupNamesTheFirstSlotOfItsName)
+{
+    auto material = [](const std::vector<std::string>& names, float red) {
+        std::string body;
+        for (const std::string& name : names)
+            body += Chunk(0xA000, Name(name));
+        return Chunk(0xAFFF, body + Chunk(0xA020, Chunk(0x0010, F32(red) + F32(0) + F32(0))));
+    };
+    // Slot 1 is renamed from "m" to "x"; slots 2 and 3 are both "m".
+    std::string editor = material({"m", "x"}, 0.1f) + material({"m"}, 0.2f) + material({"m"}, 0.3f) +
+                         TriangleObject("A", "m") + TriangleObject("B", "x");
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("m.3ds", File(editor)), model), 1);
+    EXPECT_EQ(model.groups[1].diffuse[0], 0.2f);
+    EXPECT_EQ(model.groups[2].diffuse[0], 0.1f);
+}

@@ -264,3 +264,47 @@ TEST(ThreeDsExport, LargeGroupIsSplitIntoObjectsThatReadBackAsOne)
     EXPECT_EQ(back.groups[1].indices.size(), static_cast<std::size_t>(kTriangles));
     EXPECT_EQ(back.vertices.size(), 9u * kTriangles);
 }
+
+TEST(ThreeDsExport, GroupNamedNoNameReadsBackWithTheDefaultMaterial)
+{
+    ModelPlugin writer("3dsExport");
+    ModelPlugin reader("3dsImport");
+    ScratchFolder folder;
+    TestModel model = TwoGroups();
+    model.groups[1].name = "(NoName)";
+    ASSERT_EQ(writer.Save(folder.Path("m.3ds"), model), 1);
+    TestModel back;
+    ASSERT_EQ(reader.Load(folder.Path("m.3ds"), back), 1);
+    ASSERT_EQ(back.GroupNames(), (std::vector<std::string>{"(NoName)", "B"}));
+    EXPECT_EQ(back.groups[0].indices.size(), 2u);
+    EXPECT_EQ(back.groups[0].diffuse, (std::array<float, 4>{0.8f, 0.8f, 0.8f, 1.0f}));
+    EXPECT_EQ(back.groups[1].diffuse, model.groups[0].diffuse);
+}
+
+TEST(GtsExport, NumbersAreTheBytesOfPercentF)
+{
+    ModelPlugin writer("GtsExport");
+    ScratchFolder folder;
+    TestModel model;
+    model.vertices = {0.0078125f, -0.0078125f, -0.0f, 1e-7f,  2.5e-6f,   123456.789f,
+                      3.4e38f,    -1e-45f,     0.1f,  1e12f,  999999.9f, -7.25f};
+    model.triangles = {0, 1, 2, 0, 0, 0, 3, 2, 1, 0, 0, 0};
+    model.groups = {{"A", {0}}};
+    ASSERT_EQ(writer.Save(folder.Path("n.gts"), model), 1);
+    std::string expected = "3 3 1\r\n";
+    for (int v = 0; v < 3; ++v) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%f %f %f\r\n", double{model.vertices[3 * v]},
+                      double{model.vertices[3 * v + 1]}, double{model.vertices[3 * v + 2]});
+        expected += line;
+    }
+    std::string written = ScratchFolder::Read(folder.Path("n.gts"));
+    EXPECT_EQ(written.substr(0, expected.size()), expected);
+    model.groups = {{"A", {1}}};
+    ASSERT_EQ(writer.Save(folder.Path("n.gts"), model), 1);
+    written = ScratchFolder::Read(folder.Path("n.gts"));
+    char line[200];
+    std::snprintf(line, sizeof line, "3 3 1\r\n%f %f %f\r\n", double{model.vertices[9]},
+                  double{model.vertices[10]}, double{model.vertices[11]});
+    EXPECT_EQ(written.substr(0, std::strlen(line)), line);
+}

@@ -251,15 +251,8 @@ ChunkWalk::Step ChunkWalk::MaterialGroup()
     std::uint16_t n = LoadU16(data_.data());
     if (!file_.Skip(std::uint64_t{2} * n))
         return Step::kEnd;
-    if (fill_) {
-        group_->materialIndex = 0;
-        for (std::uint32_t slot = 0; slot < work_.materials.size(); ++slot) {
-            if (work_.materials[slot].name == name) {
-                group_->materialIndex = slot;
-                break;
-            }
-        }
-    }
+    if (fill_)
+        group_->materialIndex = FindMaterial(work_, name);
     return Step::kGoOn;
 }
 
@@ -283,7 +276,7 @@ ChunkWalk::Step ChunkWalk::MaterialName()
     if (!ReadName(name))
         return Step::kEnd;
     if (fill_)
-        work_.materials[slot_].name = std::move(name);
+        NameMaterial(work_, slot_, std::move(name));
     color_ = ColorTarget::kNone;
     percent_ = PercentTarget::kNone;
     return Step::kGoOn;
@@ -349,7 +342,7 @@ int Read3dsFile(WorkModel& work, InputFile& file, ProgressCallbackProc callback)
     if (!PrepareFillPass(work) || !file.Rewind())
         return -1;
     work.materials.assign(work.materialCount, WorkMaterial());
-    work.materials[0].name = std::string(kNoName);
+    NameMaterial(work, 0, std::string(kNoName));
     ChunkWalk fill(file, work, true, callback, count.ChunksRead());
     int filled = fill.Run();
     if (filled == 1 && !FacesWithinVertices(work))

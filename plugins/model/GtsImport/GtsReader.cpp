@@ -59,7 +59,7 @@ std::optional<GtsCounts> CountGtsLines(InputFile& file, std::uint64_t& lines)
 // Pass 2: the records in order, each checked against its range.
 class GtsRecords {
 public:
-    explicit GtsRecords(const GtsCounts& counts, float* vertices)
+    GtsRecords(const GtsCounts& counts, float* vertices)
         : counts_(counts), vertices_(vertices), edges_(2 * std::size_t{counts.edges}, 0),
           faces_(3 * std::size_t{counts.faces}, 0) {}
 
@@ -120,8 +120,10 @@ bool GtsRecords::Line(std::string_view line)
         }
         for (int k = 0; k < 3; ++k)
             vertices_[3 * std::size_t{read_} + k] = static_cast<float>(ParseDecimal(tokens[k]));
-        if (++read_ == counts_.vertices)
-            part_ = Part::kEdges, read_ = 0;
+        if (++read_ == counts_.vertices) {
+            part_ = Part::kEdges;
+            read_ = 0;
+        }
         return true;
     }
     case Part::kEdges: {
@@ -132,8 +134,10 @@ bool GtsRecords::Line(std::string_view line)
             return true;
         edges_[2 * std::size_t{read_}] = edge[0];
         edges_[2 * std::size_t{read_} + 1] = edge[1];
-        if (++read_ == counts_.edges)
-            part_ = Part::kFaces, read_ = 0;
+        if (++read_ == counts_.edges) {
+            part_ = Part::kFaces;
+            read_ = 0;
+        }
         return true;
     }
     case Part::kFaces: {
@@ -160,12 +164,16 @@ void GtsRecords::BuildTriangles(std::int32_t* triangles, std::int32_t* indices) 
         const std::int32_t* a = &edges_[2 * std::size_t(faces_[3 * j])];
         const std::int32_t* b = &edges_[2 * std::size_t(faces_[3 * j + 1])];
         std::int32_t* t = triangles + 6 * j;
-        if (a[0] == b[0]) {
-            t[0] = a[1], t[1] = a[0], t[2] = b[1];
-        } else if (a[0] == b[1]) {
-            t[0] = a[1], t[1] = a[0], t[2] = b[0];
+        // The shared vertex of the two edges in the middle where it is a's
+        // first; otherwise a in order and b's other end.
+        if (a[0] == b[0] || a[0] == b[1]) {
+            t[0] = a[1];
+            t[1] = a[0];
+            t[2] = a[0] == b[0] ? b[1] : b[0];
         } else {
-            t[0] = a[0], t[1] = a[1], t[2] = b[0] == a[1] ? b[1] : b[0];
+            t[0] = a[0];
+            t[1] = a[1];
+            t[2] = b[0] == a[1] ? b[1] : b[0];
         }
         indices[j] = static_cast<std::int32_t>(j);
     }

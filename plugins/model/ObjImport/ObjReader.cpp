@@ -205,14 +205,6 @@ void ReadPoint(std::string_view afterToken, float (&xyz)[3])
         ScanFloats(*rest, xyz, 3);
 }
 
-std::uint32_t MaterialSlot(const WorkModel& work, std::optional<std::string_view> name)
-{
-    for (std::uint32_t slot = 0; name && slot < work.materials.size(); ++slot) {
-        if (work.materials[slot].name == *name)
-            return slot;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -291,9 +283,11 @@ int ParseObjData(InputFile& file, ProgressCallbackProc callback, WorkModel& work
             if (!current)
                 return -1;
             break;
-        case 'u':
-            current->materialIndex = MaterialSlot(work, RestOfLine(keyword->afterToken));
+        case 'u': {
+            std::optional<std::string_view> name = RestOfLine(keyword->afterToken);
+            current->materialIndex = name ? FindMaterial(work, *name) : 0;
             break;
+        }
         case 'f':
             if (faces.Parse(keyword->afterToken, *current) != 1)
                 return -1;
@@ -382,5 +376,6 @@ int ReadMtlFile(WorkModel& work, std::string_view mtlName, const char* objPath)
     }
     work.materials = std::move(slots);
     work.materialCount = static_cast<std::uint32_t>(work.materials.size());
+    IndexMaterialNames(work);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,10 +86,59 @@ OutputFile& OutputFile::Name(std::string_view name)
     return Text(name.substr(start));
 }
 
+namespace {
+
+// "%lf" of a value that is exactly a float below 10^12 in size (what the
+// writers print): round(|value| · 10^6) from the float's exact binary form
+// m · 2^e with integers, ties to even as printf rounds them. False for
+// any other value.
+bool FixedOfFloat(double value, std::uint64_t& micros)
+{
+    auto single = static_cast<float>(value);
+    if (!(std::fabs(value) < 1e12) || static_cast<double>(single) != value)
+        return false;
+    std::uint32_t bits;
+    std::memcpy(&bits, &single, sizeof bits);
+    int biased = static_cast<int>((bits >> 23) & 0xFF);
+    std::uint64_t mantissa = (bits & 0x7FFFFF) | (biased ? 0x800000u : 0u);
+    int exponent = (biased ? biased : 1) - 150;
+    std::uint64_t scaled = mantissa * 1000000;  // below 2^44
+    if (exponent >= 0) {
+        micros = scaled << exponent;  // below 10^18: the value is below 10^12
+        return true;
+    }
+    int shift = -exponent;
+    if (shift >= 64) {
+        micros = 0;  // below 2^-20
+        return true;
+    }
+    micros = scaled >> shift;
+    std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (micros & 1)))
+        ++micros;
+    return true;
+}
+
+}  // namespace
+
 OutputFile& OutputFile::Fixed(double value)
 {
     char text[400];  // "%lf" of the largest double has 316 characters
-    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    char* end = text;
+    std::uint64_t micros;
+    if (FixedOfFloat(value, micros)) {
+        if (std::signbit(value))
+            *end++ = '-';
+        end = std::to_chars(end, text + sizeof text, micros / 1000000).ptr;
+        *end++ = '.';
+        std::uint64_t fraction = micros % 1000000;
+        for (int digit = 5; digit >= 0; --digit, fraction /= 10)
+            end[digit] = static_cast<char>('0' + fraction % 10);
+        end += 6;
+    } else {
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    }
     return Text(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 

@@ -66,42 +66,36 @@ bool FastDecimal(std::string_view text, Real& value, std::size_t& length)
 {
     constexpr int kMaxExactPower = std::is_same_v<Real, float> ? 10 : 22;
     constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << std::numeric_limits<Real>::digits;
-    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // At most 19 digits: their value fits 64 bits, and more never passes kMaxMantissa.
+    constexpr std::size_t kMaxDigits = 19;
+    const char* p = text.data();
+    const char* end = p + text.size();
     std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    for (; p < end && IsDigit(*p); ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     int scale = 0;
-    bool anyDigit = false;
-    std::size_t i = 0;
-    auto takeDigits = [&](bool fraction) {
-        for (; i < text.size() && IsDigit(text[i]); ++i) {
-            if (mantissa > kMaxMantissa)
-                return false;
-            mantissa = mantissa * 10 + static_cast<unsigned>(text[i] - '0');
-            scale -= fraction;
-            anyDigit = true;
-        }
-        return true;
-    };
-    if (!takeDigits(false))
-        return false;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        if (!takeDigits(true))
-            return false;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        for (; p < end && IsDigit(*p); ++p, ++digits)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        scale = -static_cast<int>(p - fraction);
     }
-    if (!anyDigit)
+    if (digits == 0 || digits > kMaxDigits)
         return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool negative = j < text.size() && text[j] == '-';
-        j += j < text.size() && (text[j] == '-' || text[j] == '+');
-        if (j < text.size() && IsDigit(text[j])) {
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool negative = q < end && *q == '-';
+        q += q < end && (*q == '-' || *q == '+');
+        if (q < end && IsDigit(*q)) {
             int exponent = 0;
-            for (; j < text.size() && IsDigit(text[j]); ++j)
-                exponent = exponent < 10000 ? exponent * 10 + (text[j] - '0') : exponent;
+            for (; q < end && IsDigit(*q); ++q)
+                exponent = exponent < 10000 ? exponent * 10 + (*q - '0') : exponent;
             scale += negative ? -exponent : exponent;
-            i = j;
+            p = q;
         }
     }
     if (mantissa > kMaxMantissa || scale < -kMaxExactPower || scale > kMaxExactPower)
@@ -109,7 +103,7 @@ bool FastDecimal(std::string_view text, Real& value, std::size_t& length)
     auto power = static_cast<Real>(kPowers[scale < 0 ? -scale : scale]);
     auto m = static_cast<Real>(mantissa);
     value = scale < 0 ? m / power : m * power;
-    length = i;
+    length = static_cast<std::size_t>(p - text.data());
     return true;
 }
 

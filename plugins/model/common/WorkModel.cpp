@@ -21,6 +21,33 @@ WorkGroup* FindOrAddGroup(WorkModel& model, std::string_view name)
     return added;
 }
 
+void NameMaterial(WorkModel& model, std::uint32_t slot, std::string name)
+{
+    std::optional<std::string>& current = model.materials[slot].name;
+    if (current) {
+        auto it = model.materialsByName.find(*current);
+        if (it != model.materialsByName.end() && it->second == slot)
+            model.materialsByName.erase(it);
+    }
+    current = std::move(name);
+    model.materialsByName.emplace(*current, slot);  // an earlier slot of the name stays first
+}
+
+void IndexMaterialNames(WorkModel& model)
+{
+    model.materialsByName.clear();
+    for (std::uint32_t slot = 0; slot < model.materials.size(); ++slot) {
+        if (model.materials[slot].name)
+            model.materialsByName.emplace(*model.materials[slot].name, slot);
+    }
+}
+
+std::uint32_t FindMaterial(const WorkModel& model, std::string_view name)
+{
+    auto it = model.materialsByName.find(name);
+    return it == model.materialsByName.end() ? 0 : it->second;
+}
+
 bool PrepareFillPass(WorkModel& model)
 {
     constexpr std::uint32_t maxIndexable = std::numeric_limits<std::int32_t>::max();

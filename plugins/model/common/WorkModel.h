@@ -51,12 +51,23 @@ struct WorkModel {
         using is_transparent = void;
     };
     std::unordered_map<std::string, WorkGroup*, NameHash, std::equal_to<>> groupsByName;
+    // Name -> the first material slot of that name, for the readers that
+    // find materials by name (see NameMaterial).
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> materialsByName;
 };
 
 // The group named `name`, or null.
 WorkGroup* FindGroup(WorkModel& model, std::string_view name);
 // The group named `name`, made (empty, material 0) when there is none.
 WorkGroup* FindOrAddGroup(WorkModel& model, std::string_view name);
+
+// Names material slot `slot`, keeping the name index exact: slots are
+// named in slot order, and only the last slot named so far is renamed.
+void NameMaterial(WorkModel& model, std::uint32_t slot, std::string name);
+// Indexes the names of a whole new material table.
+void IndexMaterialNames(WorkModel& model);
+// The first slot named `name`; 0 when none is.
+std::uint32_t FindMaterial(const WorkModel& model, std::string_view name);
 
 // The group at list position k (0: the newest group).
 inline WorkGroup& ListOrder(WorkModel& model, std::size_t k)

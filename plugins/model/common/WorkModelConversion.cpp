@@ -70,9 +70,11 @@ bool AppendLiveEntries(const PluginGroup& record, const WorkModel& work, WorkGro
     if (!CopyBlock(record.indices, record.indexCount, entries))
         return false;
     for (std::int32_t entry : entries) {
-        if (entry < 0 || static_cast<std::uint32_t>(entry) >= work.triangleCount ||
-            work.triangles[std::size_t{6} * entry] == -1)
+        if (entry < 0 || static_cast<std::uint32_t>(entry) >= work.triangleCount)
             continue;
+        const std::int32_t* corners = &work.triangles[std::size_t{6} * entry];
+        if (corners[0] == -1 || corners[1] == -1 || corners[2] == -1)
+            continue;  // a deleted triangle
         group.indices.push_back(entry);
     }
     group.indexCount = static_cast<std::uint32_t>(group.indices.size());
