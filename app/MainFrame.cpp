@@ -254,6 +254,13 @@ void CMainFrame::UpdateCommandStates()
         m_actions.at(id)->setChecked(bar->isVisible());
 }
 
+void CMainFrame::InvalidateActiveView()
+{
+    const CVesk3DApp* app = CVesk3DApp::Instance();
+    if (app && app->MainFrame() && app->MainFrame()->GetActiveView())
+        app->MainFrame()->GetActiveView()->update();
+}
+
 QAction* CMainFrame::Action(int id) const
 {
     const auto found = m_actions.find(id);

@@ -25,6 +25,11 @@ public:
     // Deletes the object tree with its objects, then closes the tool windows.
     void DestroyWindow();
 
+    // The main view, or nullptr before it is made.
+    QWidget* GetActiveView() const { return centralWidget(); }
+    // Invalidates the program's main view (without erasing), when there is one.
+    static void InvalidateActiveView();
+
     // The action of a command id, or nullptr (a command the edition lacks).
     QAction* Action(int id) const;
     CDockablePaneObjectTree* ObjectTreePane() const { return m_paneObjectTree; }

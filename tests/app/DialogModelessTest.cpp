@@ -7,6 +7,8 @@
 #include "app/MainFrame.h"
 #include "app/QvDialogModeless.h"
 #include "app/Vesk3DApp.h"
+#include "scene/DisplayObject.h"
+#include "scene/ManagerTemporaryObject.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -239,4 +241,25 @@ TEST(DialogRenderingObject, DeletingTheObjectClosesItsDialogsAtOnce)
     EXPECT_EQ(dialog->GetRenderingObject(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
+}
+
+namespace {
+// The shared handlers as a dialog reaches them.
+struct CQvDialogModelessHandlers : CQvDialogModeless {
+    static void ResetPick() { ResetPickAndInvalidate(); }
+    static void MakeWhite(QWidget* field) { MakeResultFieldWhite(field); }
+};
+}  // namespace
+
+TEST(DialogModelessHandlers, PickResetClearsTheOverlaysAndTheResultFieldIsWhite)
+{
+    CDisplayObjectPtrArray& overlays = CManagerTemporaryObject::GetInstance()->GetList();
+    overlays.Append(std::make_unique<CDisplayObject>(TQvVector3f(1, 2, 3)));
+    CQvDialogModelessHandlers::ResetPick();
+    EXPECT_EQ(overlays.GetSize(), 0u);
+
+    QLineEdit result;
+    result.setReadOnly(true);
+    CQvDialogModelessHandlers::MakeWhite(&result);
+    EXPECT_EQ(result.palette().color(QPalette::Base), QColor(Qt::white));
 }
