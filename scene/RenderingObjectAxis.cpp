@@ -1,6 +1,5 @@
 #include "RenderingObjectAxis.h"
 
-#include "ManagerPickObject.h"
 #include "ManagerRenderingObject.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
@@ -109,14 +108,6 @@ void CRenderingObjectAxis::DrawPickedElement(const CPickInformation& hit) const
         glVertex3fv(&end.x);
         glEnd();
     }
-}
-
-bool CRenderingObjectAxis::IsPartShown(bool renderSwitch, int kindBit)
-{
-    if (renderSwitch)
-        return true;
-    const CManagerPickObject* picks = CManagerPickObject::GetInstance();
-    return picks && picks->GetShowPickableKinds() && (picks->GetPickFilter() & kindBit);
 }
 
 void CRenderingObjectAxis::DrawPoints(int mode)

@@ -1,6 +1,5 @@
 #include "RenderingObjectToolPath.h"
 
-#include "ManagerPickObject.h"
 #include "ManagerRenderingObject.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
@@ -196,36 +195,30 @@ void CRenderingObjectToolPath::SetDrawEnd(std::uint32_t index)
     DeleteDisplayLists(DL_ALL);
 }
 
-std::int64_t CRenderingObjectToolPath::NextCuttingRunEnd(std::int64_t index) const
+std::int64_t CRenderingObjectToolPath::NextRunEnd(std::int64_t index, bool cuttingRun) const
 {
     const std::int64_t last = static_cast<std::int64_t>(m_codes.size()) - 1;
     if (index >= last)
         return last;
-    bool cuttingSeen = false;
+    bool runSeen = false;
     for (std::int64_t i = std::max<std::int64_t>(index + 1, 0); i <= last; ++i) {
         const bool cutting = (m_codes[static_cast<std::size_t>(i)]->ModalFlags & NCM_CUTTING) != 0;
-        if (cutting)
-            cuttingSeen = true;
-        else if (cuttingSeen)
+        if (cutting == cuttingRun)
+            runSeen = true;
+        else if (runSeen)
             return i - 1;
     }
     return last;
 }
 
+std::int64_t CRenderingObjectToolPath::NextCuttingRunEnd(std::int64_t index) const
+{
+    return NextRunEnd(index, true);
+}
+
 std::int64_t CRenderingObjectToolPath::NextRapidRunEnd(std::int64_t index) const
 {
-    const std::int64_t last = static_cast<std::int64_t>(m_codes.size()) - 1;
-    if (index >= last)
-        return last;
-    bool rapidSeen = false;
-    for (std::int64_t i = std::max<std::int64_t>(index + 1, 0); i <= last; ++i) {
-        const bool cutting = (m_codes[static_cast<std::size_t>(i)]->ModalFlags & NCM_CUTTING) != 0;
-        if (!cutting)
-            rapidSeen = true;
-        else if (rapidSeen)
-            return i - 1;
-    }
-    return last;
+    return NextRunEnd(index, false);
 }
 
 void CRenderingObjectToolPath::SetLineColorMode(int mode)
@@ -471,14 +464,6 @@ void CRenderingObjectToolPath::DrawPickedElement(const CPickInformation& hit) co
             glVertex3fv(&p.x);
         glEnd();
     }
-}
-
-bool CRenderingObjectToolPath::IsPartShown(bool renderSwitch, int kindBit)
-{
-    if (renderSwitch)
-        return true;
-    const CManagerPickObject* picks = CManagerPickObject::GetInstance();
-    return picks && picks->GetShowPickableKinds() && (picks->GetPickFilter() & kindBit);
 }
 
 void CRenderingObjectToolPath::DrawLines(int mode)
