@@ -34,8 +34,6 @@ public:
     // The files named on the command line, in order (argv after the program).
     QStringList CommandLineFiles() const;
 
-    // Set once the main view has first refreshed the tree's check boxes.
-    bool TreeCheckBoxesRefreshed = false;
     // Set once the main view has found its OpenGL context for the command-line open.
     bool ViewReady = false;
 
