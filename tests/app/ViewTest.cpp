@@ -10,6 +10,7 @@
 #include "scene/ManagerPickObject.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectToolPath.h"
+#include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QSettings>
@@ -143,6 +144,37 @@ TEST_F(View, AnEmptyNcFileFilterKeepsTheBuiltInExtensions)
     EXPECT_EQ(ViewOf().NcExtensions, (QStringList{".nc", ".ncd"}));
     Stop();
     QSettings().clear();
+}
+
+TEST_F(View, NcCheckEntriesExistBeforeTheirReferenceValuesAreRead)
+{
+    std::vector<NcCodeCheckEntry>& entries =
+        CManagerRenderingObject::GetInstance()->GetToolPathDefault()->GetCheckEntries();
+    const std::size_t before = entries.size();
+    Start();
+    const std::vector<PluginNcCheckRecord>& checks = ViewOf().Plugins().NcChecks();
+    ASSERT_EQ(checks.size(), 5u);
+    ASSERT_EQ(entries.size(), before + checks.size());
+    std::size_t withValue = checks.size();
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const NcCodeCheckEntry& entry = entries[before + i];
+        EXPECT_EQ(entry.CheckName, checks[i].name);
+        EXPECT_EQ(entry.ReferenceValueName, checks[i].label);
+        EXPECT_EQ(entry.CheckNcCode, checks[i].CheckNcCode);
+        EXPECT_FALSE(entry.Checked);
+        if (withValue == checks.size() && !checks[i].label.isEmpty())
+            withValue = i;
+    }
+    ASSERT_LT(withValue, checks.size());
+    const QString valueName = checks[withValue].name + QLatin1Char('_') + checks[withValue].label;
+    const double stored = checks[withValue].defaultReference + 2.5;
+    Stop();
+
+    CSettingsProfile(QStringLiteral("RenderingObjectToolPath-ToolPathDefault")).WriteReal(valueName, stored);
+    const std::size_t second = entries.size();
+    Start();
+    ASSERT_GT(entries.size(), second + withValue);
+    EXPECT_FLOAT_EQ(entries[second + withValue].ReferenceValue, stored);
 }
 
 TEST(ViewFitting, RateFitsTheShorterSideAndIsWholeAboveOne)
