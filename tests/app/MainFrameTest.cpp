@@ -138,6 +138,8 @@ TEST_F(MainFrame, FilesDroppedOnToolBarPaneOrWindowReachOneSlotInOrder)
     for (QWidget* target : {static_cast<QWidget*>(Frame().ToolBar(2)), static_cast<QWidget*>(&Pane()),
                             static_cast<QWidget*>(&Frame())})
         EXPECT_TRUE(Drop(target, files));
+    // On the tree the drop reaches the pane (the tree takes no drops itself).
+    EXPECT_FALSE(Pane().Tree()->viewport()->acceptDrops());
     ASSERT_EQ(dropped.size(), 3);
     for (const QList<QVariant>& call : dropped)
         EXPECT_EQ(call[0].toStringList(), (QStringList{"/tmp/a b.nc", "/tmp/d.stl"}));
