@@ -7,7 +7,9 @@
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 #include "core/QvNcCodeLine.h"
+#include "scene/DisplayObject.h"
 #include "scene/ManagerPickObject.h"
+#include "scene/ManagerTemporaryObject.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/SettingsProfile.h"
@@ -231,6 +233,56 @@ TEST_F(View, PaintShowsTheAxisAndTheToolPath)
     ASSERT_TRUE(NextFrame(view));
     for (int x = cx + 47; x <= cx + 53; ++x)
         EXPECT_TRUE(IsBlack(PixelAt(view, x, cy - 100))) << x;
+}
+
+TEST_F(View, UserPlanesClipTheTreeOnlyWhileTheirDialogIsOpenAndNeverTheAxis)
+{
+    Start();
+    CVesk3DView& view = ViewOf();
+    AddToolPath(TQvVector3f(10, 20, 0));
+    const int cx = view.GetClientWidth() / 2;
+    const int cy = view.GetClientHeight() / 2;
+    const auto pathShown = [&] {
+        bool drawn = false;
+        for (int x = cx + 47; x <= cx + 53; ++x)
+            drawn = drawn || !IsBlack(PixelAt(view, x, cy - 100));
+        return drawn;
+    };
+    const auto axisShown = [&] {
+        bool red = false;
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            red = red || IsRed(PixelAt(view, cx + 40, y));
+        return red;
+    };
+    // Plane 1 keeps x <= 0 only.
+    view.PlaneOn[1] = 1;
+    view.PlaneEquation[1][0] = -1;
+    ASSERT_TRUE(NextFrame(view));
+    EXPECT_TRUE(pathShown());
+    view.UserPlaneDialogOpen = 1;
+    ASSERT_TRUE(NextFrame(view));
+    EXPECT_FALSE(pathShown());
+    EXPECT_TRUE(axisShown());
+    view.UserPlaneDialogOpen = 0;
+    view.PlaneEquation[1][0] = 1;
+    view.PlaneOn[1] = 0;
+}
+
+TEST_F(View, OverlaysAreDrawnInTheirColourUntilThePicksAreReset)
+{
+    Start();
+    CVesk3DView& view = ViewOf();
+    CManagerTemporaryObject::GetInstance()->PointSize = 9;
+    CManagerTemporaryObject::GetInstance()->GetList().Append(std::make_unique<CDisplayObject>(TQvVector3f(5, 5, 0)));
+    ASSERT_TRUE(NextFrame(view));
+    const int x = view.GetClientWidth() / 2 + 50;
+    const int y = view.GetClientHeight() / 2 - 50;
+    const std::uint8_t* color = CManagerTemporaryObject::GetInstance()->DisplayObjectColor;
+    EXPECT_EQ(PixelAt(view, x, y), QColor(color[0], color[1], color[2]));
+    CManagerPickObject::GetInstance()->ResetPick();
+    ASSERT_TRUE(NextFrame(view));
+    EXPECT_TRUE(IsBlack(PixelAt(view, x, y)));
+    CManagerTemporaryObject::GetInstance()->PointSize = 5;
 }
 
 TEST_F(View, CommandLineOpensAfterTheContextAndOnePaint)
