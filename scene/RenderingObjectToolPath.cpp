@@ -16,11 +16,14 @@ namespace {
 class GlStripSink {
 public:
     GlStripSink(const std::uint8_t (*table)[3], bool colored) : m_table(table), m_colored(colored) {}
+    // The class colour is set inside the strip: a colour between strips would
+    // end the display list's vertex block, one block (and its bookkeeping)
+    // per strip; inside, all strips share blocks of coloured vertices.
     void BeginStrip(int colorClass)
     {
+        glBegin(GL_LINE_STRIP);
         if (m_colored && m_table && colorClass != CRenderingObjectToolPath::kNoColorClass)
             glColor3ubv(m_table[colorClass]);
-        glBegin(GL_LINE_STRIP);
     }
     void Vertex(const TQvVector3f& p) { glVertex3fv(&p.x); }
     void EndStrip() { glEnd(); }
@@ -337,7 +340,7 @@ bool CRenderingObjectToolPath::PassesColorFilter(int colorClass) const
     return colorClass == kNoColorClass || (ColorFlags() >> colorClass & 1u) != 0;
 }
 
-const std::uint8_t (*CRenderingObjectToolPath::ColorTable() const)[3]
+const CRenderingObjectToolPath::ColorRow* CRenderingObjectToolPath::ColorTable() const
 {
     switch (m_lineColorMode) {
     case LCM_CODE:

@@ -126,8 +126,9 @@ public:
     template <class Sink> void PlanPoints(Sink& sink) const;
 
 private:
+    using ColorRow = std::uint8_t[3];  // red, green, blue
     // The colour table of the current mode, or null for the single colour.
-    const std::uint8_t (*ColorTable() const)[3];
+    const ColorRow* ColorTable() const;
     std::uint32_t ColorFlags() const;
     // The last index of the run of cutting (or non-cutting) codes that
     // follows `index`: the walk starts after it.
