@@ -307,10 +307,14 @@ QString CRenderingObject::AppendCrLf(const QString& text)
     return text + QStringLiteral("\r\n");
 }
 
+QString CRenderingObject::SettingsSection(const QString& section, const QString& settingsName)
+{
+    return settingsName.isNull() ? section : section + QLatin1Char('-') + settingsName;
+}
+
 void CRenderingObject::LoadSaveSettings(bool save, const QString& settingsName)
 {
-    CSettingsProfile profile(settingsName.isNull() ? QStringLiteral("RenderingObject")
-                                                   : QStringLiteral("RenderingObject-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObject"), settingsName));
     profile.ExchangeReal(save, QStringLiteral("PointSize"), m_pointSize);
     profile.ExchangeReal(save, QStringLiteral("LineWidth"), m_lineWidth);
     if (save) {

@@ -137,6 +137,8 @@ protected:
     // is on, or the pick manager shows pickable kinds and its filter has
     // `kindBit` (a PickElementKind).
     static bool IsPartShown(bool renderSwitch, int kindBit);
+    // "<section>-<settings name>", or the section alone for a null name.
+    static QString SettingsSection(const QString& section, const QString& settingsName);
 
 private:
     // glColor: the pick manager's colour in a picked state, else `own`.

@@ -200,8 +200,7 @@ void CRenderingObjectAxis::DrawLabel(int mode)
 void CRenderingObjectAxis::LoadSaveSettings(bool save, const QString& settingsName)
 {
     CRenderingObject::LoadSaveSettings(save, settingsName);
-    CSettingsProfile profile(settingsName.isNull() ? QStringLiteral("RenderingObjectAxis")
-                                                   : QStringLiteral("RenderingObjectAxis-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObjectAxis"), settingsName));
     if (save) {
         profile.WriteReal(QStringLiteral("Length"), m_length);
     } else if (const std::optional<double> length = profile.GetReal(QStringLiteral("Length"))) {

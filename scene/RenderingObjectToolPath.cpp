@@ -600,8 +600,7 @@ bool CRenderingObjectToolPath::RunCodeCheck(std::size_t entry)
 void CRenderingObjectToolPath::LoadSaveSettings(bool save, const QString& settingsName)
 {
     CRenderingObject::LoadSaveSettings(save, settingsName);
-    CSettingsProfile profile(settingsName.isNull() ? QStringLiteral("RenderingObjectToolPath")
-                                                   : QStringLiteral("RenderingObjectToolPath-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObjectToolPath"), settingsName));
     float arcPrecision = m_codes.ArcPrecision;
     float rapidFeedrate = m_codes.RapidFeedrate;
     TQvVector3f start = m_codes.MachiningStartPoint;
