@@ -2,19 +2,17 @@
 
 #include "CommandTable.h"
 #include "MainFrame.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/RenderingObject.h"
+#include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kTypeGeometricModel = 1024;
-constexpr int kTypeToolPath = 2048;
-constexpr int kTypeModel = 4096;
 
 // The pane's client area: the tree inset by one pixel, framed in the shadow colour.
 class ObjectTreeFrame : public QWidget {
@@ -52,16 +50,20 @@ CDockablePaneObjectTree::CDockablePaneObjectTree(QWidget* parent)
 
 bool CDockablePaneObjectTree::OnCreate()
 {
+    CTreeCtrlRenderingObject* tree = Tree();
+    if (!tree)
+        return false;
     auto* frame = new ObjectTreeFrame(this);
-    m_tree = new QTreeWidget(frame);
-    m_tree->setObjectName(QStringLiteral("c1"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setFrameShape(QFrame::NoFrame);
-    frame->layout()->addWidget(m_tree);
-    frame->setFocusProxy(m_tree);
+    tree->setParent(frame);
+    tree->setObjectName(QStringLiteral("c1"));
+    tree->setFrameShape(QFrame::NoFrame);
+    frame->layout()->addWidget(tree);
+    frame->setFocusProxy(tree);
     setWidget(frame);
     return true;
 }
+
+CTreeCtrlRenderingObject* CDockablePaneObjectTree::Tree() { return CManagerRenderingObject::GetInstance()->Tree; }
 
 void CDockablePaneObjectTree::CreateActions()
 {
@@ -72,9 +74,34 @@ void CDockablePaneObjectTree::CreateActions()
             m_actions[entry.Id] = MakeCommandAction(*FindCommand(entry.Id), this);
         }
     }
-    QAction* closeAll = m_actions.at(TreeCommandId::CloseAll);
-    closeAll->setEnabled(true);
-    connect(closeAll, &QAction::triggered, this, &CDockablePaneObjectTree::OnCloseAll);
+    ConnectCommands();
+}
+
+void CDockablePaneObjectTree::ConnectCommands()
+{
+    const auto handle = [this](int id, auto handler) {
+        QAction* action = m_actions.at(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    // The tree-wide commands; those that change what is drawn invalidate the view.
+    const auto onTree = [](auto change, bool invalidates) {
+        return [change, invalidates] {
+            if (CTreeCtrlRenderingObject* tree = Tree()) {
+                change(*tree);
+                if (invalidates)
+                    CMainFrame::InvalidateActiveView();
+            }
+        };
+    };
+    using Tree = CTreeCtrlRenderingObject;
+    handle(TreeCommandId::ToggleCheckAll, onTree([](Tree& t) { t.ToggleCheckAll(); }, true));
+    handle(TreeCommandId::CheckAll, onTree([](Tree& t) { t.SetCheckAll(true); }, true));
+    handle(TreeCommandId::UncheckAll, onTree([](Tree& t) { t.SetCheckAll(false); }, true));
+    handle(TreeCommandId::ExpandAll, onTree([](Tree& t) { t.ExpandAll(Tree::TVE_EXPAND); }, false));
+    handle(TreeCommandId::CollapseAll, onTree([](Tree& t) { t.ExpandAll(Tree::TVE_COLLAPSE); }, false));
+    handle(TreeCommandId::Close, onTree([](Tree& t) { t.DeleteSelectedItems(); }, true));
+    handle(TreeCommandId::CloseAll, &CDockablePaneObjectTree::OnCloseAll);
 }
 
 QAction* CDockablePaneObjectTree::Action(int id) const
@@ -88,19 +115,29 @@ int CDockablePaneObjectTree::ContextSubMenuIndex(bool onItem, int objectType)
     if (!onItem)
         return 0;
     switch (objectType) {
-    case kTypeGeometricModel: return 2;
-    case kTypeModel: return 3;
-    case kTypeToolPath: return 4;
+    case ROT_GEOMETRICMODEL: return 2;
+    case ROT_MODEL: return 3;
+    case ROT_TOOLPATH: return 4;
     default: return 1;
     }
 }
 
-int CDockablePaneObjectTree::SelectedObjectType() const { return 0; }
+int CDockablePaneObjectTree::SelectedObjectType() const
+{
+    const CRenderingObject* object = CTreeCtrlRenderingObject::GetObject(Tree()->currentItem());
+    return object ? object->GetType() : 0;
+}
 
 void CDockablePaneObjectTree::OnContextMenu(const QPoint& globalPos)
 {
-    const QPoint treePos = m_tree->viewport()->mapFromGlobal(globalPos);
-    const bool onItem = m_tree->viewport()->rect().contains(treePos) && m_tree->itemAt(treePos);
+    CTreeCtrlRenderingObject* tree = Tree();
+    if (!tree)
+        return;
+    const QPoint treePos = tree->viewport()->mapFromGlobal(globalPos);
+    int part = CTreeCtrlRenderingObject::TVHT_NOWHERE;
+    const bool onItem = tree->viewport()->rect().contains(treePos) && tree->HitTest(treePos, &part) &&
+                        (part & (CTreeCtrlRenderingObject::TVHT_ONITEMICON | CTreeCtrlRenderingObject::TVHT_ONITEMLABEL |
+                                 CTreeCtrlRenderingObject::TVHT_ONITEMSTATEICON));
     const MenuEntry& layout =
         ObjectTreeMenuLayout()[ContextSubMenuIndex(onItem, onItem ? SelectedObjectType() : 0)];
     QMenu menu(QString::fromUtf8(layout.Text), this);

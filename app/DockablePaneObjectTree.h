@@ -5,17 +5,18 @@
 #include <QDockWidget>
 #include <map>
 
+class CTreeCtrlRenderingObject;
 class QAction;
-class QTreeWidget;
 
 class CDockablePaneObjectTree : public QDockWidget {
     Q_OBJECT
 public:
     explicit CDockablePaneObjectTree(QWidget* parent);
 
-    // Makes the tree control window (id 1) inside the pane's frame.
+    // Shows the rendering-object manager's tree (window id 1) inside the pane's frame.
     bool OnCreate();
-    QTreeWidget* Tree() const { return m_tree; }
+    // The tree the pane shows: the rendering-object manager's, null once deleted.
+    static CTreeCtrlRenderingObject* Tree();
     // The pane's action for a command of menu 405, or nullptr.
     QAction* Action(int id) const;
 
@@ -28,9 +29,9 @@ public:
 
 private:
     void CreateActions();
+    void ConnectCommands();
     int SelectedObjectType() const;
     void OnCloseAll();
 
-    QTreeWidget* m_tree = nullptr;     // the object-tree control, a child of the frame widget
     std::map<int, QAction*> m_actions;  // the commands of menu 405 by id
 };

@@ -3,8 +3,12 @@
 #include "CommandTable.h"
 #include "DockablePaneObjectTree.h"
 #include "Vesk3DApp.h"
+#include "QvDialogModeless.h"
 #include "Vesk3DDoc.h"
+#include "Vesk3DView.h"
 #include "core/ProductEdition.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,7 +71,7 @@ bool CMainFrame::OnCreate()
     m_document = new CVesk3DDoc(this);
     CreateActions();
     CreateMenus();
-    if (!CreateToolBars() || !CreateStatusBar() || !CreatePane())
+    if (!CreateView() || !CreateToolBars() || !CreateStatusBar() || !CreatePane())
         return false;
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     TrimMenusForEdition();
@@ -168,16 +172,30 @@ bool CMainFrame::CreateToolBars()
     return true;
 }
 
+bool CMainFrame::CreateView()
+{
+    m_view = new CVesk3DView(this);
+    setCentralWidget(m_view);
+    connect(this, &CMainFrame::FilesDropped, m_view, &CVesk3DView::OnDropFiles);
+    return m_view->OnCreate();
+}
+
 bool CMainFrame::CreateStatusBar()
 {
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("c59393"));
     setStatusBar(m_statusBar);
+    connect(m_view, &COpenGLPickView::statusMessage, m_statusBar, [this](const QString& text) {
+        m_statusBar->showMessage(text);
+    });
     return true;
 }
 
 bool CMainFrame::CreatePane()
 {
+    auto* tree = new CTreeCtrlRenderingObject();
+    CManagerRenderingObject::GetInstance()->Tree = tree;
+    connect(tree, &CTreeCtrlRenderingObject::mainViewInvalidated, m_view, qOverload<>(&QWidget::update));
     m_paneObjectTree = new CDockablePaneObjectTree(this);
     if (!m_paneObjectTree->OnCreate())
         return false;
@@ -254,13 +272,20 @@ void CMainFrame::UpdateCommandStates()
         m_actions.at(id)->setChecked(bar->isVisible());
 }
 
+void CMainFrame::InvalidateActiveView()
+{
+    const CVesk3DApp* app = CVesk3DApp::Instance();
+    if (app && app->MainFrame() && app->MainFrame()->GetActiveView())
+        app->MainFrame()->GetActiveView()->update();
+}
+
 QAction* CMainFrame::Action(int id) const
 {
     const auto found = m_actions.find(id);
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-void CMainFrame::PostOpenCommandLine() {}
+void CMainFrame::PostOpenCommandLine() { m_view->PostOpenCommandLine(); }
 
 void CMainFrame::OnDropFiles(const QStringList& paths) { emit FilesDropped(paths); }
 
@@ -299,4 +324,14 @@ void CMainFrame::DestroyWindow()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // The tree goes first and with it every object of the files (each closes
+    // its own dialogs and withdraws its picks).
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    delete manager->Tree;
+    manager->Tree = nullptr;
+    // Then the tool windows, whose destroy handlers still reach the view.
+    for (CQvDialogModeless* dialog : findChildren<CQvDialogModeless*>())
+        dialog->DestroyWindow();
+    if (m_view)
+        m_view->OnDestroy();
 }

@@ -10,6 +10,7 @@
 
 class CDockablePaneObjectTree;
 class CVesk3DDoc;
+class CVesk3DView;
 class QMenu;
 class QToolBar;
 struct MenuEntry;
@@ -24,6 +25,11 @@ public:
     bool OnCreate();
     // Deletes the object tree with its objects, then closes the tool windows.
     void DestroyWindow();
+
+    // The main view, or nullptr before it is made.
+    CVesk3DView* GetActiveView() const { return m_view; }
+    // Invalidates the program's main view (without erasing), when there is one.
+    static void InvalidateActiveView();
 
     // The action of a command id, or nullptr (a command the edition lacks).
     QAction* Action(int id) const;
@@ -46,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool CreateView();
     void CreateActions();
     void CreateMenus();
     QMenu* CreateMenu(const QString& title, std::span<const MenuEntry> entries);
@@ -64,6 +71,7 @@ private:
     QToolBar* m_toolBars[4] = {};  // file, rendering objects, pick, analysis
     CDockablePaneObjectTree* m_paneObjectTree = nullptr;
     CVesk3DDoc* m_document = nullptr;
+    CVesk3DView* m_view = nullptr;  // the central widget
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentFilesEnd = nullptr;    // the separator after the recent files
     std::vector<QAction*> m_recentFileActions;  // entries 57616.. in list order

@@ -1,5 +1,9 @@
 #include "QvDialogModeless.h"
 
+#include "MainFrame.h"
+#include "Vesk3DApp.h"
+#include "scene/ManagerPickObject.h"
+
 #include <QCloseEvent>
 
 CQvDialogModeless::CQvDialogModeless(QWidget* parent) : QDialog(parent) {}
@@ -27,6 +31,27 @@ void CQvDialogModeless::SetForegroundWindow()
 {
     raise();
     activateWindow();
+}
+
+void CQvDialogModeless::SetPickModeAndInvalidate(int mode)
+{
+    if (CManagerPickObject* picks = CManagerPickObject::GetInstance())
+        picks->SetPickMode(mode);
+    CMainFrame::InvalidateActiveView();
+}
+
+void CQvDialogModeless::ResetPickAndInvalidate()
+{
+    if (CManagerPickObject* picks = CManagerPickObject::GetInstance())
+        picks->ResetPick();
+    CMainFrame::InvalidateActiveView();
+}
+
+void CQvDialogModeless::MakeResultFieldWhite(QWidget* field)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    field->setPalette(palette);
 }
 
 void CQvDialogModeless::OnCancel() { DestroyWindow(); }

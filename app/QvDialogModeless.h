@@ -33,6 +33,16 @@ protected:
     virtual void OnOK() {}
     virtual void OnCancel();
 
+    // Handlers that many tool dialogs share (each dialog wires the ones it uses):
+    // sets the pick manager's mode (0 when a picking dialog goes, the dialog's
+    // own mode when it is activated) and invalidates the main view.
+    static void SetPickModeAndInvalidate(int mode);
+    // Button 1113 "ピックリセット": clears picks, candidates and overlays and
+    // invalidates the main view.
+    static void ResetPickAndInvalidate();
+    // The read-only result field drawn on white.
+    static void MakeResultFieldWhite(QWidget* field);
+
     void accept() override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;

@@ -5,9 +5,9 @@
 #include "UserMessage.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
-#include "scene/ManagerPickObject.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/Vesk3DManagerPickObject.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -22,7 +22,7 @@ constexpr int kRecentFileCount = 5;
 
 CVesk3DApp::CVesk3DApp(int& argc, char** argv)
     : QApplication(argc, argv),
-      m_pickManager(std::make_unique<CManagerPickObject>()),
+      m_pickManager(std::make_unique<CVesk3DManagerPickObject>()),
       m_renderingObjectManager(std::make_unique<CManagerRenderingObject>()),
       m_materialLibrary(std::make_unique<CManagerMaterialLibrary>()),
       m_temporaryObjectManager(std::make_unique<CManagerTemporaryObject>()),

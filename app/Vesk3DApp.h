@@ -9,7 +9,7 @@
 
 class CMainFrame;
 class CManagerMaterialLibrary;
-class CManagerPickObject;
+class CVesk3DManagerPickObject;
 class CManagerRenderingObject;
 class CManagerTemporaryObject;
 
@@ -34,8 +34,6 @@ public:
     // The files named on the command line, in order (argv after the program).
     QStringList CommandLineFiles() const;
 
-    // Set once the main view has first refreshed the tree's check boxes.
-    bool TreeCheckBoxesRefreshed = false;
     // Set once the main view has found its OpenGL context for the command-line open.
     bool ViewReady = false;
 
@@ -51,7 +49,7 @@ private:
 
     // The scene's managers, made in this order after the application and
     // destroyed in reverse: the object ids of the fixed objects follow it.
-    std::unique_ptr<CManagerPickObject> m_pickManager;
+    std::unique_ptr<CVesk3DManagerPickObject> m_pickManager;
     std::unique_ptr<CManagerRenderingObject> m_renderingObjectManager;
     std::unique_ptr<CManagerMaterialLibrary> m_materialLibrary;
     std::unique_ptr<CManagerTemporaryObject> m_temporaryObjectManager;

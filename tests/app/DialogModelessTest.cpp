@@ -7,6 +7,11 @@
 #include "app/MainFrame.h"
 #include "app/QvDialogModeless.h"
 #include "app/Vesk3DApp.h"
+#include "app/Vesk3DView.h"
+#include "scene/DisplayObject.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/Vesk3DManagerPickObject.h"
+#include "scene/ManagerTemporaryObject.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -239,4 +244,67 @@ TEST(DialogRenderingObject, DeletingTheObjectClosesItsDialogsAtOnce)
     EXPECT_EQ(dialog->GetRenderingObject(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
+}
+
+namespace {
+// The shared handlers as a dialog reaches them.
+struct CQvDialogModelessHandlers : CQvDialogModeless {
+    static void ResetPick() { ResetPickAndInvalidate(); }
+    static void SetPickMode(int mode) { SetPickModeAndInvalidate(mode); }
+    static void MakeWhite(QWidget* field) { MakeResultFieldWhite(field); }
+};
+
+// A picking tool dialog: its mode while active, 0 when it goes.
+class PickingDialog : public CQvDialogModeless {
+public:
+    PickingDialog(int mode, QWidget* parent) : CQvDialogModeless(parent), m_mode(mode) {}
+    bool treeWasGone = false;  // seen by the destroy handler
+    bool viewWasThere = false;
+
+protected:
+    void OnActivate() override { SetPickModeAndInvalidate(m_mode); }
+    void OnDestroy() override
+    {
+        treeWasGone = CManagerRenderingObject::GetInstance()->Tree == nullptr;
+        viewWasThere = CVesk3DApp::Instance()->MainFrame() && CVesk3DApp::Instance()->MainFrame()->GetActiveView();
+        SetPickModeAndInvalidate(0);
+    }
+
+private:
+    int m_mode;
+};
+}  // namespace
+
+TEST(DialogModelessHandlers, ActivationSetsTheModeAndClosingTheFrameClosesTheDialogsAfterTheTree)
+{
+    CVesk3DManagerPickObject* picks = CVesk3DManagerPickObject::GetInstance();
+    ASSERT_NE(picks, nullptr);
+    ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+    CMainFrame& frame = *CVesk3DApp::Instance()->MainFrame();
+    QDialog* slot = nullptr;
+    auto* dialog = OpenModelessDialog<PickingDialog>(slot, frame.GetActiveView(), CVesk3DManagerPickObject::PM_VOLUME);
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return picks->GetPickMode() == CVesk3DManagerPickObject::PM_VOLUME; }));
+
+    QPointer<PickingDialog> watched = dialog;
+    frame.close();
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_TRUE(watched->treeWasGone);
+    EXPECT_TRUE(watched->viewWasThere);
+    EXPECT_EQ(picks->GetPickMode(), 0);
+    EXPECT_EQ(slot, nullptr);
+    CVesk3DApp::Instance()->ExitInstance();
+}
+
+TEST(DialogModelessHandlers, PickResetClearsTheOverlaysAndTheResultFieldIsWhite)
+{
+    CDisplayObjectPtrArray& overlays = CManagerTemporaryObject::GetInstance()->GetList();
+    overlays.Append(std::make_unique<CDisplayObject>(TQvVector3f(1, 2, 3)));
+    CQvDialogModelessHandlers::ResetPick();
+    EXPECT_EQ(overlays.GetSize(), 0u);
+
+    QLineEdit result;
+    result.setReadOnly(true);
+    CQvDialogModelessHandlers::MakeWhite(&result);
+    EXPECT_EQ(result.palette().color(QPalette::Base), QColor(Qt::white));
 }

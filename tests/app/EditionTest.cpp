@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
+#include "app/Vesk3DView.h"
 #include "core/ProductEdition.h"
 
 #include <QAction>
@@ -45,6 +46,13 @@ TEST_F(Edition, TitleIsTheBuildsTitle)
     EXPECT_EQ(QString::fromUtf8(ProductTitle()), QString::fromUtf8(VESK_PRODUCT_TITLE));
     EXPECT_EQ(IsNcEdition(), kNcEdition);
     EXPECT_EQ(Frame().windowTitle(), QString::fromUtf8(VESK_PRODUCT_TITLE));
+}
+
+TEST_F(Edition, NcChecksLoadOnlyInTheNcEdition)
+{
+    const CPluginHost& plugins = Frame().GetActiveView()->Plugins();
+    EXPECT_EQ(plugins.NcChecks().empty(), !kNcEdition);
+    EXPECT_FALSE(plugins.Loaders().empty());
 }
 
 TEST_F(Edition, TopLevelMenusLackTheDevelopmentMenu)

@@ -2,15 +2,21 @@
 // menu, the show-and-hide commands and dropped files.
 #include "AppTestSupport.h"
 #include "app/CommandTable.h"
+#include "app/DialogRenderingObject.h"
 #include "app/DockablePaneObjectTree.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/RenderingObjectAxis.h"
+#include "scene/TreeCtrlRenderingObject.h"
+#include "tests/scene/FakeRenderingObject.h"
 
 #include <QAction>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
@@ -105,7 +111,7 @@ TEST_F(MainFrame, StatusBarAndObjectTreePaneOnTheRight)
 
 TEST_F(MainFrame, ShowAndHideCommandsToggleTheBarsAndThePane)
 {
-    auto* item = new QTreeWidgetItem(Pane().Tree(), QStringList{QStringLiteral("x.nc")});
+    QTreeWidgetItem* item = Pane().Tree()->InsertObject(new CFakeRenderingObject(), nullptr);
     for (int id : {32858, 59392, 32878, 32877, 32876, 59393}) {
         QAction* command = Frame().Action(id);
         ASSERT_NE(command, nullptr) << id;
@@ -132,6 +138,8 @@ TEST_F(MainFrame, FilesDroppedOnToolBarPaneOrWindowReachOneSlotInOrder)
     for (QWidget* target : {static_cast<QWidget*>(Frame().ToolBar(2)), static_cast<QWidget*>(&Pane()),
                             static_cast<QWidget*>(&Frame())})
         EXPECT_TRUE(Drop(target, files));
+    // On the tree the drop reaches the pane (the tree takes no drops itself).
+    EXPECT_FALSE(Pane().Tree()->viewport()->acceptDrops());
     ASSERT_EQ(dropped.size(), 3);
     for (const QList<QVariant>& call : dropped)
         EXPECT_EQ(call[0].toStringList(), (QStringList{"/tmp/a b.nc", "/tmp/d.stl"}));
@@ -145,6 +153,77 @@ TEST_F(MainFrame, ContextMenuOffTheItemsHoldsTheTreeWideCommands)
     const auto [title, ids] = ContextMenuAt(QPoint(5, Pane().Tree()->viewport()->height() - 5));
     EXPECT_EQ(title, QStringLiteral("[オブジェクト外]"));
     EXPECT_EQ(ids, (std::vector<int>{32835, 32837, 32836, 32824, 32823, 32820}));
+}
+
+TEST_F(MainFrame, ContextMenuOnAnItemFollowsTheSelectedObjectsType)
+{
+    CTreeCtrlRenderingObject& tree = *Pane().Tree();
+    QTreeWidgetItem* shape = tree.InsertObject(new CFakeRenderingObject(), nullptr);
+    QTreeWidgetItem* axis = tree.InsertObject(new CRenderingObjectAxis(10, 1, false, 1, 9), nullptr);
+    // A point on the item's label.
+    const auto onLabel = [&tree](QTreeWidgetItem* item) {
+        const QRect row = tree.visualItemRect(item);
+        for (QPoint at(row.left(), row.center().y()); at.x() < row.right(); at.rx()++) {
+            int part = 0;
+            if (tree.HitTest(at, &part) == item && part == CTreeCtrlRenderingObject::TVHT_ONITEMLABEL)
+                return at;
+        }
+        return row.center();
+    };
+    tree.SelectItem(shape);
+    auto [title, ids] = ContextMenuAt(onLabel(shape));
+    EXPECT_EQ(title, QStringLiteral("[形状モデルオブジェクト]"));
+    EXPECT_EQ(ids, (std::vector<int>{32831, 32832, 32827, 32828, 32826, 32825, 32833}));
+    tree.SelectItem(axis);
+    std::tie(title, ids) = ContextMenuAt(onLabel(axis));
+    EXPECT_EQ(title, QStringLiteral("[NULLオブジェクト]"));
+    EXPECT_EQ(ids, std::vector<int>{32819});
+}
+
+TEST_F(MainFrame, TreeWideCommandsCheckExpandAndClose)
+{
+    CTreeCtrlRenderingObject& tree = *Pane().Tree();
+    QTreeWidgetItem* root = tree.InsertObject(new CFakeRenderingObject(), nullptr);
+    QTreeWidgetItem* child = tree.InsertObject(new CFakeRenderingObject(), root);
+    QTreeWidgetItem* other = tree.InsertObject(new CFakeRenderingObject(), nullptr);
+    const auto checks = [&] {
+        return std::vector<bool>{CTreeCtrlRenderingObject::GetCheck(root), CTreeCtrlRenderingObject::GetCheck(child),
+                                 CTreeCtrlRenderingObject::GetCheck(other)};
+    };
+    CTreeCtrlRenderingObject::SetCheck(child, false);
+    Pane().Action(32835)->trigger();
+    EXPECT_EQ(checks(), (std::vector<bool>{false, true, false}));
+    Pane().Action(32837)->trigger();
+    EXPECT_EQ(checks(), (std::vector<bool>{true, true, true}));
+    Pane().Action(32836)->trigger();
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, false}));
+
+    Pane().Action(32823)->trigger();
+    EXPECT_FALSE(root->isExpanded());
+    Pane().Action(32824)->trigger();
+    EXPECT_TRUE(root->isExpanded());
+
+    tree.SelectItem(root);
+    Pane().Action(32819)->trigger();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0), other);
+    tree.ClearSelection();
+    Pane().Action(32819)->trigger();
+    EXPECT_EQ(tree.topLevelItemCount(), 1);
+}
+
+TEST_F(MainFrame, ClosingTheWindowDeletesTheTreeWithItsObjectsAndTheirDialogs)
+{
+    auto* object = new CFakeRenderingObject();
+    Pane().Tree()->InsertObject(object, nullptr);
+    struct Dialog : CDialogRenderingObject {
+        explicit Dialog(CRenderingObject* o) : CDialogRenderingObject(366, o) {}
+    };
+    QPointer<CDialogRenderingObject> dialog = OpenRenderingObjectDialog<Dialog>(object, &Pane());
+    Frame().close();
+    EXPECT_EQ(CManagerRenderingObject::GetInstance()->Tree, nullptr);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->IsWindowDestroyed());
 }
 
 TEST_F(MainFrame, ContextSubMenuFollowsTheSelectedObjectsType)

@@ -1,0 +1,125 @@
+// The program's one view, the last link of the OpenGL view chain: it reads
+// and writes every setting, paints the scene in its fixed order, fits the
+// camera to the objects and opens the command-line files once it can draw.
+#pragma once
+
+#include "PluginHost.h"
+#include "scene/OpenGLUtilView.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <cstdint>
+
+class CPickInformation;
+class CPickObject;
+
+class CVesk3DView : public COpenGLUtilView {
+    Q_OBJECT
+public:
+    // The tool dialogs the view keeps one pointer each for, in field order.
+    enum ToolDialog {
+        TD_EXPORT, TD_ROTATIONCENTER, TD_RENDERINGCENTER, TD_RENDERINGRATE, TD_TRANSLATE,
+        TD_ROTATE, TD_ENLARGE, TD_DELETEFACET, TD_AVERAGEVERTEXNORMAL, TD_MINMAX, TD_VOLUME,
+        TD_PROJECTIONAREA, TD_ISSOLID, TD_USERPLANECLIPPING, TD_TOOLMODEL, TD_LIGHTSETTING,
+        TD_COUNT
+    };
+    // The private message that opens the command-line files (WM_APP+100).
+    static constexpr int kOpenCommandLineMessage = 0x8064;
+    // How long the command-line open waits for a first context before it
+    // stops asking; the context's creation resumes it.
+    static constexpr int kCommandLineWaitMs = 5000;
+
+    explicit CVesk3DView(QWidget* parent = nullptr);
+    ~CVesk3DView() override;
+
+    // Embedded dialogs, plug-ins, the NC check entries, then every setting read.
+    bool OnCreate();
+    // Every setting written in the order it was read, then the plug-ins freed.
+    void OnDestroy();
+
+    void RenderScene() override;
+    void RenderForPick() override;
+    // Draws (DM_RENDER), selection-draws (DM_SELECT) or resolves (DM_RESOLVE)
+    // the main axis, the tool model while its dialog is open, and the tree.
+    void DrawObjects(int mode, const CPickInformation& hit, CPickObject* pick);
+    void ApplyClipPlanes();
+    void DrawSubAxis();
+    // Where the corner axis's origin goes, in pixels from the window centre
+    // (y up), for a corner of SubAxisPos; (0, 0) for a value outside 1..4.
+    static QPointF SubAxisOffset(int subAxisPos, int width, int height, float length, float fontSize);
+
+    // The diagonal of the checked objects' box, or -1 without one.
+    double GetObjectsDiagonal();
+    bool FitRenderingRate();
+    bool SetRenderingCenterToObjects();
+    bool SetRotationCenterToObjects();
+    bool FitDepthRange();
+    // The rendering rate that fits a box of `diagonal` into a client area.
+    static float FittingRenderingRate(int width, int height, double diagonal, float minRate, float maxRate);
+
+    // The chain's sections, then "Vesk3DView"; true saves.
+    void LoadSaveSettings(bool save) override;
+    void StoreViewState(int slot, const ViewingCondition& condition);
+
+    // Opens a file through the model readers or as an NC program (the import).
+    int ImportFile(const QString& path, int filterIndex);
+    // Files dropped anywhere on the main window (the import opens them).
+    void OnDropFiles(const QStringList& paths);
+    // Queues the command-line open (the application does it once).
+    void PostOpenCommandLine();
+
+    const CPluginHost& Plugins() const { return m_plugins; }
+    QDialog*& ToolDialogSlot(ToolDialog which) { return m_toolDialogs[which]; }
+
+    // The settings of section "Vesk3DView", public as the option pages edit them.
+    QString InitialDir;
+    QStringList NcExtensions = {QStringLiteral(".nc"), QStringLiteral(".ncd")};  // each with its dot
+    std::int32_t AnyExtNcFile = 0;
+    std::int32_t ShowCodeListAfterImport = 0;
+    std::uint8_t CalcProjectionTerritorySpecifiedGridSize = 0;
+    std::int32_t CalcProjectionTerritoryDivisionCount = 1000;
+    double CalcProjectionTerritoryGridSize = 0.1;
+    std::int32_t TrackingMode_MouseButton[3] = {1, 2, 0};  // left, middle, right
+    std::int32_t SubAxisPos = 3;  // 0 none, 1 top left, 2 bottom left, 3 top right, 4 bottom right
+
+    // Clipping: [0] the cross-section plane, [1]..[5] the user planes, each
+    // (a, b, c, d) as glClipPlane takes it; a plane clips only while its
+    // switch is on and its dialog is open.
+    std::uint8_t SectionDialogOpen = 0;
+    std::uint8_t UserPlaneDialogOpen = 0;
+    std::uint8_t PlaneOn[6] = {};
+    double PlaneEquation[6][4] = {
+        {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
+        {0.5773502691896257, 0.5773502691896257, 0.5773502691896257, 0}, {0, 0, 0, 0}};
+
+    // Report dialogs the pick manager writes into; not owned.
+    QDialog* MeasureDialog = nullptr;
+    QDialog* ElementPropertyDialog = nullptr;
+    QDialog* CrossSectionDialog = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    void CreateEmbeddedDialogs();
+    void LoadPlugins();
+    void AppendNcCheckEntries();
+    void LoadSaveViewSettings(bool save);
+    void OnOpenCommandLine();
+    void OpenCommandLineFiles();
+    bool GetObjectsBox(TQvVector3f& min, TQvVector3f& max);
+
+    CPluginHost m_plugins;
+    QDialog* m_toolDialogs[TD_COUNT] = {};  // not owned; each dialog clears its own
+    bool m_created = false;
+    bool m_destroyed = false;
+    // The command-line open: waiting for the first context since this timer
+    // started; once stalled it waits for initializeGL; after ViewReady the
+    // next paint lets the files open.
+    QElapsedTimer m_commandLineWait;
+    bool m_commandLineStalled = false;
+    bool m_openAfterPaint = false;
+};
