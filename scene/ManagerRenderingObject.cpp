@@ -1,8 +1,10 @@
 #include "ManagerRenderingObject.h"
 
 #include "RenderingObjectAxis.h"
+#include "RenderingObjectGeometricModel.h"
 #include "RenderingObjectToolPath.h"
 #include "SettingsProfile.h"
+#include "TreeCtrlRenderingObject.h"
 
 namespace {
 
@@ -39,6 +41,32 @@ void GiveToolPathDefaults(CRenderingObjectToolPath& path)
     path.SetLengthColorThresholds(lengthBorders);
 }
 
+// The values of the template "GeometricDefault", given through its setters;
+// its material stays the default one.
+void GiveGeometricDefaults(CRenderingObjectGeometricModel& shape)
+{
+    shape.SetFaceColorMode(FCM_MATERIAL);
+    const ColorValue byDraft[8] = {MakeColorValue(255, 0, 0),     MakeColorValue(255, 128, 0),
+                                   MakeColorValue(255, 255, 0),   MakeColorValue(0, 255, 0),
+                                   MakeColorValue(0, 255, 255),   MakeColorValue(128, 128, 255),
+                                   MakeColorValue(0, 0, 255),     MakeColorValue(0, 0, 128)};
+    const ColorValue byArea[8] = {MakeColorValue(0, 0, 128),     MakeColorValue(0, 0, 255),
+                                  MakeColorValue(128, 128, 255), MakeColorValue(0, 255, 255),
+                                  MakeColorValue(0, 255, 0),     MakeColorValue(255, 255, 0),
+                                  MakeColorValue(255, 128, 0),   MakeColorValue(255, 0, 0)};
+    for (int i = 0; i < 8; ++i) {
+        shape.SetFaceColorDraft(i, byDraft[i]);
+        shape.SetFaceColorArea(i, byArea[i]);
+    }
+    shape.SetDraftColorFlags(0x4FF);
+    shape.SetAreaColorFlags(0x4FF);
+    const float draftBorders[7] = {0.001f, 45, 89.001f, 90, 90.001f, 135, 179};
+    const float areaBorders[7] = {0.01f, 0.1f, 1, 10, 100, 1000, 10000};
+    shape.SetDraftColorThresholds(draftBorders);
+    shape.SetAreaColorThresholds(areaBorders);
+    shape.SetDraftDirection(0.0f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 CManagerRenderingObject::CManagerRenderingObject()
@@ -49,6 +77,10 @@ CManagerRenderingObject::CManagerRenderingObject()
         QStringLiteral("ToolPathDefault"), 10.0f, MakeColorValue(128, 255, 255), MakeColorValue(192, 192, 192),
         MakeColorValue(0, 255, 255), 3.0f, 1.0f);
     GiveToolPathDefaults(*m_toolPathDefault);
+    m_geometricDefault = std::make_unique<CRenderingObjectGeometricModel>(
+        QStringLiteral("GeometricDefault"), 1.0f, 10.0f, MakeColorValue(128, 255, 255), MakeColorValue(128, 128, 0),
+        MakeColorValue(192, 192, 192), MakeColorValue(0, 255, 255), 3.0f, 1.0f);
+    GiveGeometricDefaults(*m_geometricDefault);
 }
 
 CManagerRenderingObject::~CManagerRenderingObject()
@@ -56,14 +88,16 @@ CManagerRenderingObject::~CManagerRenderingObject()
     m_mainAxis.reset();
     m_subAxis.reset();
     m_toolPathDefault.reset();
+    m_geometricDefault.reset();
 }
 
-void CManagerRenderingObject::UpdateRenderingObjects(unsigned)
+void CManagerRenderingObject::UpdateRenderingObjects(unsigned mask)
 {
-    // Only shape models have their lists dropped here; they live in the
-    // object tree and the tool model, which join the manager with their own
-    // classes. Until then (and while Tree is null) there is nothing to walk:
-    // tool paths and axes are never touched.
+    if (Tree) {
+        for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+            Tree->DeleteDisplayListsByType(Tree->topLevelItem(i), ROT_GEOMETRICMODEL, mask);
+    }
+    m_toolModel.DeleteDisplayLists(mask);
 }
 
 void CManagerRenderingObject::SetShadingMode(int mode)
@@ -79,6 +113,8 @@ void CManagerRenderingObject::LoadSaveSettings(bool save)
     m_mainAxis->LoadSaveSettings(save, QStringLiteral("MainAxis"));
     m_subAxis->LoadSaveSettings(save, QStringLiteral("SubAxis"));
     m_toolPathDefault->LoadSaveSettings(save, QStringLiteral("ToolPathDefault"));
+    m_geometricDefault->LoadSaveSettings(save, QStringLiteral("GeometricDefault"));
+    m_toolModel.LoadSaveSettings(save);
     CSettingsProfile profile(QStringLiteral("ManagerRenderingObject"));
     const struct {
         const char* name;
