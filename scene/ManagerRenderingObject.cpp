@@ -8,6 +8,17 @@
 
 namespace {
 
+// The eight class colours of the templates: by feed rate and by draft angle
+// from red to dark blue, by length and by area the reverse.
+constexpr ColorValue kWarmToCold[8] = {MakeColorValue(255, 0, 0),   MakeColorValue(255, 128, 0),
+                                       MakeColorValue(255, 255, 0), MakeColorValue(0, 255, 0),
+                                       MakeColorValue(0, 255, 255), MakeColorValue(128, 128, 255),
+                                       MakeColorValue(0, 0, 255),   MakeColorValue(0, 0, 128)};
+constexpr ColorValue kColdToWarm[8] = {MakeColorValue(0, 0, 128),   MakeColorValue(0, 0, 255),
+                                       MakeColorValue(128, 128, 255), MakeColorValue(0, 255, 255),
+                                       MakeColorValue(0, 255, 0),   MakeColorValue(255, 255, 0),
+                                       MakeColorValue(255, 128, 0), MakeColorValue(255, 0, 0)};
+
 // The values of the template "ToolPathDefault", given through its setters.
 void GiveToolPathDefaults(CRenderingObjectToolPath& path)
 {
@@ -18,19 +29,11 @@ void GiveToolPathDefaults(CRenderingObjectToolPath& path)
     path.SetLineColorMode(LCM_CODE);
     const ColorValue byCode[4] = {MakeColorValue(255, 0, 0), MakeColorValue(0, 0, 255), MakeColorValue(255, 255, 0),
                                   MakeColorValue(0, 255, 0)};
-    const ColorValue byFeedrate[8] = {MakeColorValue(255, 0, 0),     MakeColorValue(255, 128, 0),
-                                      MakeColorValue(255, 255, 0),   MakeColorValue(0, 255, 0),
-                                      MakeColorValue(0, 255, 255),   MakeColorValue(128, 128, 255),
-                                      MakeColorValue(0, 0, 255),     MakeColorValue(0, 0, 128)};
-    const ColorValue byLength[8] = {MakeColorValue(0, 0, 128),     MakeColorValue(0, 0, 255),
-                                    MakeColorValue(128, 128, 255), MakeColorValue(0, 255, 255),
-                                    MakeColorValue(0, 255, 0),     MakeColorValue(255, 255, 0),
-                                    MakeColorValue(255, 128, 0),   MakeColorValue(255, 0, 0)};
     for (int i = 0; i < 4; ++i)
         path.SetLineColorCode(i, byCode[i]);
     for (int i = 0; i < 8; ++i) {
-        path.SetLineColorFeedrate(i, byFeedrate[i]);
-        path.SetLineColorLength(i, byLength[i]);
+        path.SetLineColorFeedrate(i, kWarmToCold[i]);
+        path.SetLineColorLength(i, kColdToWarm[i]);
     }
     path.SetCodeColorFlags(0x40F);
     path.SetFeedrateColorFlags(0x4FF);
@@ -46,17 +49,9 @@ void GiveToolPathDefaults(CRenderingObjectToolPath& path)
 void GiveGeometricDefaults(CRenderingObjectGeometricModel& shape)
 {
     shape.SetFaceColorMode(FCM_MATERIAL);
-    const ColorValue byDraft[8] = {MakeColorValue(255, 0, 0),     MakeColorValue(255, 128, 0),
-                                   MakeColorValue(255, 255, 0),   MakeColorValue(0, 255, 0),
-                                   MakeColorValue(0, 255, 255),   MakeColorValue(128, 128, 255),
-                                   MakeColorValue(0, 0, 255),     MakeColorValue(0, 0, 128)};
-    const ColorValue byArea[8] = {MakeColorValue(0, 0, 128),     MakeColorValue(0, 0, 255),
-                                  MakeColorValue(128, 128, 255), MakeColorValue(0, 255, 255),
-                                  MakeColorValue(0, 255, 0),     MakeColorValue(255, 255, 0),
-                                  MakeColorValue(255, 128, 0),   MakeColorValue(255, 0, 0)};
     for (int i = 0; i < 8; ++i) {
-        shape.SetFaceColorDraft(i, byDraft[i]);
-        shape.SetFaceColorArea(i, byArea[i]);
+        shape.SetFaceColorDraft(i, kWarmToCold[i]);
+        shape.SetFaceColorArea(i, kColdToWarm[i]);
     }
     shape.SetDraftColorFlags(0x4FF);
     shape.SetAreaColorFlags(0x4FF);

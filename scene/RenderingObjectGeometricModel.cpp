@@ -50,24 +50,32 @@ void Vertex(const TQvVector3f& p)
     glVertex3fv(&p.x);
 }
 
-// Which of a triangle's corners and edges are drawn: corner 1 when it differs
-// from corner 0, corner 2 when it differs from both; edge 0 when corners 0 and
-// 1 differ, edge 1 when corner 2 differs from both, edge 2 only with both.
+// Which of a triangle's corners and edges are drawn: corner 0 always, corner
+// 1 when it differs from corner 0, corner 2 when it differs from both; edge 0
+// when corners 0 and 1 differ, edge 1 when corner 2 differs from both, edge 2
+// only with both; the face only without two equal corners.
 struct TriangleParts {
-    bool corner1, corner2, edge0, edge1, edge2, face;
+    bool corner[3];
+    bool edge[3];
+    bool face;
 };
 
 TriangleParts PartsOf(const CQvIndexedTriangle& t)
 {
     const std::int32_t* v = t.Vertex;
-    TriangleParts parts{};
-    parts.corner1 = v[1] != v[0];
-    parts.corner2 = v[2] != v[0] && v[2] != v[1];
-    parts.edge0 = parts.corner1;
-    parts.edge1 = parts.corner2;
-    parts.edge2 = parts.edge0 && parts.edge1;
-    parts.face = parts.edge2;
-    return parts;
+    const bool second = v[1] != v[0];
+    const bool third = v[2] != v[0] && v[2] != v[1];
+    return {{true, second, third}, {second, third, second && third}, second && third};
+}
+
+// Ends the begin-end block and begins another after every `every` triangles.
+void RestartEvery(std::size_t every, GLenum primitive, std::size_t& drawn)
+{
+    if (++drawn <= every)
+        return;
+    glEnd();
+    glBegin(primitive);
+    drawn = 1;
 }
 
 }  // namespace
@@ -409,49 +417,33 @@ bool CRenderingObjectGeometricModel::IsPartShown(bool renderSwitch, int kindBit)
 
 void CRenderingObjectGeometricModel::EmitPoints() const
 {
+    std::size_t drawn = 0;
     glBegin(GL_POINTS);
-    std::size_t since = 0;
-    for (std::size_t i = 0; i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* t = TriangleAt(i);
-        if (!t || !PassesColorFilter(GetColorClass(i)))
-            continue;
-        if (++since > kPointLineRestart) {
-            glEnd();
-            glBegin(GL_POINTS);
-            since = 1;
+    ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
+        RestartEvery(kPointLineRestart, GL_POINTS, drawn);
+        const TriangleParts parts = PartsOf(t);
+        for (int c = 0; c < 3; ++c) {
+            if (parts.corner[c])
+                Vertex(Corner(t, c));
         }
-        const TriangleParts parts = PartsOf(*t);
-        Vertex(Corner(*t, 0));
-        if (parts.corner1)
-            Vertex(Corner(*t, 1));
-        if (parts.corner2)
-            Vertex(Corner(*t, 2));
-    }
+    });
     glEnd();
 }
 
 void CRenderingObjectGeometricModel::EmitLines() const
 {
+    std::size_t drawn = 0;
     glBegin(GL_LINES);
-    std::size_t since = 0;
-    for (std::size_t i = 0; i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* t = TriangleAt(i);
-        if (!t || !PassesColorFilter(GetColorClass(i)))
-            continue;
-        if (++since > kPointLineRestart) {
-            glEnd();
-            glBegin(GL_LINES);
-            since = 1;
-        }
-        const TriangleParts parts = PartsOf(*t);
-        const bool edges[3] = {parts.edge0, parts.edge1, parts.edge2};
+    ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
+        RestartEvery(kPointLineRestart, GL_LINES, drawn);
+        const TriangleParts parts = PartsOf(t);
         for (int k = 0; k < 3; ++k) {
-            if (!edges[k])
+            if (!parts.edge[k])
                 continue;
-            Vertex(Corner(*t, k));
-            Vertex(Corner(*t, (k + 1) % 3));
+            Vertex(Corner(t, k));
+            Vertex(Corner(t, (k + 1) % 3));
         }
-    }
+    });
     glEnd();
 }
 
@@ -479,33 +471,71 @@ void CRenderingObjectGeometricModel::EmitFaces() const
     const bool flat = !smooth && !model.FaceNormals.empty();
     const std::uint8_t (*table)[4] = m_faceColorMode == FCM_DRAFT ? m_faceColorDraft : m_faceColorArea;
     const bool colored = GetState() == ROS_NORMAL;
+    // The colour last set; skipped triangles set none, so the next drawn one
+    // of the same class keeps it.
     int previousClass = kNoColorClass;
-    std::size_t since = 0;
+    std::size_t drawn = 0;
     glBegin(GL_TRIANGLES);
-    for (std::size_t i = 0; i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* t = TriangleAt(i);
-        if (!t || !PartsOf(*t).face)
-            continue;
-        const int colorClass = GetColorClass(i);
-        if (!PassesColorFilter(colorClass)) {
-            previousClass = colorClass;
-            continue;
-        }
-        if (++since > kFaceRestart) {
-            glEnd();
-            glBegin(GL_TRIANGLES);
-            since = 1;
-        }
+    ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int colorClass) {
+        if (!PartsOf(t).face)
+            return;
+        RestartEvery(kFaceRestart, GL_TRIANGLES, drawn);
         if (colorClass != previousClass && colorClass != kNoColorClass && colored)
             glColor4ubv(table[colorClass]);
         previousClass = colorClass;
         for (int c = 0; c < 3; ++c) {
             if (smooth || (flat && c == 0))
-                EmitNormal(*t, c, smooth);
-            Vertex(Corner(*t, c));
+                EmitNormal(t, c, smooth);
+            Vertex(Corner(t, c));
         }
-    }
+    });
     glEnd();
+}
+
+void CRenderingObjectGeometricModel::DrawSelected(int kind) const
+{
+    glPushName(ROT_GEOMETRICMODEL);
+    glPushName(static_cast<GLuint>(kind));
+    ForEachShownTriangle([&](std::size_t position, const CQvIndexedTriangle& t, int) {
+        const TriangleParts parts = PartsOf(t);
+        if (kind == PEK_FACE && !parts.face)
+            return;
+        glPushName(static_cast<GLuint>(position));
+        if (kind == PEK_FACE) {
+            glBegin(GL_TRIANGLES);
+            for (int c = 0; c < 3; ++c)
+                Vertex(Corner(t, c));
+            glEnd();
+        }
+        for (int k = 0; k < 3 && kind != PEK_FACE; ++k) {
+            if (!(kind == PEK_POINT ? parts.corner[k] : parts.edge[k]))
+                continue;
+            glPushName(static_cast<GLuint>(k));
+            glBegin(kind == PEK_POINT ? GL_POINTS : GL_LINES);
+            Vertex(Corner(t, k));
+            if (kind == PEK_LINE)
+                Vertex(Corner(t, (k + 1) % 3));
+            glEnd();
+            glPopName();
+        }
+        glPopName();
+    });
+    glPopName();
+    glPopName();
+}
+
+void CRenderingObjectGeometricModel::DrawPart(int mode, DisplayListMask which, bool useListSwitch, int kind,
+                                              void (CRenderingObjectGeometricModel::*emitGeometry)() const)
+{
+    // The model's position stays outside the lists: moving compiles nothing.
+    glPushMatrix();
+    const TQvVector3f offset = GetDrawOffset();
+    glTranslatef(offset.x, offset.y, offset.z);
+    if (mode == DM_RENDER)
+        DrawThroughList(which, MayUseList(mode) && useListSwitch, true, [this, emitGeometry] { (this->*emitGeometry)(); });
+    else
+        DrawSelected(kind);
+    glPopMatrix();
 }
 
 void CRenderingObjectGeometricModel::DrawPoints(int mode)
@@ -517,45 +547,11 @@ void CRenderingObjectGeometricModel::DrawPoints(int mode)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     glPointSize(GetPointSize());
-    glPushMatrix();
-    const TQvVector3f offset = GetDrawOffset();
-    glTranslatef(offset.x, offset.y, offset.z);
-    if (mode == DM_RENDER) {
+    if (mode == DM_RENDER)
         ApplyPointColor();
-        const bool useList =
-            MayUseList(mode) && ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListPoint);
-        DrawThroughList(DL_POINTS, useList, true, [this] { EmitPoints(); });
-    } else {
-        DrawSelectedPoints();
-    }
-    glPopMatrix();
+    DrawPart(mode, DL_POINTS, ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListPoint), PEK_POINT,
+             &CRenderingObjectGeometricModel::EmitPoints);
     glPopAttrib();
-}
-
-void CRenderingObjectGeometricModel::DrawSelectedPoints() const
-{
-    glPushName(ROT_GEOMETRICMODEL);
-    glPushName(PEK_POINT);
-    for (std::size_t i = 0; i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* t = TriangleAt(i);
-        if (!t || !PassesColorFilter(GetColorClass(i)))
-            continue;
-        const TriangleParts parts = PartsOf(*t);
-        const bool corners[3] = {true, parts.corner1, parts.corner2};
-        glPushName(static_cast<GLuint>(i));
-        for (int c = 0; c < 3; ++c) {
-            if (!corners[c])
-                continue;
-            glPushName(static_cast<GLuint>(c));
-            glBegin(GL_POINTS);
-            Vertex(Corner(*t, c));
-            glEnd();
-            glPopName();
-        }
-        glPopName();
-    }
-    glPopName();
-    glPopName();
 }
 
 void CRenderingObjectGeometricModel::DrawLines(int mode)
@@ -567,46 +563,11 @@ void CRenderingObjectGeometricModel::DrawLines(int mode)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     glLineWidth(GetLineWidth());
-    glPushMatrix();
-    const TQvVector3f offset = GetDrawOffset();
-    glTranslatef(offset.x, offset.y, offset.z);
-    if (mode == DM_RENDER) {
+    if (mode == DM_RENDER)
         ApplyLineColor();
-        const bool useList =
-            MayUseList(mode) && ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListLine);
-        DrawThroughList(DL_LINES, useList, true, [this] { EmitLines(); });
-    } else {
-        DrawSelectedLines();
-    }
-    glPopMatrix();
+    DrawPart(mode, DL_LINES, ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListLine), PEK_LINE,
+             &CRenderingObjectGeometricModel::EmitLines);
     glPopAttrib();
-}
-
-void CRenderingObjectGeometricModel::DrawSelectedLines() const
-{
-    glPushName(ROT_GEOMETRICMODEL);
-    glPushName(PEK_LINE);
-    for (std::size_t i = 0; i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* t = TriangleAt(i);
-        if (!t || !PassesColorFilter(GetColorClass(i)))
-            continue;
-        const TriangleParts parts = PartsOf(*t);
-        const bool edges[3] = {parts.edge0, parts.edge1, parts.edge2};
-        glPushName(static_cast<GLuint>(i));
-        for (int k = 0; k < 3; ++k) {
-            if (!edges[k])
-                continue;
-            glPushName(static_cast<GLuint>(k));
-            glBegin(GL_LINES);
-            Vertex(Corner(*t, k));
-            Vertex(Corner(*t, (k + 1) % 3));
-            glEnd();
-            glPopName();
-        }
-        glPopName();
-    }
-    glPopName();
-    glPopName();
 }
 
 void CRenderingObjectGeometricModel::DrawFaces(int mode, bool translucentPass)
@@ -630,38 +591,11 @@ void CRenderingObjectGeometricModel::DrawFaces(int mode, bool translucentPass)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    glPushMatrix();
-    const TQvVector3f offset = GetDrawOffset();
-    glTranslatef(offset.x, offset.y, offset.z);
-    if (mode == DM_RENDER) {
+    if (mode == DM_RENDER)
         ApplyFaceColor();
-        const bool useList =
-            MayUseList(mode) && ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListFace);
-        DrawThroughList(DL_FACES, useList, true, [this] { EmitFaces(); });
-    } else {
-        DrawSelectedFaces();
-    }
-    glPopMatrix();
+    DrawPart(mode, DL_FACES, ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListFace), PEK_FACE,
+             &CRenderingObjectGeometricModel::EmitFaces);
     glPopAttrib();
-}
-
-void CRenderingObjectGeometricModel::DrawSelectedFaces() const
-{
-    glPushName(ROT_GEOMETRICMODEL);
-    glPushName(PEK_FACE);
-    for (std::size_t i = 0; i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* t = TriangleAt(i);
-        if (!t || !PartsOf(*t).face || !PassesColorFilter(GetColorClass(i)))
-            continue;
-        glPushName(static_cast<GLuint>(i));
-        glBegin(GL_TRIANGLES);
-        for (int c = 0; c < 3; ++c)
-            Vertex(Corner(*t, c));
-        glEnd();
-        glPopName();
-    }
-    glPopName();
-    glPopName();
 }
 
 void CRenderingObjectGeometricModel::DrawLabel(int mode)

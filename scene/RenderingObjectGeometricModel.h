@@ -127,12 +127,18 @@ private:
     const TQvVector3f& Corner(const CQvIndexedTriangle& triangle, int corner) const;
     bool UpdateBoundingBox();
     void WriteFaceAlphaIntoTables();
+    // Calls f(position, triangle, colour class) for every live triangle whose
+    // class passes the filter, in the order of the group's index list.
+    template <class F> void ForEachShownTriangle(F&& f) const;
     void EmitPoints() const;
     void EmitLines() const;
     void EmitFaces() const;
-    void DrawSelectedPoints() const;
-    void DrawSelectedLines() const;
-    void DrawSelectedFaces() const;
+    // The triangles' corners, edges or faces (PickElementKind) under their names.
+    void DrawSelected(int kind) const;
+    // Shifted by the model's position: `emitGeometry` through the list `which` in
+    // DM_RENDER, DrawSelected(kind) in DM_SELECT.
+    void DrawPart(int mode, DisplayListMask which, bool useListSwitch, int kind,
+                  void (CRenderingObjectGeometricModel::*emitGeometry)() const);
     void EmitNormal(const CQvIndexedTriangle& triangle, int corner, bool smooth) const;
     bool GetElementCorners(const CPickInformation& hit, int kind, TQvVector3f corners[3]) const;
     static bool IsPartShown(bool renderSwitch, int kindBit);
@@ -151,3 +157,15 @@ private:
     float m_areaBorder[7] = {};   // square model units, ascending
     float m_vectorDraft[3] = {0.0f, 0.0f, 1.0f};
 };
+
+template <class F> void CRenderingObjectGeometricModel::ForEachShownTriangle(F&& f) const
+{
+    for (std::size_t i = 0; m_group && i < m_group->TriangleIndices.size(); ++i) {
+        const CQvIndexedTriangle* triangle = TriangleAt(i);
+        if (!triangle)
+            continue;
+        const int colorClass = GetColorClass(i);
+        if (PassesColorFilter(colorClass))
+            f(i, *triangle, colorClass);
+    }
+}

@@ -5,6 +5,8 @@
 #include "../scene/GlTestView.h"
 #include "../scene/SceneFixture.h"
 #include "ModelFixture.h"
+#include "scene/RenderingObjectAxis.h"
+#include "scene/TreeCtrlRenderingObject.h"
 
 #include <QImage>
 
@@ -255,4 +257,35 @@ TEST_F(ModelsGlTest, SmoothShadingFallsBackToTheFaceNormalOfACornerWithoutOne)
     const QImage flat = m_view.Paint(draw);
     EXPECT_EQ(PixelAt(flat, 30, 30), qRgb(255, 255, 255) & 0xFFFFFF);
     EXPECT_EQ(PixelAt(flat, 130, 130), PixelAt(smooth, 130, 130));
+}
+
+TEST_F(ModelsGlTest, ShadingModeDropsTheFaceListsOfTreeAndToolShapesOnly)
+{
+    CTreeCtrlRenderingObject tree;
+    m_manager->Tree = &tree;
+    OwnedModelObject inTree(MakeCube({20, 20, 0}, 40), Source());
+    OwnedModelObject inTool(MakeCube({100, 100, 0}, 40), Source());
+    CRenderingObjectGeometricModel* treeShape = inTree.Shape();
+    CRenderingObjectGeometricModel* toolShape = inTool.Shape();
+    const std::vector<CRenderingObject*> objects = inTree.Release();
+    tree.InsertObject(objects[1], tree.InsertObject(objects[0], nullptr));
+    m_manager->GetToolModel().Set(QStringLiteral("T"), inTool.Release(), {}, {}, {}, {}, {});
+    CRenderingObjectAxis& axis = *m_manager->GetMainAxis();
+    m_view.Paint([&] {
+        glPushName(0);
+        tree.DrawAll(DM_RENDER, nullptr, nullptr);
+        m_manager->GetToolModel().Draw(DM_RENDER, nullptr, nullptr);
+        axis.Draw(DM_RENDER, false);
+        glPopName();
+    });
+    ASSERT_NE(treeShape->GetDisplayList(DL_FACES), 0u);
+    ASSERT_NE(toolShape->GetDisplayList(DL_FACES), 0u);
+    ASSERT_NE(axis.GetDisplayList(DL_LINES), 0u);
+    m_manager->SetShadingMode(2);  // unchanged: nothing dropped
+    EXPECT_NE(treeShape->GetDisplayList(DL_FACES), 0u);
+    m_manager->SetShadingMode(1);
+    EXPECT_EQ(treeShape->GetDisplayList(DL_FACES), 0u);
+    EXPECT_EQ(toolShape->GetDisplayList(DL_FACES), 0u);
+    EXPECT_NE(axis.GetDisplayList(DL_LINES), 0u);
+    m_manager->Tree = nullptr;
 }
