@@ -3,6 +3,7 @@
 #include "core/QvNcCode.h"
 #include "scene/PickObject.h"
 #include "scene/RenderingObject.h"
+#include "scene/RenderingObjectModel.h"
 
 #include <GL/gl.h>
 
@@ -121,6 +122,24 @@ QTreeWidgetItem* CTreeCtrlRenderingObject::FindItem(const CRenderingObject* obje
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (QTreeWidgetItem* found = FindItemInSubtree(topLevelItem(i), object))
             return found;
+    return nullptr;
+}
+
+CRenderingObjectModel* CTreeCtrlRenderingObject::FindModelOfChild(QTreeWidgetItem* item,
+                                                                 const CRenderingObject* object)
+{
+    CRenderingObject* candidate = GetObject(item);
+    if (!candidate || candidate->GetType() != ROT_MODEL)
+        return nullptr;
+    auto* model = static_cast<CRenderingObjectModel*>(candidate);
+    return model->HasChild(object) ? model : nullptr;
+}
+
+CRenderingObjectModel* CTreeCtrlRenderingObject::FindModel(const CRenderingObject* object) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (CRenderingObjectModel* model = FindModelOfChild(topLevelItem(i), object))
+            return model;
     return nullptr;
 }
 

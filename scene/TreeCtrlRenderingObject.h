@@ -12,6 +12,7 @@
 class CPickInformation;
 class CPickObject;
 class CRenderingObject;
+class CRenderingObjectModel;
 
 class CTreeCtrlRenderingObject : public CTreeCtrlMultiSelectMoveBranch {
     Q_OBJECT
@@ -41,6 +42,10 @@ public:
     // subtrees before the root); null when none.
     QTreeWidgetItem* FindItem(const CRenderingObject* object) const;
     QTreeWidgetItem* FindItemInSubtree(QTreeWidgetItem* item, const CRenderingObject* object) const;
+    // The item's object when it is a model whose children hold `object`, else null.
+    static CRenderingObjectModel* FindModelOfChild(QTreeWidgetItem* item, const CRenderingObject* object);
+    // The model of the first root whose children hold `object`; null when none.
+    CRenderingObjectModel* FindModel(const CRenderingObject* object) const;
 
     // Expands or collapses the roots only (collapsing a root above the
     // selection selects the root).
