@@ -2,8 +2,8 @@
 
 #include "CommandTable.h"
 #include "DockablePaneObjectTree.h"
-#include "Vesk3DApp.h"
 #include "QvDialogModeless.h"
+#include "Vesk3DApp.h"
 #include "Vesk3DDoc.h"
 #include "Vesk3DView.h"
 #include "core/ProductEdition.h"
