@@ -208,6 +208,22 @@ TEST_F(ModelsGlTest, LabelFollowsItsMovedModel)
     EXPECT_EQ(CountLitPixels(image, 0, h - 80, 100, h), 0);
 }
 
+TEST_F(ModelsGlTest, LeaderLinePointsAwayFromTheBoxCentre)
+{
+    OwnedModelObject cube(MakeCube({100, 100, 0}, 20), Source());
+    m_manager->GeometricModelRenderFace = 0;
+    m_manager->GeometricModelRenderLabel = 1;
+    const auto belowLeftOfAnchor = [&] {
+        const QImage image = m_view.Paint([&] { DrawAsTree(*cube.Shape(), DM_RENDER); });
+        return CountLitPixels(image, 80, image.height() - 99, 99, image.height() - 80);
+    };
+    // Without a leader the label stands above and right of the anchor (100, 100).
+    EXPECT_EQ(belowLeftOfAnchor(), 0);
+    // The centre is (110, 110, 10): the leader runs 20 units towards (88.5, 88.5).
+    m_manager->GeometricModelLeaderLineLength = 20;
+    EXPECT_GT(belowLeftOfAnchor(), 0);
+}
+
 TEST_F(ModelsGlTest, MovingAModelByItsPositionKeepsItsList)
 {
     OwnedModelObject cube(MakeCube({20, 20, 0}, 40), Source());
