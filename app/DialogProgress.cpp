@@ -94,9 +94,11 @@ void CDialogProgress::SetPercentText(int percent)
     long long value = (static_cast<long long>(percent) - m_rangeMinimum) * 100 / (m_rangeMaximum - m_rangeMinimum);
     if (value != 100)
         value %= 100;
-    const QString text = QString::asprintf("%lld%c", value, '%');
-    if (m_percent->text() != text)
-        m_percent->setText(text);
+    // Set only when it changes: no flicker, and a call per line stays cheap.
+    if (value == m_shownPercent)
+        return;
+    m_shownPercent = static_cast<int>(value);
+    m_percent->setText(QString::asprintf("%lld%c", value, '%'));
 }
 
 bool CDialogProgress::TakeCancel()

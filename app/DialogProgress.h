@@ -51,7 +51,8 @@ private:
     QPushButton* m_cancelButton;
     int m_rangeMinimum = 0;
     int m_rangeMaximum = 100;
-    int m_step = 1;
+    // The value the percentage label shows.
+    int m_shownPercent = 0;
     // Set by Cancel, Escape or the close box; cleared when read.
     bool m_cancel = false;
 };

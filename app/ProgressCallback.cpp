@@ -7,16 +7,23 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
+#include <ctime>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Callers report once per line, millions of times: events are pumped only
 // when this much time has passed since the last pump.
-constexpr auto kPumpInterval = std::chrono::milliseconds(15);
+constexpr long long kPumpIntervalNs = 15'000'000;
+
+// Milliseconds resolution is plenty here, and the coarse clock costs a few
+// nanoseconds where the precise one costs tens.
+long long CoarseNowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 QWidget* MainWindow()
 {
@@ -26,9 +33,9 @@ QWidget* MainWindow()
 
 void PumpWaitingMessages()
 {
-    static Clock::time_point lastPump;
-    const Clock::time_point now = Clock::now();
-    if (now - lastPump < kPumpInterval)
+    static long long lastPump = LLONG_MIN / 2;
+    const long long now = CoarseNowNs();
+    if (now - lastPump < kPumpIntervalNs)
         return;
     lastPump = now;
     QCoreApplication::processEvents();

@@ -264,6 +264,11 @@ bool ReadRest(std::FILE* file, FileBytes& bytes, std::size_t& size)
 
 // ---------------------------------------------------------------- codes
 
+bool IsFinite(const TQvVector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // The state carried from block to block while a program is read.
 struct ReadState {
     CQvNcCodePtrArray& array;
@@ -275,10 +280,17 @@ struct ReadState {
     float feed = 0.0f;
 };
 
-CQvNcCode* MakeArc(const ReadState& r, const char* text, std::uint32_t wordFlags, const TQvVector3f& start,
+CQvNcCode* MakeArc(const ReadState& r, std::string_view text, std::uint32_t wordFlags, const TQvVector3f& start,
                    const TQvVector3f& ijk)
 {
-    const TQvVector3f centre = start + ijk;
+    TQvVector3f centre = start + ijk;
+    float radius = ijk.Length();
+    if (!IsFinite(centre) || !std::isfinite(radius)) {
+        // Offsets so large that the centre or the radius would overflow are
+        // read as none, as for an arc given by R: no code stores inf.
+        centre = start;
+        radius = 0.0f;
+    }
     const int direction = (r.modalFlags & NCM_G02) ? 1 : 2;
     const double startAngle = CalcArcAngle(centre, start, r.modalFlags);
     const NcPlaneAxes axes = GetNcPlaneAxes(r.modalFlags);
@@ -288,48 +300,56 @@ CQvNcCode* MakeArc(const ReadState& r, const char* text, std::uint32_t wordFlags
         sweep = direction == 1 ? kTwoPi : -kTwoPi;
     else
         sweep = CalcSweepAngle(direction, startAngle, CalcArcAngle(centre, r.position, r.modalFlags));
-    return new CQvNcCodeArc(text, r.modalFlags, wordFlags, r.feed, r.position, centre, ijk.Length(),
-                            static_cast<float>(startAngle), static_cast<float>(sweep), r.arcPrecision);
+    return CQvNcCode::NewWithText<CQvNcCodeArc>(text, r.modalFlags, wordFlags, r.feed, r.position, centre,
+                                                radius, static_cast<float>(startAngle),
+                                                static_cast<float>(sweep), r.arcPrecision);
 }
 
-// The code of a block with coordinate or centre words.
-CQvNcCode* MakeMove(ReadState& r, const char* text, std::uint32_t wordFlags, const TQvVector3f& start,
+CQvNcCode* MakeLine(const ReadState& r, std::string_view text, std::uint32_t wordFlags, float feed)
+{
+    return CQvNcCode::NewWithText<CQvNcCodeLine>(text, r.modalFlags, wordFlags, feed, r.position);
+}
+
+// The code of a block with coordinate or centre words: the motion bit decides.
+CQvNcCode* MakeMove(ReadState& r, std::string_view text, std::uint32_t wordFlags, const TQvVector3f& start,
                     const TQvVector3f& ijk)
 {
     if (r.modalFlags & NCM_G00)
-        return new CQvNcCodeLine(text, r.modalFlags, wordFlags, r.rapidFeedrate, r.position);
+        return MakeLine(r, text, wordFlags, r.rapidFeedrate);
     if (r.modalFlags & NCM_G01)
-        return new CQvNcCodeLine(text, r.modalFlags, wordFlags, r.feed, r.position);
+        return MakeLine(r, text, wordFlags, r.feed);
     if (r.modalFlags & (NCM_G02 | NCM_G03))
         return MakeArc(r, text, wordFlags, start, ijk);
     // A move before any motion word is rapid, and rapid stays in force.
     r.modalFlags |= NCM_G00;
-    return new CQvNcCodeLine(text, r.modalFlags, wordFlags, 0.0f, r.position);
+    return MakeLine(r, text, wordFlags, 0.0f);
 }
 
-CQvNcCode* MakeCode(ReadState& r, const char* block, std::size_t length)
+CQvNcCode* MakeCode(ReadState& r, std::string_view block)
 {
-    if (length == 0)
-        return new CQvNcCode("", r.modalFlags, 0, 0.0f, r.position);
+    if (block.empty())
+        return CQvNcCode::NewWithText<CQvNcCode>(block, r.modalFlags, 0u, 0.0f, r.position);
     const TQvVector3f start = r.position;
     TQvVector3f ijk;
     std::uint32_t wordFlags = 0;
     BlockState s{r.modalFlags, wordFlags, r.position, ijk, r.feed, r.leastInputIncrement};
-    ParseBlock(block, block + length, s);
+    ParseBlock(block.data(), block.data() + block.size(), s);
     if (!(wordFlags & NCW_COORDINATES))
-        return new CQvNcCode(block, r.modalFlags, wordFlags, 0.0f, r.position);
+        return CQvNcCode::NewWithText<CQvNcCode>(block, r.modalFlags, wordFlags, 0.0f, r.position);
     return MakeMove(r, block, wordFlags, start, ijk);
 }
 
-// Appends the code of one piece; the block ends at its first CR (or NUL).
+// The block of a piece: up to its first CR or NUL.
+std::string_view BlockOf(const char* data, std::size_t length)
+{
+    length = strnlen(data, length);
+    const void* cr = std::memchr(data, '\r', length);
+    return {data, cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : length};
+}
+
 void AppendPiece(ReadState& r, const char* data, std::size_t length)
 {
-    char block[kPieceSize + 1];
-    std::memcpy(block, data, length);
-    block[length] = '\0';
-    length = std::strcspn(block, "\r");
-    block[length] = '\0';
-    std::unique_ptr<CQvNcCode> code(MakeCode(r, block, length));
+    std::unique_ptr<CQvNcCode> code(MakeCode(r, BlockOf(data, length)));
     r.array.push_back(code.get());
     code.release();
 }
@@ -373,8 +393,13 @@ double CalcArcAngle(const TQvVector3f& centre, const TQvVector3f& point, std::ui
 {
     const TQvVector3f d = point - centre;
     const NcPlaneAxes axes = GetNcPlaneAxes(modalFlags);
-    const double first = NcAxis(d, axes.first);
-    const double second = NcAxis(d, axes.second);
+    double first = NcAxis(d, axes.first);
+    double second = NcAxis(d, axes.second);
+    if (!std::isfinite(first) || !std::isfinite(second)) {
+        // The float difference of two huge coordinates overflowed.
+        first = double(NcAxis(point, axes.first)) - NcAxis(centre, axes.first);
+        second = double(NcAxis(point, axes.second)) - NcAxis(centre, axes.second);
+    }
     if (first == 0.0 && second == 0.0)
         return 0.0;
     // Clamped in every plane: rounding can push the ratio past 1.

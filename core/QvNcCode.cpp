@@ -23,9 +23,17 @@ CQvNcCode::CQvNcCode(const char* text, std::uint32_t modalFlags, std::uint32_t w
 {
 }
 
+CQvNcCode::CQvNcCode(TextInBlock text, std::uint32_t modalFlags, std::uint32_t wordFlags, float feedrate,
+                     const TQvVector3f& endPoint)
+    : Text(text.text), ModalFlags(modalFlags), WordFlags(wordFlags), Feedrate(feedrate), EndPoint(endPoint)
+{
+}
+
 CQvNcCode::~CQvNcCode()
 {
-    delete[] Text;
+    // A text behind the object goes with the object's block.
+    if (!IsTextBehind(sizeof(CQvNcCode)))
+        delete[] Text;
 }
 
 int CQvNcCode::GetType() const

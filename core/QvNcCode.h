@@ -10,7 +10,12 @@
 #include "core/QvVector3.h"
 #include "platform/VeskPlatform.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <utility>
 
 // Modal state in force after a line. At most one bit per group is set:
 // motion 0x1-0x8, plane 0x10-0x40 (none: XY), distance 0x100-0x200 (none:
@@ -53,12 +58,31 @@ enum NcCodeType : int {
 
 class VESK_API CQvNcCode {
 public:
+    // A text that already lies in the code's own block, right behind the
+    // object (see NewWithText).
+    struct TextInBlock {
+        char* text;
+    };
+
     // Copies text (null is stored as ""); throws std::bad_alloc when the copy
     // cannot be made.
     CQvNcCode(const char* text, std::uint32_t modalFlags, std::uint32_t wordFlags, float feedrate,
               const TQvVector3f& endPoint);
+    CQvNcCode(TextInBlock text, std::uint32_t modalFlags, std::uint32_t wordFlags, float feedrate,
+              const TQvVector3f& endPoint);
     CQvNcCode(const CQvNcCode&) = delete;
     CQvNcCode& operator=(const CQvNcCode&) = delete;
+
+    // Makes a code of class T (arguments as for its constructor after the
+    // text) with its text in the same block as the object: one allocation
+    // per code instead of two, for programs of millions of lines. Deleted
+    // like any other code.
+    template <typename T, typename... Args>
+    static T* NewWithText(std::string_view text, Args&&... args);
+
+    // Every code's block is freed whole, also one longer than the object.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* block) { ::operator delete(block); }
 
     // Virtual operations in their binding order.
     virtual ~CQvNcCode();
@@ -84,4 +108,28 @@ public:
 
     // Widens the box [min, max] to hold p.
     static void ExtendBox(TQvVector3f& min, TQvVector3f& max, const TQvVector3f& p);
+
+protected:
+    // Whether Text lies right behind an object of objectSize bytes, in the
+    // object's own block. A separately allocated text never lies there.
+    bool IsTextBehind(std::size_t objectSize) const
+    {
+        return Text == reinterpret_cast<const char*>(this) + objectSize;
+    }
 };
+
+template <typename T, typename... Args>
+T* CQvNcCode::NewWithText(std::string_view text, Args&&... args)
+{
+    void* block = ::operator new(sizeof(T) + text.size() + 1);
+    char* behind = static_cast<char*>(block) + sizeof(T);
+    if (!text.empty())
+        std::memcpy(behind, text.data(), text.size());
+    behind[text.size()] = '\0';
+    try {
+        return ::new (block) T(TextInBlock{behind}, std::forward<Args>(args)...);
+    } catch (...) {
+        ::operator delete(block);
+        throw;
+    }
+}

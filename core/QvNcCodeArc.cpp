@@ -7,6 +7,11 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
+// The most chords of one arc: seven turns at the finest chord angle. The
+// reader's sweeps stay within one turn; a larger sweep given to the
+// constructor is drawn coarser rather than allocated without bound.
+constexpr double kMaxChords = 65536.0;
+
 // Chords of an arc at tolerance t > 0 (radius and sweep finite).
 std::size_t ChordCount(float radius, float sweep, float tolerance)
 {
@@ -17,7 +22,7 @@ std::size_t ChordCount(float radius, float sweep, float tolerance)
     // to 0; the largest float below 1 caps a full turn at about 9,100 chords.
     const float g = std::clamp(1.0f - tolerance / r, -1.0f, std::nextafter(1.0f, 0.0f));
     const double chordAngle = 2.0 * std::acos(static_cast<double>(g));
-    return static_cast<std::size_t>(std::fabs(sweep) / chordAngle + 0.5) + 1;
+    return static_cast<std::size_t>(std::min(std::fabs(sweep) / chordAngle + 0.5, kMaxChords)) + 1;
 }
 
 }  // namespace
@@ -42,10 +47,33 @@ CQvNcCodeArc::CQvNcCodeArc(const char* text, std::uint32_t modalFlags, std::uint
       StartAngle(startAngle),
       SweepAngle(sweepAngle)
 {
-    Tessellate(tolerance > 0.0f ? tolerance : kDefaultArcPrecision);
+    TessellateNew(tolerance);
 }
 
-CQvNcCodeArc::~CQvNcCodeArc() = default;
+CQvNcCodeArc::CQvNcCodeArc(TextInBlock text, std::uint32_t modalFlags, std::uint32_t wordFlags, float feedrate,
+                           const TQvVector3f& endPoint, const TQvVector3f& center, float radius, float startAngle,
+                           float sweepAngle, float tolerance)
+    : CQvNcCode(text, modalFlags, wordFlags, feedrate, endPoint),
+      Center(center),
+      Radius(radius),
+      StartAngle(startAngle),
+      SweepAngle(sweepAngle)
+{
+    try {
+        TessellateNew(tolerance);
+    } catch (...) {
+        // The block that holds the text is freed by NewWithText.
+        Text = nullptr;
+        throw;
+    }
+}
+
+CQvNcCodeArc::~CQvNcCodeArc()
+{
+    // A text behind the object goes with the object's block, not on its own.
+    if (IsTextBehind(sizeof(CQvNcCodeArc)))
+        Text = nullptr;
+}
 
 int CQvNcCodeArc::GetType() const
 {
@@ -91,6 +119,11 @@ void CQvNcCodeArc::Translate(const TQvVector3f& delta)
     Center = Center + delta;
     for (TQvVector3f& point : Points)
         point = point + delta;
+}
+
+void CQvNcCodeArc::TessellateNew(float tolerance)
+{
+    Tessellate(tolerance > 0.0f ? tolerance : kDefaultArcPrecision);
 }
 
 void CQvNcCodeArc::Tessellate(float tolerance)

@@ -40,10 +40,13 @@ inline float NcAxis(const TQvVector3f& v, int axis)
 
 class VESK_API CQvNcCodeArc : public CQvNcCode {
 public:
-    // Copies the text and tessellates with the tolerance (a tolerance of 0
-    // or below draws with kDefaultArcPrecision, so that no arc is left
-    // without its polyline).
+    // Copies the text (or takes the one in its block) and tessellates with
+    // the tolerance (a tolerance of 0 or below draws with
+    // kDefaultArcPrecision, so that no arc is left without its polyline).
     CQvNcCodeArc(const char* text, std::uint32_t modalFlags, std::uint32_t wordFlags, float feedrate,
+                 const TQvVector3f& endPoint, const TQvVector3f& center, float radius, float startAngle,
+                 float sweepAngle, float tolerance);
+    CQvNcCodeArc(TextInBlock text, std::uint32_t modalFlags, std::uint32_t wordFlags, float feedrate,
                  const TQvVector3f& endPoint, const TQvVector3f& center, float radius, float startAngle,
                  float sweepAngle, float tolerance);
     ~CQvNcCodeArc() override;
@@ -69,4 +72,9 @@ public:
     // The polyline: the intermediate points, then EndPoint exactly. The start
     // point is not included; drawing starts at the previous end point.
     std::vector<TQvVector3f> Points;
+
+private:
+    // The first polyline of a new arc: a tolerance of 0 or below draws with
+    // kDefaultArcPrecision.
+    void TessellateNew(float tolerance);
 };

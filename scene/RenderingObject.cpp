@@ -120,7 +120,7 @@ void CRenderingObject::SetFaceAlpha(float alpha, bool force)
     DeleteDisplayLists(DL_FACES);
 }
 
-void CRenderingObject::ApplyPointColor()
+void CRenderingObject::ApplyStateColor(const std::uint8_t own[3]) const
 {
     const CManagerPickObject* picks = CManagerPickObject::GetInstance();
     if (m_state == ROS_SELECTED && picks)
@@ -128,18 +128,25 @@ void CRenderingObject::ApplyPointColor()
     else if (m_state == ROS_HIGHLIGHTED && picks)
         glColor3ubv(picks->GetHighlightedColor());
     else
-        glColor3ubv(m_pointColor);
+        glColor3ubv(own);
+}
+
+void CRenderingObject::ApplyPointColor()
+{
+    ApplyStateColor(m_pointColor);
 }
 
 void CRenderingObject::ApplyLineColor()
 {
+    ApplyStateColor(m_lineColor);
+}
+
+bool CRenderingObject::IsPartShown(bool renderSwitch, int kindBit)
+{
+    if (renderSwitch)
+        return true;
     const CManagerPickObject* picks = CManagerPickObject::GetInstance();
-    if (m_state == ROS_SELECTED && picks)
-        glColor3ubv(picks->GetSelectedColor());
-    else if (m_state == ROS_HIGHLIGHTED && picks)
-        glColor3ubv(picks->GetHighlightedColor());
-    else
-        glColor3ubv(m_lineColor);
+    return picks && picks->GetShowPickableKinds() && (picks->GetPickFilter() & kindBit);
 }
 
 void CRenderingObject::ApplyFaceColor() {}
@@ -300,10 +307,14 @@ QString CRenderingObject::AppendCrLf(const QString& text)
     return text + QStringLiteral("\r\n");
 }
 
+QString CRenderingObject::SettingsSection(const QString& section, const QString& settingsName)
+{
+    return settingsName.isNull() ? section : section + QLatin1Char('-') + settingsName;
+}
+
 void CRenderingObject::LoadSaveSettings(bool save, const QString& settingsName)
 {
-    CSettingsProfile profile(settingsName.isNull() ? QStringLiteral("RenderingObject")
-                                                   : QStringLiteral("RenderingObject-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObject"), settingsName));
     profile.ExchangeReal(save, QStringLiteral("PointSize"), m_pointSize);
     profile.ExchangeReal(save, QStringLiteral("LineWidth"), m_lineWidth);
     if (save) {

@@ -133,8 +133,17 @@ protected:
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).
     bool MayUseList(int mode) const { return mode == DM_RENDER && m_state == ROS_NORMAL; }
+    // True when a part (points, lines, faces) may be drawn: its manager switch
+    // is on, or the pick manager shows pickable kinds and its filter has
+    // `kindBit` (a PickElementKind).
+    static bool IsPartShown(bool renderSwitch, int kindBit);
+    // "<section>-<settings name>", or the section alone for a null name.
+    static QString SettingsSection(const QString& section, const QString& settingsName);
 
 private:
+    // glColor: the pick manager's colour in a picked state, else `own`.
+    void ApplyStateColor(const std::uint8_t own[3]) const;
+
     // Orders the dialog set by template id, then by the served object's address.
     struct DialogOrder {
         using is_transparent = void;

@@ -1,6 +1,5 @@
 #include "RenderingObjectAxis.h"
 
-#include "ManagerPickObject.h"
 #include "ManagerRenderingObject.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
@@ -111,14 +110,6 @@ void CRenderingObjectAxis::DrawPickedElement(const CPickInformation& hit) const
     }
 }
 
-bool CRenderingObjectAxis::IsPartShown(bool renderSwitch, int kindBit)
-{
-    if (renderSwitch)
-        return true;
-    const CManagerPickObject* picks = CManagerPickObject::GetInstance();
-    return picks && picks->GetShowPickableKinds() && (picks->GetPickFilter() & kindBit);
-}
-
 void CRenderingObjectAxis::DrawPoints(int mode)
 {
     if (mode != DM_RENDER && mode != DM_SELECT)
@@ -209,8 +200,7 @@ void CRenderingObjectAxis::DrawLabel(int mode)
 void CRenderingObjectAxis::LoadSaveSettings(bool save, const QString& settingsName)
 {
     CRenderingObject::LoadSaveSettings(save, settingsName);
-    CSettingsProfile profile(settingsName.isNull() ? QStringLiteral("RenderingObjectAxis")
-                                                   : QStringLiteral("RenderingObjectAxis-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObjectAxis"), settingsName));
     if (save) {
         profile.WriteReal(QStringLiteral("Length"), m_length);
     } else if (const std::optional<double> length = profile.GetReal(QStringLiteral("Length"))) {

@@ -42,9 +42,6 @@ public:
 
 private:
     void UpdateLabelTexts();
-    // True when the part may be drawn now: its manager switch is on, or the
-    // pick manager shows pickable kinds and its filter has `kindBit`.
-    static bool IsPartShown(bool renderSwitch, int kindBit);
 
     bool m_detail;   // the main axis: points drawn, lengths in the labels
     float m_length;  // of each axis line

@@ -1,6 +1,5 @@
 #include "RenderingObjectToolPath.h"
 
-#include "ManagerPickObject.h"
 #include "ManagerRenderingObject.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
@@ -17,11 +16,14 @@ namespace {
 class GlStripSink {
 public:
     GlStripSink(const std::uint8_t (*table)[3], bool colored) : m_table(table), m_colored(colored) {}
+    // The class colour is set inside the strip: a colour between strips would
+    // end the display list's vertex block, one block (and its bookkeeping)
+    // per strip; inside, all strips share blocks of coloured vertices.
     void BeginStrip(int colorClass)
     {
+        glBegin(GL_LINE_STRIP);
         if (m_colored && m_table && colorClass != CRenderingObjectToolPath::kNoColorClass)
             glColor3ubv(m_table[colorClass]);
-        glBegin(GL_LINE_STRIP);
     }
     void Vertex(const TQvVector3f& p) { glVertex3fv(&p.x); }
     void EndStrip() { glEnd(); }
@@ -196,36 +198,30 @@ void CRenderingObjectToolPath::SetDrawEnd(std::uint32_t index)
     DeleteDisplayLists(DL_ALL);
 }
 
-std::int64_t CRenderingObjectToolPath::NextCuttingRunEnd(std::int64_t index) const
+std::int64_t CRenderingObjectToolPath::NextRunEnd(std::int64_t index, bool cuttingRun) const
 {
     const std::int64_t last = static_cast<std::int64_t>(m_codes.size()) - 1;
     if (index >= last)
         return last;
-    bool cuttingSeen = false;
+    bool runSeen = false;
     for (std::int64_t i = std::max<std::int64_t>(index + 1, 0); i <= last; ++i) {
         const bool cutting = (m_codes[static_cast<std::size_t>(i)]->ModalFlags & NCM_CUTTING) != 0;
-        if (cutting)
-            cuttingSeen = true;
-        else if (cuttingSeen)
+        if (cutting == cuttingRun)
+            runSeen = true;
+        else if (runSeen)
             return i - 1;
     }
     return last;
 }
 
+std::int64_t CRenderingObjectToolPath::NextCuttingRunEnd(std::int64_t index) const
+{
+    return NextRunEnd(index, true);
+}
+
 std::int64_t CRenderingObjectToolPath::NextRapidRunEnd(std::int64_t index) const
 {
-    const std::int64_t last = static_cast<std::int64_t>(m_codes.size()) - 1;
-    if (index >= last)
-        return last;
-    bool rapidSeen = false;
-    for (std::int64_t i = std::max<std::int64_t>(index + 1, 0); i <= last; ++i) {
-        const bool cutting = (m_codes[static_cast<std::size_t>(i)]->ModalFlags & NCM_CUTTING) != 0;
-        if (!cutting)
-            rapidSeen = true;
-        else if (rapidSeen)
-            return i - 1;
-    }
-    return last;
+    return NextRunEnd(index, false);
 }
 
 void CRenderingObjectToolPath::SetLineColorMode(int mode)
@@ -344,7 +340,7 @@ bool CRenderingObjectToolPath::PassesColorFilter(int colorClass) const
     return colorClass == kNoColorClass || (ColorFlags() >> colorClass & 1u) != 0;
 }
 
-const std::uint8_t (*CRenderingObjectToolPath::ColorTable() const)[3]
+const CRenderingObjectToolPath::ColorRow* CRenderingObjectToolPath::ColorTable() const
 {
     switch (m_lineColorMode) {
     case LCM_CODE:
@@ -471,14 +467,6 @@ void CRenderingObjectToolPath::DrawPickedElement(const CPickInformation& hit) co
             glVertex3fv(&p.x);
         glEnd();
     }
-}
-
-bool CRenderingObjectToolPath::IsPartShown(bool renderSwitch, int kindBit)
-{
-    if (renderSwitch)
-        return true;
-    const CManagerPickObject* picks = CManagerPickObject::GetInstance();
-    return picks && picks->GetShowPickableKinds() && (picks->GetPickFilter() & kindBit);
 }
 
 void CRenderingObjectToolPath::DrawLines(int mode)
@@ -612,8 +600,7 @@ bool CRenderingObjectToolPath::RunCodeCheck(std::size_t entry)
 void CRenderingObjectToolPath::LoadSaveSettings(bool save, const QString& settingsName)
 {
     CRenderingObject::LoadSaveSettings(save, settingsName);
-    CSettingsProfile profile(settingsName.isNull() ? QStringLiteral("RenderingObjectToolPath")
-                                                   : QStringLiteral("RenderingObjectToolPath-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObjectToolPath"), settingsName));
     float arcPrecision = m_codes.ArcPrecision;
     float rapidFeedrate = m_codes.RapidFeedrate;
     TQvVector3f start = m_codes.MachiningStartPoint;

@@ -126,9 +126,13 @@ public:
     template <class Sink> void PlanPoints(Sink& sink) const;
 
 private:
+    using ColorRow = std::uint8_t[3];  // red, green, blue
     // The colour table of the current mode, or null for the single colour.
-    const std::uint8_t (*ColorTable() const)[3];
+    const ColorRow* ColorTable() const;
     std::uint32_t ColorFlags() const;
+    // The last index of the run of cutting (or non-cutting) codes that
+    // follows `index`: the walk starts after it.
+    std::int64_t NextRunEnd(std::int64_t index, bool cuttingRun) const;
     // The last code index drawn plus one.
     std::uint32_t RangeEnd() const;
     TQvVector3f LastPoint(std::uint32_t index) const;
@@ -136,9 +140,6 @@ private:
     void ClearTravelCaches();
     void DrawSelectedLines() const;
     void DrawSelectedPoints() const;
-    // True when the part may be drawn: its switch is on, or the pick manager
-    // shows pickable kinds and its filter has `kindBit`.
-    static bool IsPartShown(bool renderSwitch, int kindBit);
 
     CQvNcCodePtrArray m_codes;
     std::vector<NcCodeCheckEntry> m_entries;

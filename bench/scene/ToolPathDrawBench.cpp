@@ -1,13 +1,21 @@
 // Tool-path drawing under Mesa: the first frame compiles the display lists,
-// later frames replay them; the floor draws the same vertices, strip by strip
-// in the same colours, from a client vertex array.
+// later frames replay them; the floor draws the same vertices in the same
+// colours from client vertex and colour arrays, all strips in one
+// glMultiDrawArrays call.
 //
-// Programs: a random walk of moves in a 1000 x 1000 mm field at Z 5:
-// 80 % G01 lines of up to 5 mm, 15 % G02/G03 arcs sweeping 15 to 45 degrees
-// with radii 2 to 10 mm (chord tolerance 0.001 mm), 5 % G00 rapids to a
-// random point of the field. Coloured by G code (the template's scheme).
+// Programs: the NC core's benchmark generator, shape "mixed" (CAM-like pocket
+// passes, about 15 % G02/G03 arcs with radii log-uniform in 0.5..20 mm), of
+// 1 and 10 million lines, read with LoadNcFile (chord tolerance 0.001 mm),
+// coloured by G code (the template's scheme). The files are written once to
+// VESK_BENCH_DATA_DIR and reused.
 //
 // Run: LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" bench/vesk_bench_toolpath
+
+// glMultiDrawArrays (OpenGL 1.4) straight from libGL.
+#define GL_GLEXT_PROTOTYPES 1
+
+#include "../nc/NcProgramGenerator.h"
+#include "core/NcReader.h"
 #include "core/QvNcCodePtrArray.h"
 #include "scene/GlDisplayList.h"
 #include "scene/ManagerPickObject.h"
@@ -22,13 +30,16 @@
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -36,64 +47,46 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// Deterministic 64-bit linear congruential generator.
-class Random {
-public:
-    double Next()
-    {
-        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(m_state >> 11) * (1.0 / 9007199254740992.0);
-    }
-    double Between(double lo, double hi) { return lo + (hi - lo) * Next(); }
-
-private:
-    std::uint64_t m_state = 0x5EEDu;
-};
-
-void FillProgram(CQvNcCodePtrArray& codes, std::size_t count)
+// The generated program of `lines` lines, written on first use.
+std::string ProgramFile(std::size_t lines)
 {
-    Random random;
-    codes.reserve(count);
-    TQvVector3f at(500.0f, 500.0f, 5.0f);
-    codes.MachiningStartPoint = at;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double pick = random.Next();
-        const bool outside = at.x < 0 || at.x > 1000 || at.y < 0 || at.y > 1000;
-        if (pick < 0.05 || outside) {
-            at = TQvVector3f(static_cast<float>(random.Between(0, 1000)), static_cast<float>(random.Between(0, 1000)), 5);
-            codes.push_back(new CQvNcCodeLine("G00", NCM_G00 | NCM_G17 | NCM_G90, NCW_XYZ, codes.RapidFeedrate, at));
-        } else if (pick < 0.85) {
-            at = at + TQvVector3f(static_cast<float>(random.Between(-5, 5)), static_cast<float>(random.Between(-5, 5)), 0);
-            codes.push_back(new CQvNcCodeLine("G01", NCM_G01 | NCM_G17 | NCM_G90, NCW_XYZ | NCW_F, 1200.0f, at));
-        } else {
-            const bool clockwise = random.Next() < 0.5;
-            const float radius = static_cast<float>(random.Between(2, 10));
-            const float sweep = static_cast<float>(random.Between(15, 45) * M_PI / 180.0) * (clockwise ? 1.0f : -1.0f);
-            const float start = static_cast<float>(random.Between(-M_PI, M_PI));
-            const TQvVector3f center(at.x - radius * std::sin(start), at.y - radius * std::cos(start), at.z);
-            at = TQvVector3f(center.x + radius * std::sin(start + sweep), center.y + radius * std::cos(start + sweep), at.z);
-            codes.push_back(new CQvNcCodeArc(clockwise ? "G02" : "G03",
-                                             (clockwise ? NCM_G02 : NCM_G03) | NCM_G17 | NCM_G90,
-                                             NCW_XYZ | NCW_I | NCW_J, 800.0f, at, center, radius, start, sweep,
-                                             codes.ArcPrecision));
-        }
+    NcProgramStats stats;
+    if (lines == 10'000'000)
+        return BenchmarkProgram(VESK_BENCH_DATA_DIR, "mixed", stats);
+    const std::string path = std::string(VESK_BENCH_DATA_DIR) + "/mixed-" + std::to_string(lines) + "-v1.nc";
+    if (std::FILE* existing = std::fopen(path.c_str(), "rb")) {
+        std::fclose(existing);
+        return path;
     }
+    std::filesystem::create_directories(VESK_BENCH_DATA_DIR);
+    NcProgramShape shape = BenchmarkShape("mixed");
+    shape.lines = lines;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return {};
+    const bool written = GenerateNcProgram(shape, file, stats);
+    return std::fclose(file) == 0 && written ? path : std::string();
 }
 
-// The strips a tool path draws, as one client vertex array.
+// The strips a tool path draws, as client vertex and colour arrays.
 struct VertexArrayPlan {
-    struct Strip {
-        GLint first;
-        GLsizei count;
-        int colorClass;
-    };
     std::vector<float> xyz;
-    std::vector<Strip> strips;
-    void BeginStrip(int colorClass) { strips.push_back({static_cast<GLint>(xyz.size() / 3), 0, colorClass}); }
+    std::vector<std::uint8_t> rgb;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+    std::uint8_t color[3] = {};
+    void BeginStrip(int colorClass)
+    {
+        static const std::uint8_t byCode[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}};
+        std::copy(byCode[colorClass], byCode[colorClass] + 3, color);
+        firsts.push_back(static_cast<GLint>(xyz.size() / 3));
+        counts.push_back(0);
+    }
     void Vertex(const TQvVector3f& p)
     {
         xyz.insert(xyz.end(), {p.x, p.y, p.z});
-        ++strips.back().count;
+        rgb.insert(rgb.end(), color, color + 3);
+        ++counts.back();
     }
     void EndStrip() {}
 };
@@ -138,22 +131,27 @@ public:
         std::unique_ptr<CRenderingObjectToolPath>& path = m_paths[codes];
         if (!path) {
             path = std::make_unique<CRenderingObjectToolPath>(*m_manager->GetToolPathDefault());
-            FillProgram(path->GetCodes(), codes);
+            const std::string file = ProgramFile(codes);
+            if (file.empty() || LoadNcFile(file.c_str(), &path->GetCodes(), nullptr) != 1)
+                std::fprintf(stderr, "cannot make or read the program of %zu lines\n", codes);
             path->ResetCodeRange();
         }
         return *path;
     }
 
-    // The paint's frame: dropped lists deleted, cleared, the field in view.
-    void BeginFrame()
+    // The paint's frame: dropped lists deleted, cleared, the path's box in view.
+    void BeginFrame(CRenderingObjectToolPath& path)
     {
+        TQvVector3f min;
+        TQvVector3f max;
+        path.GetBoundingBox(min, max);
         CGlDisplayList::DeleteDropped();
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(-10, 1010, -10, 1010, -100, 100);
+        glOrtho(min.x, max.x, min.y, max.y, -max.z - 1000.0f, -min.z + 1000.0f);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
@@ -189,14 +187,15 @@ void BM_FirstFrame(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         path.DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame();
+        g_scene->BeginFrame(path);
         glFinish();
         const double before = ResidentMiB();
         state.ResumeTiming();
         path.Draw(DM_RENDER, false);
         glFinish();
         state.PauseTiming();
-        growth = ResidentMiB() - before;
+        // The first compile shows the growth: later ones reuse freed memory.
+        growth = std::max(growth, ResidentMiB() - before);
         state.ResumeTiming();
     }
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
@@ -206,11 +205,11 @@ void BM_FirstFrame(benchmark::State& state)
 void BM_LaterFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    g_scene->BeginFrame();
+    g_scene->BeginFrame(path);
     path.Draw(DM_RENDER, false);  // compiles
     glFinish();
     for (auto _ : state) {
-        g_scene->BeginFrame();
+        g_scene->BeginFrame(path);
         path.Draw(DM_RENDER, false);
         glFinish();
     }
@@ -222,21 +221,21 @@ void BM_VertexArrayFloor(benchmark::State& state)
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
     VertexArrayPlan plan;
     path.PlanLineStrips(plan);
-    const std::uint8_t colors[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}};
     for (auto _ : state) {
-        g_scene->BeginFrame();
+        g_scene->BeginFrame(path);
         glLineWidth(path.GetLineWidth());
         glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, plan.xyz.data());
-        for (const VertexArrayPlan::Strip& strip : plan.strips) {
-            glColor3ubv(colors[strip.colorClass]);
-            glDrawArrays(GL_LINE_STRIP, strip.first, strip.count);
-        }
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, plan.rgb.data());
+        glMultiDrawArrays(GL_LINE_STRIP, plan.firsts.data(), plan.counts.data(),
+                          static_cast<GLsizei>(plan.counts.size()));
+        glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glFinish();
     }
     state.counters["vertices"] = static_cast<double>(plan.xyz.size() / 3);
-    state.counters["strips"] = static_cast<double>(plan.strips.size());
+    state.counters["strips"] = static_cast<double>(plan.counts.size());
 }
 
 BENCHMARK(BM_FirstFrame)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -66,7 +67,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // A chord angle that rounds to 0: the count stays bounded.
                       TessellationCase{40000.0f, 2 * kPi, 0.001f, 100, 10000},
                       TessellationCase{100.0f, 2 * kPi, 1e-7f, 100, 10000},
-                      TessellationCase{1e30f, -2 * kPi, 0.001f, 100, 10000}));
+                      TessellationCase{1e30f, -2 * kPi, 0.001f, 100, 10000},
+                      // A sweep of countless turns is drawn with a bounded count.
+                      TessellationCase{1.0f, 1e30f, 0.5f, 3, 65537}));
+
+TEST(NcCode, TextInTheCodesBlockForEveryClass)
+{
+    std::unique_ptr<CQvNcCode> codes[] = {
+        std::unique_ptr<CQvNcCode>(CQvNcCode::NewWithText<CQvNcCode>("N10 M03", 0u, 0u, 0.0f, TQvVector3f())),
+        std::unique_ptr<CQvNcCode>(
+            CQvNcCode::NewWithText<CQvNcCodeLine>(std::string_view("G01 X1.;", 7), NCM_G01, NCW_X, 5.0f,
+                                                  TQvVector3f(1, 0, 0))),
+        std::unique_ptr<CQvNcCode>(CQvNcCode::NewWithText<CQvNcCodeArc>(
+            "G02 I-1.", NCM_G02, NCW_I, 5.0f, TQvVector3f(1, 0, 0), TQvVector3f(0, 0, 0), 1.0f, kPi / 2,
+            2 * kPi, 0.001f)),
+        std::unique_ptr<CQvNcCode>(CQvNcCode::NewWithText<CQvNcCode>("", 0u, 0u, 0.0f, TQvVector3f())),
+    };
+    const char* texts[] = {"N10 M03", "G01 X1.", "G02 I-1.", ""};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(codes[i]->Text, texts[i]);
+    EXPECT_EQ(codes[1]->GetType(), NCT_LINE);
+    EXPECT_EQ(static_cast<CQvNcCodeArc*>(codes[2].get())->Points.size(), 71u);
+}
 
 TEST(NcCodeArc, NewArcWithoutToleranceStillGetsItsPolyline)
 {

@@ -1,12 +1,15 @@
 // Reading the numbers of NC words: atof's grammar, locale-free, exact.
 #include "core/NcNumber.h"
+#include "core/NcReader.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -58,24 +61,63 @@ TEST(NcNumber, SameDoubleAsStrtodOnRandomDecimals)
     }
 }
 
-TEST(NcNumber, CommaLocaleDoesNotChangeThePoint)
-{
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
-    bool comma = false;
-    for (const char* name : locales) {
-        if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
-            comma = true;
-            break;
+// Switches LC_NUMERIC to a locale whose decimal point is a comma: an
+// installed one, else one built with localedef into a scratch folder.
+class CommaLocale {
+public:
+    CommaLocale() : m_previous(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        if (TryLocales())
+            return;
+        m_folder = std::filesystem::temp_directory_path() / ("vesk-locale-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_folder);
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + (m_folder / "de_DE.UTF-8").string() +
+                                    "' >/dev/null 2>&1";
+        // localedef reports warnings through its exit status: look at the result.
+        if (std::system(command.c_str()) != -1) {
+            setenv("LOCPATH", m_folder.c_str(), 1);
+            TryLocales();
         }
     }
-    const double point = Read("10.5");
-    const double longText = Read("10.50000000000000000000001");
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    EXPECT_EQ(point, 10.5);
-    EXPECT_EQ(longText, 10.5);
+    ~CommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, m_previous.c_str());
+        if (!m_folder.empty()) {
+            unsetenv("LOCPATH");
+            std::filesystem::remove_all(m_folder);
+        }
+    }
+    bool Active() const { return m_active; }
+
+private:
+    bool TryLocales()
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+            if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',')
+                return m_active = true;
+        }
+        return false;
+    }
+
+    std::string m_previous;
+    std::filesystem::path m_folder;
+    bool m_active = false;
+};
+
+TEST(NcNumber, CommaLocaleDoesNotChangeThePoint)
+{
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma can be made";
+    EXPECT_EQ(Read("10.5"), 10.5);
+    // Long enough for the C library's conversion.
+    EXPECT_EQ(Read("10.50000000000000000000001"), 10.5);
+    std::uint32_t modal = 0, words = 0;
+    TQvVector3f position, ijk;
+    float feed = 0;
+    ASSERT_TRUE(ParseNcBlock("G01 X10.5 F1.5e3", modal, words, position, ijk, feed, 0.001f));
+    EXPECT_EQ(position.x, 10.5f);
+    EXPECT_EQ(feed, 1500.0f);
 }
 
 }  // namespace

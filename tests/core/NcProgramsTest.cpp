@@ -41,17 +41,24 @@ TEST(NcPrograms, HostileValuesNeverReachTheCodes)
 {
     CQvNcCodePtrArray array;
     ASSERT_EQ(LoadNcFile(DataFile("hostile.nc").c_str(), &array, nullptr), NC_READ_LOADED);
-    ASSERT_EQ(array.size(), 10u);
+    ASSERT_EQ(array.size(), 15u);
     for (const CQvNcCode* code : array) {
         EXPECT_TRUE(Finite(code->EndPoint)) << code->Text;
         EXPECT_TRUE(std::isfinite(code->Feedrate)) << code->Text;
         if (auto* arc = dynamic_cast<const CQvNcCodeArc*>(code)) {
-            EXPECT_TRUE(Finite(arc->Center));
+            EXPECT_TRUE(Finite(arc->Center)) << code->Text;
+            EXPECT_TRUE(std::isfinite(arc->Radius)) << code->Text;
+            EXPECT_TRUE(std::isfinite(arc->StartAngle) && std::isfinite(arc->SweepAngle)) << code->Text;
             EXPECT_LE(arc->Points.size(), 10000u);
             for (const TQvVector3f& p : arc->Points)
                 ASSERT_TRUE(Finite(p)) << code->Text;
         }
     }
+    // Offsets whose centre or radius would overflow are read as none.
+    const auto* overflowing = dynamic_cast<const CQvNcCodeArc*>(array[8]);
+    ASSERT_NE(overflowing, nullptr);
+    EXPECT_EQ(overflowing->Center, array[7]->EndPoint);
+    EXPECT_EQ(overflowing->Radius, 0.0f);
     TQvVector3f min, max;
     array.GetBoundingBox(min, max);
     EXPECT_TRUE(Finite(min) && Finite(max));

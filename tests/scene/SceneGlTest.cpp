@@ -252,3 +252,19 @@ TEST_F(SceneTest, OverlaysShareOneColourAndAnEmptyListSetsNone)
         EXPECT_EQ(size, 2.0f);
     });
 }
+
+TEST_F(SceneTest, ClearingATextOverlayDropsItsTextList)
+{
+    CGlTestView view;
+    auto text = std::make_unique<COGLJTextWithPos>(QString(), 10.0f, 0, TQvVector3f(20, 150, 0));
+    text->SetText(QString::fromUtf8("測定点"));
+    COGLJTextWithPos* shown = text.get();
+    m_overlays->GetList().Append(std::make_unique<CDisplayObject>(std::move(text)));
+    const QImage image = view.Paint([&] { m_overlays->Draw(); });
+    EXPECT_GT(CountLitPixels(image, 20, 50, 200, 80), 0);  // hanging below its position
+    const GLuint list = shown->GetDisplayList();
+    ASSERT_NE(list, 0u);
+    m_overlays->GetList().RemoveAll();
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), 1u);
+    view.Paint([&] { EXPECT_EQ(glIsList(list), GL_FALSE); });
+}
