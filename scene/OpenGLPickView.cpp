@@ -29,26 +29,36 @@ const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
 
+// Draws `count` elements, each as one primitive under the names (name, index).
+template <typename DrawElement>
+void DrawUnderNames(GLuint name, GLenum primitive, GLuint count, DrawElement drawElement)
+{
+    glLoadName(name);
+    glPushName(0);
+    for (GLuint i = 0; i < count; ++i) {
+        glLoadName(i);
+        glBegin(primitive);
+        drawElement(i);
+        glEnd();
+    }
+    glPopName();
+}
+
 void DrawCubeFaces()
 {
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glEnable(GL_NORMALIZE);
     glColor3f(0.5f, 0.5f, 0.0f);
-    glLoadName(kCubeFaceName);
-    glPushName(0);
-    for (int face = 0; face < 6; ++face)
-        for (int half = 0; half < 2; ++half) {
-            const int* q = kFaces[face];
-            glLoadName(static_cast<GLuint>(face * 2 + half));
-            glBegin(GL_TRIANGLES);
-            glNormal3fv(kNormals[face]);
-            CubeCorner(q[0]);
-            CubeCorner(q[half + 1]);
-            CubeCorner(q[half + 2]);
-            glEnd();
-        }
-    glPopName();
+    DrawUnderNames(kCubeFaceName, GL_TRIANGLES, 12, [](GLuint i) {
+        const int face = static_cast<int>(i / 2);
+        const int half = static_cast<int>(i % 2);
+        const int* q = kFaces[face];
+        glNormal3fv(kNormals[face]);
+        CubeCorner(q[0]);
+        CubeCorner(q[half + 1]);
+        CubeCorner(q[half + 2]);
+    });
 }
 
 void DrawCubeEdges()
@@ -60,16 +70,10 @@ void DrawCubeEdges()
     glDisable(GL_LIGHTING);
     glLineWidth(2.0f);
     glColor3f(0.0f, 0.5f, 0.5f);
-    glLoadName(kCubeEdgeName);
-    glPushName(0);
-    for (GLuint i = 0; i < 18; ++i) {
-        glLoadName(i);
-        glBegin(GL_LINES);
+    DrawUnderNames(kCubeEdgeName, GL_LINES, 18, [](GLuint i) {
         CubeCorner(kEdges[i][0]);
         CubeCorner(kEdges[i][1]);
-        glEnd();
-    }
-    glPopName();
+    });
 }
 
 void DrawCubeCorners()
@@ -77,15 +81,7 @@ void DrawCubeCorners()
     glDisable(GL_LIGHTING);
     glPointSize(5.0f);
     glColor3f(0.5f, 0.0f, 0.5f);
-    glLoadName(kCubeCornerName);
-    glPushName(0);
-    for (GLuint i = 0; i < 8; ++i) {
-        glLoadName(i);
-        glBegin(GL_POINTS);
-        CubeCorner(static_cast<int>(i));
-        glEnd();
-    }
-    glPopName();
+    DrawUnderNames(kCubeCornerName, GL_POINTS, 8, [](GLuint i) { CubeCorner(static_cast<int>(i)); });
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ public:
         TVHT_ONITEMRIGHT = 0x20,
         TVHT_ONITEMSTATEICON = 0x40,
     };
-    // The drag-delay timer: a press arms the drag after this long.
-    static constexpr int kDragDelayTimerId = 2000;
+    // A press on a label arms the drag after this long.
     static constexpr int kDragDelayMs = 500;
 
     explicit CTreeCtrlMultiSelectMoveBranch(QWidget* parent = nullptr);

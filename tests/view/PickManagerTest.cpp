@@ -95,34 +95,30 @@ TEST_F(PickManager, SettingTheCurrentModeKeepsThePicks)
     EXPECT_EQ(hides, hidesBefore + 1);
 }
 
-TEST_F(PickManager, AFullListIsClearedBeforeTheNextPick)
+TEST_F(PickManager, AFullListIsClearedBeforeANewPickButNotForAnUnpick)
 {
-    CFakeRenderingObject object;
-    const std::uint32_t id = static_cast<std::uint32_t>(object.GetObjectId());
-    m_picks.SetPickMode(M::PM_MEASURE_DISTANCE);
-    m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 1}));
-    m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 2}));
-    AddOverlay();
-    m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 3}));
-    ASSERT_EQ(m_picks.GetPicks().GetSize(), 1u);
-    EXPECT_EQ(m_picks.GetPicks()[0].GetInformation().names[3], 3u);
-    EXPECT_TRUE(m_overlays.GetList().IsEmpty());
-    const std::vector<std::pair<int, std::size_t>> expected = {{22, 1}, {22, 2}, {22, 1}};
-    EXPECT_EQ(reports, expected);
-}
-
-TEST_F(PickManager, UnpickingAFullListDoesNotClearIt)
-{
-    CFakeRenderingObject object;
-    const std::uint32_t id = static_cast<std::uint32_t>(object.GetObjectId());
-    m_picks.SetPickMode(M::PM_MEASURE_DISTANCE);
-    m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 1}));
-    m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 2}));
-    AddOverlay();
-    m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 1}));
-    ASSERT_EQ(m_picks.GetPicks().GetSize(), 1u);
-    EXPECT_EQ(m_picks.GetPicks()[0].GetInformation().names[3], 2u);
-    EXPECT_FALSE(m_overlays.GetList().IsEmpty());
+    const struct {
+        std::uint32_t third;      // element of the third pick
+        std::uint32_t remaining;  // element of the one pick left
+        bool overlaysCleared;
+    } cases[] = {{3, 3, true}, {1, 2, false}};
+    for (const auto& c : cases) {
+        CFakeRenderingObject object;
+        const std::uint32_t id = static_cast<std::uint32_t>(object.GetObjectId());
+        m_picks.SetPickMode(M::PM_NONE);
+        m_picks.SetPickMode(M::PM_MEASURE_DISTANCE);
+        reports.clear();
+        m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 1}));
+        m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 2}));
+        AddOverlay();
+        m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, c.third}));
+        ASSERT_EQ(m_picks.GetPicks().GetSize(), 1u) << c.third;
+        EXPECT_EQ(m_picks.GetPicks()[0].GetInformation().names[3], c.remaining);
+        EXPECT_EQ(m_overlays.GetList().IsEmpty(), c.overlaysCleared);
+        const std::vector<std::pair<int, std::size_t>> expected = {{22, 1}, {22, 2}, {22, 1}};
+        EXPECT_EQ(reports, expected);
+        m_picks.ResetPick();
+    }
 }
 
 TEST_F(PickManager, PickingAWholeObjectTwiceUnpicksIt)

@@ -18,6 +18,7 @@ public:
     int processed = 0;
     QPoint lastWindowPoint;
     bool keepDefaultProcessing = false;
+    int menus = 0;
 
     void RenderScene() override
     {
@@ -41,6 +42,9 @@ public:
         lastHits = hits;
         lastWindowPoint = QPoint(x, y);
     }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent*) override { ++menus; }
 };
 
 void Show(QWidget& widget, int w, int h)
@@ -141,6 +145,11 @@ TEST(PickViewGl, RightClickPicksAndNothingHitLeavesTheMenu)
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(100, 100));
     EXPECT_EQ(view.processed, 1);
     EXPECT_FALSE(view.lastHits.empty());
+    EXPECT_EQ(view.menus, 0);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(5, 5));  // beside the cube
+    EXPECT_EQ(view.processed, 2);
+    EXPECT_TRUE(view.lastHits.empty());
+    EXPECT_EQ(view.menus, 1);
 }
 
 TEST(UtilViewGl, BottomAndRightRulersDrawCentredWithTicks)

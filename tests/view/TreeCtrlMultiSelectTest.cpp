@@ -136,6 +136,20 @@ TEST_F(TreeFixture, PlainClickOnAMemberKeepsTheSelectionUntilTheRelease)
     ExpectSelection({roots[1]});
 }
 
+TEST_F(TreeFixture, TheDragDelayArmsADragThatKeepsTheMultiSelection)
+{
+    Click(roots[0]);
+    Click(roots[1], Qt::ControlModifier);
+    const QPoint p = PointOn(roots[1], Tree::TVHT_ONITEMLABEL);
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, p);
+    QTest::qWait(Tree::kDragDelayMs + 100);
+    QTest::mouseMove(tree.viewport(), p + QPoint(3, 0));  // still on the pressed item
+    EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, p + QPoint(3, 0));
+    ExpectSelection({roots[0], roots[1]});
+    EXPECT_EQ(RootOrder(), (std::vector<QString>{"A", "B", "C", "D"}));
+}
+
 TEST_F(TreeFixture, CheckBoxTogglesTheSubtreeOrTheWholeSelection)
 {
     QSignalSpy invalidated(&tree, &Tree::mainViewInvalidated);

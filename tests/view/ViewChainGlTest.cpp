@@ -4,6 +4,7 @@
 #include "scene/OpenGLLightView.h"
 
 #include <QApplication>
+#include <QSurfaceFormat>
 #include <QTest>
 #include <QWheelEvent>
 #include <GL/glu.h>
@@ -217,6 +218,42 @@ TEST(ViewChainGl, ReparentingMakesAndInitialisesANewContext)
     EXPECT_TRUE(view->IsOpenGLReady());
     EXPECT_EQ(view->releases, 1);
     EXPECT_EQ(view->initializations, 2);
+}
+
+TEST(ViewChainGl, AnEmptyResizeKeepsSizeAndMatrices)
+{
+    TestView view;
+    ShowAt(view, 200, 160);
+    view.resize(0, 100);
+    view.grabFramebuffer();
+    EXPECT_EQ(view.GetClientWidth(), 200);
+    EXPECT_EQ(view.GetClientHeight(), 160);
+    view.makeCurrent();
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[0], 2.0 / 20.0, 1e-7);
+}
+
+TEST(ViewChainGl, AContextWithoutFixedFunctionsLeavesTheViewInert)
+{
+    TestView view;
+    QSurfaceFormat core;
+    core.setVersion(3, 3);
+    core.setProfile(QSurfaceFormat::CoreProfile);
+    view.setFormat(core);
+    bool drawn = false;
+    view.scene = [&drawn] { drawn = true; };
+    ShowAt(view, 200, 200);
+    view.grabFramebuffer();
+    EXPECT_FALSE(view.IsOpenGLReady());
+    EXPECT_EQ(view.initializations, 0);
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(view.GetClientWidth(), 0);  // later resizes do not try again
+    view.resize(300, 300);
+    view.grabFramebuffer();
+    EXPECT_FALSE(view.IsOpenGLReady());
+    view.SetRenderingRate(20.0f);  // the camera still works without drawing
+    EXPECT_EQ(view.GetRenderingRate(), 20.0f);
 }
 
 }  // namespace
