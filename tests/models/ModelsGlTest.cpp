@@ -305,3 +305,34 @@ TEST_F(ModelsGlTest, ShadingModeDropsTheFaceListsOfTreeAndToolShapesOnly)
     EXPECT_NE(axis.GetDisplayList(DL_LINES), 0u);
     m_manager->Tree = nullptr;
 }
+
+TEST_F(ModelsGlTest, ATransformDropsTheListsOfTheModelsShapesAndANullOneKeepsThem)
+{
+    CTreeCtrlRenderingObject tree;
+    m_manager->Tree = &tree;
+    OwnedModelObject owned(MakeCube({20, 20, 0}, 40), Source());
+    CRenderingObjectModel* model = owned.Model();
+    CRenderingObjectGeometricModel* shape = owned.Shape();
+    const std::vector<CRenderingObject*> objects = owned.Release();
+    tree.InsertObject(objects[1], tree.InsertObject(objects[0], nullptr));
+    const auto paint = [&] {
+        m_view.Paint([&] {
+            glPushName(0);
+            tree.DrawAll(DM_RENDER, nullptr, nullptr);
+            glPopName();
+        });
+    };
+    paint();
+    const GLuint list = shape->GetDisplayList(DL_FACES);
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(model->Translate({0, 0, 0}));
+    EXPECT_EQ(shape->GetDisplayList(DL_FACES), list);
+    ASSERT_TRUE(model->Translate({100, 0, 0}));
+    EXPECT_EQ(shape->GetDisplayList(DL_FACES), 0u);
+    TQvVector3f min, max;
+    ASSERT_TRUE(tree.GetBoundingBox(min, max));
+    EXPECT_EQ(min, TQvVector3f(120, 20, 0));
+    paint();
+    EXPECT_NE(shape->GetDisplayList(DL_FACES), 0u);
+    m_manager->Tree = nullptr;
+}
