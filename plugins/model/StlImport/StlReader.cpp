@@ -71,6 +71,17 @@ bool KeywordIs(std::string_view token, std::string_view keyword)
     return true;
 }
 
+// The first token of `line` equals the lower-case `keyword` ignoring
+// ASCII case; cheaper than cutting the token out, as most lines differ
+// from the keyword at their first letter.
+bool FirstTokenIs(std::string_view line, std::string_view keyword)
+{
+    line.remove_prefix(DelimiterRun(line));
+    if (line.size() < keyword.size() || !KeywordIs(line.substr(0, keyword.size()), keyword))
+        return false;
+    return line.size() == keyword.size() || IsTokenDelimiter(line[keyword.size()]);
+}
+
 // Text pass 2 over the blocks of `facets` facets.
 class StlTextFill {
 public:
@@ -159,16 +170,24 @@ bool HasControlByte(std::string_view bytes)
 
 int IsStlBinary(InputFile& file, StlTextCounts& counts)
 {
-    // A line holds every byte of the file but its line end (LF and CR,
-    // neither below 9).
     LineReader reader(file);
     std::string_view line;
     counts = StlTextCounts();
+    // The file's bytes before `checked` hold none below 9. The lines and
+    // their line ends (LF and CR, neither below 9) cover every byte, so the
+    // bytes are checked a buffer at a time, from the line that first
+    // reaches past `checked` (it begins at or before it) to the end of what
+    // is buffered.
+    std::uint64_t checked = 0;
     while (reader.Next(line)) {
-        if (HasControlByte(line))
-            return 1;
+        if (file.Position() > checked) {
+            std::string_view ahead = file.Buffered();
+            if (HasControlByte(line) || HasControlByte(ahead))
+                return 1;
+            checked = file.Position() + ahead.size();
+        }
         ++counts.lines;
-        if (KeywordIs(NextToken(line), "facet"))
+        if (FirstTokenIs(line, "facet"))
             ++counts.facets;
     }
     return 0;
