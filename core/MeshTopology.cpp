@@ -50,11 +50,14 @@ public:
     {
     }
 
-    // The merged index of `key`, or the free slot where it belongs.
-    std::uint32_t* Find(const VertexBits& key, std::uint32_t& found)
+    // Brings the first slot of a key of hash `hash` into the cache, ahead of its Find.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
+    // The merged index of `key` (whose hash is `hash`), or the free slot where it belongs.
+    std::uint32_t* Find(const VertexBits& key, std::uint64_t hash, std::uint32_t& found)
     {
         std::size_t mask = slots_.size() - 1;
-        for (std::size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
+        for (std::size_t h = hash & mask;; h = (h + 1) & mask) {
             found = slots_[h];
             if (found == kEmptySlot || BitsOf(merged_[found]) == key)
                 return &slots_[h];
@@ -72,13 +75,25 @@ private:
     {
         slots_.assign(slots_.size() * 2, kEmptySlot);
         std::uint32_t unused;
-        for (std::size_t k = 0; k < count; ++k)
-            *Find(BitsOf(merged_[k]), unused) = static_cast<std::uint32_t>(k);
+        for (std::size_t k = 0; k < count; ++k) {
+            VertexBits key = BitsOf(merged_[k]);
+            *Find(key, Hash(key), unused) = static_cast<std::uint32_t>(k);
+        }
     }
 
     const std::vector<TQvVector3f>& merged_;
     std::vector<std::uint32_t> slots_;
 };
+
+// IsValidTriangle, inlined into the loops over every triangle.
+bool IsValid(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
+{
+    const std::int32_t* v = triangle.Vertex;
+    for (int c = 0; c < 3; ++c)
+        if (v[c] < 0 || static_cast<std::size_t>(v[c]) >= vertexCount)
+            return false;
+    return v[0] != v[1] && v[1] != v[2] && v[0] != v[2];
+}
 
 // The triangles' corners at each vertex, valid triangles only, each list in
 // decreasing triangle index (compressed rows: the corners of vertex v are
@@ -94,7 +109,7 @@ Incidence BuildIncidence(const CQvModel& model)
     Incidence incidence;
     incidence.offsets.assign(vertexCount + 1, 0);
     for (const CQvIndexedTriangle& triangle : model.Triangles)
-        if (IsValidTriangle(triangle, vertexCount))
+        if (IsValid(triangle, vertexCount))
             for (int c = 0; c < 3; ++c)
                 ++incidence.offsets[triangle.Vertex[c] + 1];
     for (std::size_t v = 0; v < vertexCount; ++v)
@@ -103,7 +118,7 @@ Incidence BuildIncidence(const CQvModel& model)
     std::vector<std::uint32_t> cursor(incidence.offsets.begin(), incidence.offsets.end() - 1);
     for (std::size_t t = model.Triangles.size(); t-- > 0;) {
         const CQvIndexedTriangle& triangle = model.Triangles[t];
-        if (IsValidTriangle(triangle, vertexCount))
+        if (IsValid(triangle, vertexCount))
             for (int c = 0; c < 3; ++c)
                 incidence.corners[cursor[triangle.Vertex[c]]++] = static_cast<std::int32_t>(3 * t + c);
     }
@@ -276,11 +291,7 @@ private:
 
 bool IsValidTriangle(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
 {
-    const std::int32_t* v = triangle.Vertex;
-    for (int c = 0; c < 3; ++c)
-        if (v[c] < 0 || static_cast<std::size_t>(v[c]) >= vertexCount)
-            return false;
-    return v[0] != v[1] && v[1] != v[2] && v[0] != v[2];
+    return IsValid(triangle, vertexCount);
 }
 
 bool WeldVertices(CQvModel* model)
@@ -292,12 +303,25 @@ bool WeldVertices(CQvModel* model)
     std::vector<std::int32_t> map(count);
     {
         // Merged vertex k is written over vertices[k]: k never exceeds the
-        // vertex being read, so nothing unread is overwritten.
+        // vertex being read, so nothing unread is overwritten (the vertices
+        // hashed ahead lie further on still).
         WeldTable table(vertices, count);
+        // The slots are random accesses into a table larger than the cache:
+        // each vertex's slot is fetched kAhead vertices before it is probed.
+        constexpr std::size_t kAhead = 16;
+        std::uint64_t hashes[kAhead];
+        for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
+            hashes[i] = Hash(BitsOf(vertices[i]));
         std::size_t merged = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            VertexBits key = BitsOf(vertices[i]);
+            std::uint64_t hash = hashes[i % kAhead];
+            if (i + kAhead < count) {
+                hashes[i % kAhead] = Hash(BitsOf(vertices[i + kAhead]));
+                table.Prefetch(hashes[i % kAhead]);
+            }
             std::uint32_t found;
-            std::uint32_t* slot = table.Find(BitsOf(vertices[i]), found);
+            std::uint32_t* slot = table.Find(key, hash, found);
             if (found == kEmptySlot) {
                 found = static_cast<std::uint32_t>(merged);
                 vertices[merged++] = vertices[i];
