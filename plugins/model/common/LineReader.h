@@ -10,6 +10,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 class LineReader {
 public:
     explicit LineReader(InputFile& file) : file_(file) {}
@@ -48,15 +52,25 @@ private:
         return true;
     }
 
-    // The first LF of bytes[0, count), or null; eight bytes at a time, as
-    // most lines are short enough that a library call would cost more than
-    // the search. A byte equal to LF becomes 0 after the XOR, and only a
-    // zero byte (or one above a zero, which the lowest flag precedes)
-    // borrows into its top bit.
+    // The first LF of bytes[0, count), or null; sixteen (SSE2) or eight
+    // bytes at a time, as most lines are short enough that a library call
+    // would cost more than the search.
     static const char* FindLineFeed(const char* bytes, std::size_t count)
     {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
         std::size_t i = 0;
+#ifdef __SSE2__
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (; i + 16 <= count; i += 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            auto flags = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+            if (flags)
+                return bytes + i + std::countr_zero(flags);
+        }
+#else
+        // A byte equal to LF becomes 0 after the XOR, and only a zero byte
+        // (or one above a zero, which the lowest flag precedes) borrows
+        // into its top bit.
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
         for (; i + 8 <= count; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, sizeof word);
@@ -65,6 +79,7 @@ private:
             if (flags)
                 return bytes + i + (std::countr_zero(flags) >> 3);
         }
+#endif
         return static_cast<const char*>(std::memchr(bytes + i, '\n', count - i));
     }
 

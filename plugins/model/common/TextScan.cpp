@@ -62,9 +62,20 @@ struct DigitRun {
 };
 
 // The digits at `p` (up to `end`) read onto `value`; the caller bounds their
-// count before it trusts the value. Inlined: the value stays in a register.
+// count before it trusts the value. Inlined, so that the value stays in a
+// register; eight bytes at a time where eight remain, which spares the end
+// test per digit.
 [[gnu::always_inline]] inline DigitRun TakeDigits(const char* p, const char* end, std::uint64_t value)
 {
+    for (; end - p >= 8; p += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            unsigned digit = static_cast<unsigned char>(p[k]) - unsigned{'0'};
+            if (digit > 9)
+                return {p + k, value};
+            value = value * 10 + digit;
+        }
+    }
     for (; p < end; ++p) {
         unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (digit > 9)
