@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -14,11 +13,8 @@ constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 // consistently instead of breaking the table).
 std::uint32_t CoordinateBits(float f)
 {
-    if (f == 0.0f)
-        f = 0.0f;
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
+    auto bits = std::bit_cast<std::uint32_t>(f);
+    return bits << 1 == 0 ? 0 : bits;
 }
 
 struct VertexBits {
@@ -28,14 +24,12 @@ struct VertexBits {
 
 VertexBits BitsOf(const TQvVector3f& v) { return {CoordinateBits(v.x), CoordinateBits(v.y), CoordinateBits(v.z)}; }
 
-// Every key bit reaches the low bits the table uses (coordinates on a grid
-// have long runs of zero mantissa bits).
+// Multiplicative: every key bit reaches the top bits, which the table uses
+// (coordinates on a grid have long runs of zero mantissa bits).
 std::uint64_t Hash(const VertexBits& k)
 {
-    std::uint64_t h = (static_cast<std::uint64_t>(k.x) << 32 | k.y) ^ (k.z * 0x9E3779B97F4A7C15ull);
-    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
-    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 33);
+    std::uint64_t xy = static_cast<std::uint64_t>(k.x) << 32 | k.y;
+    return (xy ^ (k.z * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
 }
 
 // Open addressing over the merged vertices, which are compacted in place at
@@ -46,18 +40,19 @@ public:
     // Sized for a third of `expected` merged vertices (a triangle soup's
     // share); grows by doubling beyond that.
     WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected)
-        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot)
+        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot),
+          shift_(64 - std::countr_zero(slots_.size()))
     {
     }
 
     // Brings the first slot of a key of hash `hash` into the cache, ahead of its Find.
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
 
     // The merged index of `key` (whose hash is `hash`), or the free slot where it belongs.
     std::uint32_t* Find(const VertexBits& key, std::uint64_t hash, std::uint32_t& found)
     {
         std::size_t mask = slots_.size() - 1;
-        for (std::size_t h = hash & mask;; h = (h + 1) & mask) {
+        for (std::size_t h = hash >> shift_;; h = (h + 1) & mask) {
             found = slots_[h];
             if (found == kEmptySlot || BitsOf(merged_[found]) == key)
                 return &slots_[h];
@@ -74,6 +69,7 @@ private:
     void Grow(std::size_t count)
     {
         slots_.assign(slots_.size() * 2, kEmptySlot);
+        --shift_;
         std::uint32_t unused;
         for (std::size_t k = 0; k < count; ++k) {
             VertexBits key = BitsOf(merged_[k]);
@@ -82,7 +78,8 @@ private:
     }
 
     const std::vector<TQvVector3f>& merged_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t> slots_;  // a power of two
+    int shift_;                         // a hash's top log2(slots_.size()) bits are its first slot
 };
 
 // IsValidTriangle, inlined into the loops over every triangle.
@@ -307,21 +304,29 @@ bool WeldVertices(CQvModel* model)
         // hashed ahead lie further on still).
         WeldTable table(vertices, count);
         // The slots are random accesses into a table larger than the cache:
-        // each vertex's slot is fetched kAhead vertices before it is probed.
+        // each vertex's key and hash are made kAhead vertices before it is
+        // probed, and its slot fetched then.
         constexpr std::size_t kAhead = 16;
-        std::uint64_t hashes[kAhead];
+        struct Pending {
+            VertexBits key;
+            std::uint64_t hash;
+        };
+        Pending ahead[kAhead];
+        auto prepare = [&](std::size_t i) {
+            Pending& next = ahead[i % kAhead];
+            next.key = BitsOf(vertices[i]);
+            next.hash = Hash(next.key);
+            table.Prefetch(next.hash);
+        };
         for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
-            hashes[i] = Hash(BitsOf(vertices[i]));
+            prepare(i);
         std::size_t merged = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            VertexBits key = BitsOf(vertices[i]);
-            std::uint64_t hash = hashes[i % kAhead];
-            if (i + kAhead < count) {
-                hashes[i % kAhead] = Hash(BitsOf(vertices[i + kAhead]));
-                table.Prefetch(hashes[i % kAhead]);
-            }
+            const Pending current = ahead[i % kAhead];
+            if (i + kAhead < count)
+                prepare(i + kAhead);
             std::uint32_t found;
-            std::uint32_t* slot = table.Find(key, hash, found);
+            std::uint32_t* slot = table.Find(current.key, current.hash, found);
             if (found == kEmptySlot) {
                 found = static_cast<std::uint32_t>(merged);
                 vertices[merged++] = vertices[i];
