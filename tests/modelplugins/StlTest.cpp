@@ -248,3 +248,21 @@ TEST_F(StlImportTest, EachCoordinateIsItsOwnToken)
     EXPECT_EQ(model.Vertex(0), (Point{0, 7, 8}));
     EXPECT_EQ(model.Vertex(1), (Point{5, 1, 2}));
 }
+
+// A byte below 9 anywhere makes the file binary, also past the reader's
+// first buffer and in a last line without a line end (the bytes are
+// checked a buffer at a time ahead of the lines).
+TEST_F(StlImportTest, ControlByteFarIntoALargeTextFile)
+{
+    std::string text = "solid big\n";
+    while (text.size() < 3'000'000)
+        text += "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+    text += "endsolid big";
+    TestModel model;
+    EXPECT_EQ(reader.Load(folder.Write("clean.stl", text), model), 1);
+    for (std::size_t at : {std::size_t{1'048'570}, std::size_t{2'500'001}, text.size() - 1}) {
+        std::string marked = text;
+        marked[at] = '\x08';
+        EXPECT_EQ(reader.Load(folder.Write("marked.stl", marked), model), -1) << at;
+    }
+}

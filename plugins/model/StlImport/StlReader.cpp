@@ -11,6 +11,10 @@
 #include <limits>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 80;
@@ -105,10 +109,11 @@ void StlTextFill::Line(std::string_view line)
         if (corner_ >= 3)
             return;  // a fourth or later corner
         float xyz[3];
-        for (float& value : xyz)
-            value = static_cast<float>(NextDecimal(rest));
+        NextDecimals(rest, xyz, 3);
         if (vertex_ < 3 * facets_ && facet_ < facets_) {
-            std::copy_n(xyz, 3, block_.vertices + 3 * std::size_t{vertex_});
+            float* target = block_.vertices + 3 * std::size_t{vertex_};
+            for (int k = 0; k < 3; ++k)
+                target[k] = xyz[k];
             block_.triangles[6 * std::size_t{facet_} + corner_] = static_cast<std::int32_t>(vertex_);
             ++vertex_;
         }
@@ -146,19 +151,31 @@ void DecodeRecords(const unsigned char* records, std::size_t count, std::uint32_
 
 namespace {
 
-// Whether any of the bytes is below 9, eight bytes at a time: a byte b < 9
-// makes (b - 9) borrow into its top bit while b's own top bit is clear.
+// Whether any of the bytes is below 9, sixteen (SSE2) or eight at a time.
 bool HasControlByte(std::string_view bytes)
 {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // A byte below 9 is one from which a saturating subtraction of 8 leaves 0.
+    const __m128i eights = _mm_set1_epi8(8);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes.size(); i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(block, eights), zero)))
+            return true;
+    }
+#else
+    // A byte b < 9 makes (b - 9) borrow into its top bit while b's own top
+    // bit is clear.
     constexpr std::uint64_t nines = 0x0909090909090909ull;
     constexpr std::uint64_t tops = 0x8080808080808080ull;
-    std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
         if ((word - nines) & ~word & tops)
             return true;
     }
+#endif
     for (; i < bytes.size(); ++i) {
         if (static_cast<unsigned char>(bytes[i]) < 9)
             return true;

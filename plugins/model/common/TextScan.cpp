@@ -184,25 +184,30 @@ double ParseDecimal(std::string_view text)
     return ScanReal<double>(text).value_or(0.0);
 }
 
-double NextDecimal(std::string_view& text)
+void NextDecimals(std::string_view& text, float* out, std::size_t count)
 {
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end && IsTokenDelimiter(*p))
-        ++p;
-    // Most tokens are one plain decimal: read in place, the token ends where
-    // the number does. Any other token is read whole as atof reads it.
-    const char* token = p;
-    bool negative = p < end && *p == '-';
-    p += p < end && (*p == '-' || *p == '+');
-    double value;
-    const char* stop = FastDecimal(p, end, value);
-    if (stop && (stop == end || IsTokenDelimiter(*stop))) {
-        text.remove_prefix(static_cast<std::size_t>(stop - text.data()));
-        return negative ? -value : value;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (p < end && IsTokenDelimiter(*p))
+            ++p;
+        // Most tokens are one plain decimal: read in place, the token ends
+        // where the number does. Any other token is read whole as atof reads it.
+        const char* token = p;
+        bool negative = p < end && *p == '-';
+        p += p < end && (*p == '-' || *p == '+');
+        double value;
+        const char* stop = FastDecimal(p, end, value);
+        if (stop && (stop == end || IsTokenDelimiter(*stop))) {
+            p = stop;
+            out[i] = static_cast<float>(negative ? -value : value);
+            continue;
+        }
+        std::string_view rest(token, static_cast<std::size_t>(end - token));
+        out[i] = static_cast<float>(ParseDecimal(NextToken(rest)));
+        p = rest.data();
     }
-    text.remove_prefix(static_cast<std::size_t>(token - text.data()));
-    return ParseDecimal(NextToken(text));
+    text = std::string_view(p, static_cast<std::size_t>(end - p));
 }
 
 std::size_t ScanFloats(std::string_view text, float* out, std::size_t count)

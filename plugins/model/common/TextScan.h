@@ -69,9 +69,10 @@ std::optional<std::string_view> RestOfLine(std::string_view afterToken);
 // text that holds none.
 double ParseDecimal(std::string_view text);
 
-// ParseDecimal of the next token of `text`, which then begins after that
-// token; 0 when no token is left.
-double NextDecimal(std::string_view& text);
+// ParseDecimal of each of the next `count` tokens of `text`, rounded to
+// float (0 for a token that is not there); `text` then begins after the
+// last of them.
+void NextDecimals(std::string_view& text, float* out, std::size_t count);
 
 // sscanf with "%f %f ...": up to `count` floats from the start of `text`,
 // each after optional white space; the number read (stops at the first
