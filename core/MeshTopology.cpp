@@ -147,19 +147,16 @@ private:
     // vertex of high degree does not cost the square of its degree.
     static constexpr std::size_t kDirectScanLimit = 16;
 
-    std::int32_t VertexAt(std::int32_t corner, int step) const
-    {
-        return model_.Triangles[corner / 3].Vertex[(corner % 3 + step) % 3];
-    }
-
     void Prepare(const std::int32_t* corners, std::size_t count)
     {
-        corners_.assign(corners, corners + count);
+        corners_ = corners;
         arriving_.resize(count);
         leaving_.resize(count);
         for (std::size_t p = 0; p < count; ++p) {
-            arriving_[p] = VertexAt(corners[p], 2);
-            leaving_[p] = VertexAt(corners[p], 1);
+            const std::int32_t* v = model_.Triangles[corners[p] / 3].Vertex;
+            const int c = corners[p] % 3;
+            arriving_[p] = v[c == 0 ? 2 : c - 1];
+            leaving_[p] = v[c == 2 ? 0 : c + 1];
         }
     }
 
@@ -277,9 +274,11 @@ private:
     const CQvModel& model_;
     std::vector<EdgePairingEntry>& table_;
     bool conflict_ = false;
-    // Per list position: the corner, and the vertices its arriving edge
-    // comes from and its leaving edge goes to.
-    std::vector<std::int32_t> corners_, arriving_, leaving_;
+    // Per list position: the corner (the vertex's incidence list, read
+    // only while Pair runs), and the vertices its arriving edge comes from
+    // and its leaving edge goes to.
+    const std::int32_t* corners_ = nullptr;
+    std::vector<std::int32_t> arriving_, leaving_;
     // (neighbour << 32 | position), sorted: the lookups of PairByNeighbour.
     std::vector<std::uint64_t> byLeaving_, byArriving_;
 };
