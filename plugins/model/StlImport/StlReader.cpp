@@ -190,6 +190,9 @@ int IsStlBinary(InputFile& file, StlTextCounts& counts)
     LineReader reader(file);
     std::string_view line;
     counts = StlTextCounts();
+    // Counted here and handed over at the end: kept apart from the file's
+    // own counters, they stay in registers.
+    StlTextCounts counted;
     // The file's bytes before `checked` hold none below 9. The lines and
     // their line ends (LF and CR, neither below 9) cover every byte, so the
     // bytes are checked a buffer at a time, from the line that first
@@ -203,10 +206,11 @@ int IsStlBinary(InputFile& file, StlTextCounts& counts)
                 return 1;
             checked = file.Position() + ahead.size();
         }
-        ++counts.lines;
+        ++counted.lines;
         if (FirstTokenIs(line, "facet"))
-            ++counts.facets;
+            ++counted.facets;
     }
+    counts = counted;
     return 0;
 }
 
