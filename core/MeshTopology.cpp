@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -14,11 +13,8 @@ constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 // consistently instead of breaking the table).
 std::uint32_t CoordinateBits(float f)
 {
-    if (f == 0.0f)
-        f = 0.0f;
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
+    auto bits = std::bit_cast<std::uint32_t>(f);
+    return bits << 1 == 0 ? 0 : bits;
 }
 
 struct VertexBits {
@@ -28,14 +24,12 @@ struct VertexBits {
 
 VertexBits BitsOf(const TQvVector3f& v) { return {CoordinateBits(v.x), CoordinateBits(v.y), CoordinateBits(v.z)}; }
 
-// Every key bit reaches the low bits the table uses (coordinates on a grid
-// have long runs of zero mantissa bits).
+// Multiplicative: every key bit reaches the top bits, which the table uses
+// (coordinates on a grid have long runs of zero mantissa bits).
 std::uint64_t Hash(const VertexBits& k)
 {
-    std::uint64_t h = (static_cast<std::uint64_t>(k.x) << 32 | k.y) ^ (k.z * 0x9E3779B97F4A7C15ull);
-    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
-    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 33);
+    std::uint64_t xy = static_cast<std::uint64_t>(k.x) << 32 | k.y;
+    return (xy ^ (k.z * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
 }
 
 // Open addressing over the merged vertices, which are compacted in place at
@@ -46,15 +40,19 @@ public:
     // Sized for a third of `expected` merged vertices (a triangle soup's
     // share); grows by doubling beyond that.
     WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected)
-        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot)
+        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot),
+          shift_(64 - std::countr_zero(slots_.size()))
     {
     }
 
-    // The merged index of `key`, or the free slot where it belongs.
-    std::uint32_t* Find(const VertexBits& key, std::uint32_t& found)
+    // Brings the first slot of a key of hash `hash` into the cache, ahead of its Find.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
+
+    // The merged index of `key` (whose hash is `hash`), or the free slot where it belongs.
+    std::uint32_t* Find(const VertexBits& key, std::uint64_t hash, std::uint32_t& found)
     {
         std::size_t mask = slots_.size() - 1;
-        for (std::size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
+        for (std::size_t h = hash >> shift_;; h = (h + 1) & mask) {
             found = slots_[h];
             if (found == kEmptySlot || BitsOf(merged_[found]) == key)
                 return &slots_[h];
@@ -71,14 +69,28 @@ private:
     void Grow(std::size_t count)
     {
         slots_.assign(slots_.size() * 2, kEmptySlot);
+        --shift_;
         std::uint32_t unused;
-        for (std::size_t k = 0; k < count; ++k)
-            *Find(BitsOf(merged_[k]), unused) = static_cast<std::uint32_t>(k);
+        for (std::size_t k = 0; k < count; ++k) {
+            VertexBits key = BitsOf(merged_[k]);
+            *Find(key, Hash(key), unused) = static_cast<std::uint32_t>(k);
+        }
     }
 
     const std::vector<TQvVector3f>& merged_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t> slots_;  // a power of two
+    int shift_;                         // a hash's top log2(slots_.size()) bits are its first slot
 };
+
+// IsValidTriangle, inlined into the loops over every triangle.
+bool IsValid(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
+{
+    const std::int32_t* v = triangle.Vertex;
+    for (int c = 0; c < 3; ++c)
+        if (v[c] < 0 || static_cast<std::size_t>(v[c]) >= vertexCount)
+            return false;
+    return v[0] != v[1] && v[1] != v[2] && v[0] != v[2];
+}
 
 // The triangles' corners at each vertex, valid triangles only, each list in
 // decreasing triangle index (compressed rows: the corners of vertex v are
@@ -94,7 +106,7 @@ Incidence BuildIncidence(const CQvModel& model)
     Incidence incidence;
     incidence.offsets.assign(vertexCount + 1, 0);
     for (const CQvIndexedTriangle& triangle : model.Triangles)
-        if (IsValidTriangle(triangle, vertexCount))
+        if (IsValid(triangle, vertexCount))
             for (int c = 0; c < 3; ++c)
                 ++incidence.offsets[triangle.Vertex[c] + 1];
     for (std::size_t v = 0; v < vertexCount; ++v)
@@ -103,7 +115,7 @@ Incidence BuildIncidence(const CQvModel& model)
     std::vector<std::uint32_t> cursor(incidence.offsets.begin(), incidence.offsets.end() - 1);
     for (std::size_t t = model.Triangles.size(); t-- > 0;) {
         const CQvIndexedTriangle& triangle = model.Triangles[t];
-        if (IsValidTriangle(triangle, vertexCount))
+        if (IsValid(triangle, vertexCount))
             for (int c = 0; c < 3; ++c)
                 incidence.corners[cursor[triangle.Vertex[c]]++] = static_cast<std::int32_t>(3 * t + c);
     }
@@ -135,19 +147,16 @@ private:
     // vertex of high degree does not cost the square of its degree.
     static constexpr std::size_t kDirectScanLimit = 16;
 
-    std::int32_t VertexAt(std::int32_t corner, int step) const
-    {
-        return model_.Triangles[corner / 3].Vertex[(corner % 3 + step) % 3];
-    }
-
     void Prepare(const std::int32_t* corners, std::size_t count)
     {
-        corners_.assign(corners, corners + count);
+        corners_ = corners;
         arriving_.resize(count);
         leaving_.resize(count);
         for (std::size_t p = 0; p < count; ++p) {
-            arriving_[p] = VertexAt(corners[p], 2);
-            leaving_[p] = VertexAt(corners[p], 1);
+            const std::int32_t* v = model_.Triangles[corners[p] / 3].Vertex;
+            const int c = corners[p] % 3;
+            arriving_[p] = v[c == 0 ? 2 : c - 1];
+            leaving_[p] = v[c == 2 ? 0 : c + 1];
         }
     }
 
@@ -265,9 +274,11 @@ private:
     const CQvModel& model_;
     std::vector<EdgePairingEntry>& table_;
     bool conflict_ = false;
-    // Per list position: the corner, and the vertices its arriving edge
-    // comes from and its leaving edge goes to.
-    std::vector<std::int32_t> corners_, arriving_, leaving_;
+    // Per list position: the corner (the vertex's incidence list, read
+    // only while Pair runs), and the vertices its arriving edge comes from
+    // and its leaving edge goes to.
+    const std::int32_t* corners_ = nullptr;
+    std::vector<std::int32_t> arriving_, leaving_;
     // (neighbour << 32 | position), sorted: the lookups of PairByNeighbour.
     std::vector<std::uint64_t> byLeaving_, byArriving_;
 };
@@ -276,11 +287,7 @@ private:
 
 bool IsValidTriangle(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
 {
-    const std::int32_t* v = triangle.Vertex;
-    for (int c = 0; c < 3; ++c)
-        if (v[c] < 0 || static_cast<std::size_t>(v[c]) >= vertexCount)
-            return false;
-    return v[0] != v[1] && v[1] != v[2] && v[0] != v[2];
+    return IsValid(triangle, vertexCount);
 }
 
 bool WeldVertices(CQvModel* model)
@@ -292,12 +299,33 @@ bool WeldVertices(CQvModel* model)
     std::vector<std::int32_t> map(count);
     {
         // Merged vertex k is written over vertices[k]: k never exceeds the
-        // vertex being read, so nothing unread is overwritten.
+        // vertex being read, so nothing unread is overwritten (the vertices
+        // hashed ahead lie further on still).
         WeldTable table(vertices, count);
+        // The slots are random accesses into a table larger than the cache:
+        // each vertex's key and hash are made kAhead vertices before it is
+        // probed, and its slot fetched then.
+        constexpr std::size_t kAhead = 16;
+        struct Pending {
+            VertexBits key;
+            std::uint64_t hash;
+        };
+        Pending ahead[kAhead];
+        auto prepare = [&](std::size_t i) {
+            Pending& next = ahead[i % kAhead];
+            next.key = BitsOf(vertices[i]);
+            next.hash = Hash(next.key);
+            table.Prefetch(next.hash);
+        };
+        for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
+            prepare(i);
         std::size_t merged = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            const Pending current = ahead[i % kAhead];
+            if (i + kAhead < count)
+                prepare(i + kAhead);
             std::uint32_t found;
-            std::uint32_t* slot = table.Find(BitsOf(vertices[i]), found);
+            std::uint32_t* slot = table.Find(current.key, current.hash, found);
             if (found == kEmptySlot) {
                 found = static_cast<std::uint32_t>(merged);
                 vertices[merged++] = vertices[i];

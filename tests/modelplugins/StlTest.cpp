@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -165,5 +169,100 @@ TEST_F(StlImportTest, NumbersReadAsTheCRuntimeReadsThem)
         ASSERT_EQ(reader.Load(folder.Write("n.stl", text), model), 1) << row.text;
         EXPECT_EQ(model.vertices[0], row.value) << row.text;
         EXPECT_EQ(std::signbit(model.vertices[0]), std::signbit(row.value)) << row.text;
+    }
+}
+
+// Each coordinate is the C runtime's double rounded to float: checked
+// against strtod itself on values where a shortcut would round wrongly
+// (near float and double halfway points, the ends of the ranges, long
+// mantissas) and on a sweep of random decimals of every shape (finite in
+// float: the program refuses other coordinates).
+TEST_F(StlImportTest, NumbersRoundExactlyAsStrtodDoes)
+{
+    std::vector<std::string> numbers = {
+        "9007199254740993", "9007199254740992.5", "1.0000000596046448", "1.00000005960464477539062501",
+        "0.1", "1e23", "8.589973e9", "3.4028234e38", "1.4e-45",
+        "7.0064923216240854e-46", "2.2250738585072011e-308", "4.9e-324",
+        "-0.0", "0.000000e+00", "5.249585e+01", "-6.597171e-01", "123456789012345678",
+        "1234567890123456789", "12345678901234567890", "0.30000000000000004", "1e22", "1e-22",
+        "4.35", "2.5e-8", "00000000000000000000001.5", "1.5e0000", "1.5e00001", "1e+",
+    };
+    std::mt19937_64 random(6);
+    auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 30000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        text += digits(1 + static_cast<int>(random() % 12));
+        if (random() % 4 != 0) {
+            text += '.';
+            text += digits(static_cast<int>(random() % 14));
+        }
+        if (random() % 2) {
+            text += random() % 2 ? "e-" : "e+";
+            text += std::to_string(random() % 25);
+        }
+        numbers.push_back(text);
+    }
+    // Decimals of 15 and 16 digits next to a point halfway between two
+    // floats: one double rounding step off flips their float.
+    for (int i = 0; i < 10000; ++i) {
+        float f = std::ldexp(static_cast<float>(random() % (1 << 24)), static_cast<int>(random() % 40) - 40);
+        double halfway = (static_cast<double>(f) + std::nextafter(f, 1e30f)) / 2;
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*e", 14 + i % 2, halfway);
+        numbers.push_back(text);
+    }
+    while (numbers.size() % 9 != 0)
+        numbers.push_back("1");
+    std::string text = "solid sweep\n";
+    for (std::size_t i = 0; i < numbers.size(); i += 3) {
+        if (i % 9 == 0)
+            text += "facet normal 0 0 0\nouter loop\n";
+        text += "vertex " + numbers[i] + " " + numbers[i + 1] + " " + numbers[i + 2] + "\n";
+        if (i % 9 == 6)
+            text += "endloop\nendfacet\n";
+    }
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("sweep.stl", text), model), 1);
+    ASSERT_EQ(model.vertices.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        float expected = static_cast<float>(std::strtod(numbers[i].c_str(), nullptr));
+        float got = model.vertices[i];
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << numbers[i];
+    }
+}
+
+// Each coordinate is the number of its own token: white space that is no
+// delimiter (a vertical tab) never joins a token to the next.
+TEST_F(StlImportTest, EachCoordinateIsItsOwnToken)
+{
+    TestModel model;
+    ASSERT_EQ(reader.Load(folder.Write("v.stl", "solid\nfacet\nvertex \v 7 8 9\nvertex \v5 1 2\n"
+                                                "vertex 1 2 3\nendfacet\n"),
+                          model),
+              1);
+    EXPECT_EQ(model.Vertex(0), (Point{0, 7, 8}));
+    EXPECT_EQ(model.Vertex(1), (Point{5, 1, 2}));
+}
+
+// A byte below 9 anywhere makes the file binary, also past the reader's
+// first buffer and in a last line without a line end (the bytes are
+// checked a buffer at a time ahead of the lines).
+TEST_F(StlImportTest, ControlByteFarIntoALargeTextFile)
+{
+    std::string text = "solid big\n";
+    while (text.size() < 3'000'000)
+        text += "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+    text += "endsolid big";
+    TestModel model;
+    EXPECT_EQ(reader.Load(folder.Write("clean.stl", text), model), 1);
+    for (std::size_t at : {std::size_t{1'048'570}, std::size_t{2'500'001}, text.size() - 1}) {
+        std::string marked = text;
+        marked[at] = '\x08';
+        EXPECT_EQ(reader.Load(folder.Write("marked.stl", marked), model), -1) << at;
     }
 }

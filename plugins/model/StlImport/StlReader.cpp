@@ -11,6 +11,10 @@
 #include <limits>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 80;
@@ -71,6 +75,17 @@ bool KeywordIs(std::string_view token, std::string_view keyword)
     return true;
 }
 
+// The first token of `line` equals the lower-case `keyword` ignoring
+// ASCII case; cheaper than cutting the token out, as most lines differ
+// from the keyword at their first letter.
+bool FirstTokenIs(std::string_view line, std::string_view keyword)
+{
+    line.remove_prefix(DelimiterRun(line));
+    if (line.size() < keyword.size() || !KeywordIs(line.substr(0, keyword.size()), keyword))
+        return false;
+    return line.size() == keyword.size() || IsTokenDelimiter(line[keyword.size()]);
+}
+
 // Text pass 2 over the blocks of `facets` facets.
 class StlTextFill {
 public:
@@ -94,10 +109,11 @@ void StlTextFill::Line(std::string_view line)
         if (corner_ >= 3)
             return;  // a fourth or later corner
         float xyz[3];
-        for (float& value : xyz)
-            value = static_cast<float>(NextDecimal(rest));
+        NextDecimals(rest, xyz, 3);
         if (vertex_ < 3 * facets_ && facet_ < facets_) {
-            std::copy_n(xyz, 3, block_.vertices + 3 * std::size_t{vertex_});
+            float* target = block_.vertices + 3 * std::size_t{vertex_};
+            for (int k = 0; k < 3; ++k)
+                target[k] = xyz[k];
             block_.triangles[6 * std::size_t{facet_} + corner_] = static_cast<std::int32_t>(vertex_);
             ++vertex_;
         }
@@ -135,19 +151,31 @@ void DecodeRecords(const unsigned char* records, std::size_t count, std::uint32_
 
 namespace {
 
-// Whether any of the bytes is below 9, eight bytes at a time: a byte b < 9
-// makes (b - 9) borrow into its top bit while b's own top bit is clear.
+// Whether any of the bytes is below 9, sixteen (SSE2) or eight at a time.
 bool HasControlByte(std::string_view bytes)
 {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // A byte below 9 is one from which a saturating subtraction of 8 leaves 0.
+    const __m128i eights = _mm_set1_epi8(8);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes.size(); i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(block, eights), zero)))
+            return true;
+    }
+#else
+    // A byte b < 9 makes (b - 9) borrow into its top bit while b's own top
+    // bit is clear.
     constexpr std::uint64_t nines = 0x0909090909090909ull;
     constexpr std::uint64_t tops = 0x8080808080808080ull;
-    std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
         if ((word - nines) & ~word & tops)
             return true;
     }
+#endif
     for (; i < bytes.size(); ++i) {
         if (static_cast<unsigned char>(bytes[i]) < 9)
             return true;
@@ -159,18 +187,30 @@ bool HasControlByte(std::string_view bytes)
 
 int IsStlBinary(InputFile& file, StlTextCounts& counts)
 {
-    // A line holds every byte of the file but its line end (LF and CR,
-    // neither below 9).
     LineReader reader(file);
     std::string_view line;
     counts = StlTextCounts();
+    // Counted here and handed over at the end: kept apart from the file's
+    // own counters, they stay in registers.
+    StlTextCounts counted;
+    // The file's bytes before `checked` hold none below 9. The lines and
+    // their line ends (LF and CR, neither below 9) cover every byte, so the
+    // bytes are checked a buffer at a time, from the line that first
+    // reaches past `checked` (it begins at or before it) to the end of what
+    // is buffered.
+    std::uint64_t checked = 0;
     while (reader.Next(line)) {
-        if (HasControlByte(line))
-            return 1;
-        ++counts.lines;
-        if (KeywordIs(NextToken(line), "facet"))
-            ++counts.facets;
+        if (file.Position() > checked) {
+            std::string_view ahead = file.Buffered();
+            if (HasControlByte(line) || HasControlByte(ahead))
+                return 1;
+            checked = file.Position() + ahead.size();
+        }
+        ++counted.lines;
+        if (FirstTokenIs(line, "facet"))
+            ++counted.facets;
     }
+    counts = counted;
     return 0;
 }
 

@@ -77,12 +77,6 @@ std::string_view InputFile::Peek(std::size_t wanted)
     return {buffer_ + begin_, end_ - begin_};
 }
 
-void InputFile::Consume(std::size_t count)
-{
-    begin_ += count;
-    position_ += count;
-}
-
 std::size_t InputFile::Read(void* out, std::size_t count)
 {
     auto* target = static_cast<char*>(out);

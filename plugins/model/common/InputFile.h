@@ -32,8 +32,14 @@ public:
     // The bytes buffered ahead, after making at least `wanted` of them
     // available when the file still has them.
     std::string_view Peek(std::size_t wanted);
+    // The bytes buffered ahead, without reading: a line reader's fast path.
+    std::string_view Buffered() const { return {buffer_ + begin_, end_ - begin_}; }
     // Drops `count` of the peeked bytes.
-    void Consume(std::size_t count);
+    void Consume(std::size_t count)
+    {
+        begin_ += count;
+        position_ += count;
+    }
 
 private:
     bool Fill(std::size_t wanted);

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::uint64_t kReportEvery = 10000;
-
 int ClampToInt(std::uint64_t value)
 {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
@@ -14,13 +12,9 @@ int ClampToInt(std::uint64_t value)
 
 }  // namespace
 
-bool ProgressTicker::Tick()
+bool ProgressTicker::Report() const
 {
-    if (callback_ && count_ % kReportEvery == 0 &&
-        callback_(ClampToInt(count_), ClampToInt(total_)) == 0)
-        return false;
-    ++count_;
-    return true;
+    return callback_(ClampToInt(count_), ClampToInt(total_)) != 0;
 }
 
 bool ReportProgress(ProgressCallbackProc callback, std::uint64_t current, std::uint64_t total)

@@ -13,11 +13,22 @@ public:
     ProgressTicker(ProgressCallbackProc callback, std::uint64_t total)
         : callback_(callback), total_(total) {}
 
-    // False once the callback asked to cancel.
-    bool Tick();
+    // False once the callback asked to cancel. Inline: it runs once a line.
+    bool Tick()
+    {
+        if (callback_ && count_ % kReportEvery == 0 && !Report())
+            return false;
+        ++count_;
+        return true;
+    }
     std::uint64_t Count() const { return count_; }
 
 private:
+    static constexpr std::uint64_t kReportEvery = 10000;
+
+    // The callback's answer to (count_, total_).
+    bool Report() const;
+
     ProgressCallbackProc callback_;
     std::uint64_t total_;
     std::uint64_t count_ = 0;

@@ -55,14 +55,42 @@ std::int64_t DecimalOrder(std::string_view number)
     return order;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A run of decimal digits read onto a value.
+struct DigitRun {
+    const char* end;      // the first byte after the run
+    std::uint64_t value;  // the value before it, times ten per digit, plus the digit
+};
+
+// The digits at `p` (up to `end`) read onto `value`; the caller bounds their
+// count before it trusts the value. Inlined, so that the value stays in a
+// register; eight bytes at a time where eight remain, which spares the end
+// test per digit.
+[[gnu::always_inline]] inline DigitRun TakeDigits(const char* p, const char* end, std::uint64_t value)
+{
+    for (; end - p >= 8; p += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            unsigned digit = static_cast<unsigned char>(p[k]) - unsigned{'0'};
+            if (digit > 9)
+                return {p + k, value};
+            value = value * 10 + digit;
+        }
+    }
+    for (; p < end; ++p) {
+        unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+    }
+    return {p, value};
+}
 
 // Clinger's fast path: a decimal m · 10^e whose m and 10^|e| are exact in
 // `Real` is correctly rounded by one multiplication or division, exactly
-// as from_chars rounds it. False (nothing read) for any other number,
-// which from_chars then reads.
+// as from_chars rounds it. The end of the number read into `value`, or
+// null (nothing read) for any other number, which from_chars then reads.
 template <typename Real>
-bool FastDecimal(std::string_view text, Real& value, std::size_t& length)
+[[gnu::always_inline]] inline const char* FastDecimal(const char* begin, const char* end, Real& value)
 {
     constexpr int kMaxExactPower = std::is_same_v<Real, float> ? 10 : 22;
     constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << std::numeric_limits<Real>::digits;
@@ -70,41 +98,41 @@ bool FastDecimal(std::string_view text, Real& value, std::size_t& length)
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     // At most 19 digits: their value fits 64 bits, and more never passes kMaxMantissa.
-    constexpr std::size_t kMaxDigits = 19;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
-    for (; p < end && IsDigit(*p); ++p, ++digits)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    constexpr std::ptrdiff_t kMaxDigits = 19;
+    // An exponent of more digits is out of the fast path's range anyway.
+    constexpr std::ptrdiff_t kMaxExponentDigits = 4;
+    DigitRun mantissa = TakeDigits(begin, end, 0);
+    const char* p = mantissa.end;
+    std::ptrdiff_t digits = p - begin;
     int scale = 0;
     if (p < end && *p == '.') {
-        const char* fraction = ++p;
-        for (; p < end && IsDigit(*p); ++p, ++digits)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        const char* fraction = p + 1;
+        mantissa = TakeDigits(fraction, end, mantissa.value);
+        p = mantissa.end;
         scale = -static_cast<int>(p - fraction);
+        digits += p - fraction;
     }
     if (digits == 0 || digits > kMaxDigits)
-        return false;
+        return nullptr;
     if (p < end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
         bool negative = q < end && *q == '-';
         q += q < end && (*q == '-' || *q == '+');
-        if (q < end && IsDigit(*q)) {
-            int exponent = 0;
-            for (; q < end && IsDigit(*q); ++q)
-                exponent = exponent < 10000 ? exponent * 10 + (*q - '0') : exponent;
-            scale += negative ? -exponent : exponent;
-            p = q;
+        DigitRun exponent = TakeDigits(q, end, 0);
+        if (exponent.end - q > kMaxExponentDigits)
+            return nullptr;
+        if (exponent.end != q) {
+            auto e = static_cast<int>(exponent.value);
+            scale += negative ? -e : e;
+            p = exponent.end;
         }
     }
-    if (mantissa > kMaxMantissa || scale < -kMaxExactPower || scale > kMaxExactPower)
-        return false;
+    if (mantissa.value > kMaxMantissa || scale < -kMaxExactPower || scale > kMaxExactPower)
+        return nullptr;
     auto power = static_cast<Real>(kPowers[scale < 0 ? -scale : scale]);
-    auto m = static_cast<Real>(mantissa);
+    auto m = static_cast<Real>(mantissa.value);
     value = scale < 0 ? m / power : m * power;
-    length = static_cast<std::size_t>(p - text.data());
-    return true;
+    return p;
 }
 
 // A number in the C format at the start of `text` (white space and a sign
@@ -117,9 +145,8 @@ std::optional<Real> ScanReal(std::string_view& text)
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-'))
         return std::nullopt;  // from_chars would take a second sign
     Real value{};
-    std::size_t length = 0;
-    if (FastDecimal(rest, value, length)) {
-        text.remove_prefix(static_cast<std::size_t>(rest.data() + length - text.data()));
+    if (const char* end = FastDecimal(rest.data(), rest.data() + rest.size(), value)) {
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
         return negative ? -value : value;
     }
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
@@ -136,40 +163,6 @@ std::optional<Real> ScanReal(std::string_view& text)
 }
 
 }  // namespace
-
-namespace {
-
-// Delimiter bytes, looked up: tokenising is the readers' inner loop.
-struct DelimiterTable {
-    bool is[256] = {};
-    constexpr DelimiterTable()
-    {
-        for (unsigned char c : {',', ' ', '\r', '\n', '\t'})
-            is[c] = true;
-    }
-};
-
-constexpr DelimiterTable kDelimiters;
-
-}  // namespace
-
-bool IsTokenDelimiter(char c)
-{
-    return kDelimiters.is[static_cast<unsigned char>(c)];
-}
-
-std::string_view NextToken(std::string_view& text)
-{
-    std::size_t begin = 0;
-    while (begin < text.size() && IsTokenDelimiter(text[begin]))
-        ++begin;
-    std::size_t end = begin;
-    while (end < text.size() && !IsTokenDelimiter(text[end]))
-        ++end;
-    std::string_view token = text.substr(begin, end - begin);
-    text.remove_prefix(end);
-    return token;
-}
 
 std::optional<std::string_view> RestOfLine(std::string_view afterToken)
 {
@@ -191,19 +184,30 @@ double ParseDecimal(std::string_view text)
     return ScanReal<double>(text).value_or(0.0);
 }
 
-double NextDecimal(std::string_view& text)
+void NextDecimals(std::string_view& text, float* out, std::size_t count)
 {
-    std::size_t begin = 0;
-    while (begin < text.size() && IsTokenDelimiter(text[begin]))
-        ++begin;
-    text.remove_prefix(begin);
-    // The number is read in place; its token then ends at the next delimiter.
-    double value = ScanReal<double>(text).value_or(0.0);
-    std::size_t end = 0;
-    while (end < text.size() && !IsTokenDelimiter(text[end]))
-        ++end;
-    text.remove_prefix(end);
-    return value;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        while (p < end && IsTokenDelimiter(*p))
+            ++p;
+        // Most tokens are one plain decimal: read in place, the token ends
+        // where the number does. Any other token is read whole as atof reads it.
+        const char* token = p;
+        bool negative = p < end && *p == '-';
+        p += p < end && (*p == '-' || *p == '+');
+        double value;
+        const char* stop = FastDecimal(p, end, value);
+        if (stop && (stop == end || IsTokenDelimiter(*stop))) {
+            p = stop;
+            out[i] = static_cast<float>(negative ? -value : value);
+            continue;
+        }
+        std::string_view rest(token, static_cast<std::size_t>(end - token));
+        out[i] = static_cast<float>(ParseDecimal(NextToken(rest)));
+        p = rest.data();
+    }
+    text = std::string_view(p, static_cast<std::size_t>(end - p));
 }
 
 std::size_t ScanFloats(std::string_view text, float* out, std::size_t count)
