@@ -247,7 +247,7 @@ QAction* MakeCommandAction(const CommandInfo& command, QObject* parent)
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
     action->setCheckable(command.Check != CommandCheck::None);
-    action->setProperty(kCommandIdProperty, command.Id);
+    SetCommandId(action, command.Id);
     action->setEnabled(false);
     return action;
 }
@@ -256,3 +256,5 @@ int CommandIdOf(const QAction* action)
 {
     return action ? action->property(kCommandIdProperty).toInt() : 0;
 }
+
+void SetCommandId(QAction* action, int id) { action->setProperty(kCommandIdProperty, id); }

@@ -49,9 +49,7 @@ struct ToolBarLayout {
 
 // Framework command ids kept from the original program.
 namespace CommandId {
-inline constexpr int FileNew = 57600;
 inline constexpr int FileMruFirst = 57616;  // recent files 57616..57631
-inline constexpr int FileMruLast = 57631;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 inline constexpr int ViewToolBar = 59392;
@@ -63,32 +61,17 @@ inline constexpr int ViewPickToolBar = 32877;
 inline constexpr int ViewAnalysisToolBar = 32876;
 inline constexpr int FileCloseAll = 32814;
 inline constexpr int FileImport = 32816;
-inline constexpr int ToolModel = 32808;
 }  // namespace CommandId
 
-// The object-tree pane's context-menu commands (menu 405).
+// The object-tree pane's tree-wide context-menu commands (menu 405).
 namespace TreeCommandId {
-inline constexpr int ArcPrecision = 32818;
 inline constexpr int Close = 32819;
 inline constexpr int CloseAll = 32820;
-inline constexpr int CodeCheck = 32821;
-inline constexpr int CodeList = 32822;
 inline constexpr int CollapseAll = 32823;
 inline constexpr int ExpandAll = 32824;
-inline constexpr int FaceAlpha = 32825;
-inline constexpr int GeometricModelColor = 32826;
-inline constexpr int LineColor = 32827;
-inline constexpr int LineWidth = 32828;
-inline constexpr int MachiningStartPoint = 32829;
-inline constexpr int ModelPosition = 32830;
-inline constexpr int PointColor = 32831;
-inline constexpr int PointSize = 32832;
-inline constexpr int Property = 32833;
-inline constexpr int RapidFeedrate = 32834;
 inline constexpr int ToggleCheckAll = 32835;
 inline constexpr int UncheckAll = 32836;
 inline constexpr int CheckAll = 32837;
-inline constexpr int ToolPathColor = 32838;
 }  // namespace TreeCommandId
 
 // Every command; ids are unique.
@@ -110,3 +93,5 @@ std::span<const MenuEntry> ObjectTreeMenuLayout();
 QAction* MakeCommandAction(const CommandInfo& command, QObject* parent);
 // The command id an action was made for, or 0.
 int CommandIdOf(const QAction* action);
+// Marks an action made elsewhere (a recent-file entry) with its command id.
+void SetCommandId(QAction* action, int id);

@@ -2,8 +2,8 @@
 
 #include "CommandTable.h"
 #include "DockablePaneObjectTree.h"
-#include "Vesk3DApp.h"
 #include "QvDialogModeless.h"
+#include "Vesk3DApp.h"
 #include "Vesk3DDoc.h"
 #include "Vesk3DView.h"
 #include "core/ProductEdition.h"
@@ -134,7 +134,7 @@ void CMainFrame::UpdateRecentFileMenu()
         const QString text = QStringLiteral("&%1 ").arg(i + 1) +
                              QString(entries[i]).replace(u'&', QStringLiteral("&&"));
         auto* action = new QAction(text, this);
-        action->setProperty("veskCommandId", CommandId::FileMruFirst + i);
+        SetCommandId(action, CommandId::FileMruFirst + i);
         connect(action, &QAction::triggered, CVesk3DApp::Instance(),
                 [i] { CVesk3DApp::Instance()->OnOpenRecentFile(i); });
         m_fileMenu->insertAction(m_recentFilesEnd, action);

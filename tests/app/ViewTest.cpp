@@ -315,3 +315,17 @@ TEST(ViewCommandLine, WaitsForAContextMadeLate)
     view.show();
     EXPECT_TRUE(WaitFor([] { return CVesk3DApp::Instance()->ViewReady; }));
 }
+
+TEST(ViewCommandLine, StopsAskingAfterAWhileAndResumesWithTheFirstContext)
+{
+    CVesk3DApp::Instance()->ViewReady = false;
+    CVesk3DView view;
+    view.resize(200, 150);
+    view.PostOpenCommandLine();
+    WaitFor([] { return false; }, CVesk3DView::kCommandLineWaitMs + 300);
+    // No message is left queued or pending: nothing happens until the context comes.
+    QApplication::sendPostedEvents();
+    EXPECT_FALSE(CVesk3DApp::Instance()->ViewReady);
+    view.show();
+    EXPECT_TRUE(WaitFor([] { return CVesk3DApp::Instance()->ViewReady; }));
+}
