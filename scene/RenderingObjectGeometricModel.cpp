@@ -407,14 +407,6 @@ bool CRenderingObjectGeometricModel::PassesColorFilter(int colorClass) const
     return false;
 }
 
-bool CRenderingObjectGeometricModel::IsPartShown(bool renderSwitch, int kindBit)
-{
-    if (renderSwitch)
-        return true;
-    const CManagerPickObject* picks = CManagerPickObject::GetInstance();
-    return picks && picks->GetShowPickableKinds() && (picks->GetPickFilter() & kindBit);
-}
-
 void CRenderingObjectGeometricModel::EmitPoints() const
 {
     std::size_t drawn = 0;
@@ -741,9 +733,7 @@ void CRenderingObjectGeometricModel::CompactTriangleIndices()
 void CRenderingObjectGeometricModel::LoadSaveSettings(bool save, const QString& settingsName)
 {
     CRenderingObject::LoadSaveSettings(save, settingsName);
-    CSettingsProfile profile(settingsName.isNull()
-                                 ? QStringLiteral("RenderingObjectGeometricModel")
-                                 : QStringLiteral("RenderingObjectGeometricModel-") + settingsName);
+    CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObjectGeometricModel"), settingsName));
     profile.ExchangeInt(save, QStringLiteral("FaceColorMode"), m_faceColorMode);
     for (int i = 0; i < 3; ++i)
         profile.ExchangeReal(save, QStringLiteral("vectorDraft[%1]").arg(i), m_vectorDraft[i]);

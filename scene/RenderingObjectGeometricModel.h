@@ -141,7 +141,6 @@ private:
                   void (CRenderingObjectGeometricModel::*emitGeometry)() const);
     void EmitNormal(const CQvIndexedTriangle& triangle, int corner, bool smooth) const;
     bool GetElementCorners(const CPickInformation& hit, int kind, TQvVector3f corners[3]) const;
-    static bool IsPartShown(bool renderSwitch, int kindBit);
 
     std::unique_ptr<COGLJText> m_label;  // the name
     TQvVector3f m_boxMin, m_boxMax;      // model coordinates; all zero: not computed yet

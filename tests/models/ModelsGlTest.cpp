@@ -208,6 +208,22 @@ TEST_F(ModelsGlTest, LabelFollowsItsMovedModel)
     EXPECT_EQ(CountLitPixels(image, 0, h - 80, 100, h), 0);
 }
 
+TEST_F(ModelsGlTest, LeaderLinePointsAwayFromTheBoxCentre)
+{
+    OwnedModelObject cube(MakeCube({100, 100, 0}, 20), Source());
+    m_manager->GeometricModelRenderFace = 0;
+    m_manager->GeometricModelRenderLabel = 1;
+    const auto belowLeftOfAnchor = [&] {
+        const QImage image = m_view.Paint([&] { DrawAsTree(*cube.Shape(), DM_RENDER); });
+        return CountLitPixels(image, 80, image.height() - 99, 99, image.height() - 80);
+    };
+    // Without a leader the label stands above and right of the anchor (100, 100).
+    EXPECT_EQ(belowLeftOfAnchor(), 0);
+    // The centre is (110, 110, 10): the leader runs 20 units towards (88.5, 88.5).
+    m_manager->GeometricModelLeaderLineLength = 20;
+    EXPECT_GT(belowLeftOfAnchor(), 0);
+}
+
 TEST_F(ModelsGlTest, MovingAModelByItsPositionKeepsItsList)
 {
     OwnedModelObject cube(MakeCube({20, 20, 0}, 40), Source());
@@ -287,5 +303,36 @@ TEST_F(ModelsGlTest, ShadingModeDropsTheFaceListsOfTreeAndToolShapesOnly)
     EXPECT_EQ(treeShape->GetDisplayList(DL_FACES), 0u);
     EXPECT_EQ(toolShape->GetDisplayList(DL_FACES), 0u);
     EXPECT_NE(axis.GetDisplayList(DL_LINES), 0u);
+    m_manager->Tree = nullptr;
+}
+
+TEST_F(ModelsGlTest, ATransformDropsTheListsOfTheModelsShapesAndANullOneKeepsThem)
+{
+    CTreeCtrlRenderingObject tree;
+    m_manager->Tree = &tree;
+    OwnedModelObject owned(MakeCube({20, 20, 0}, 40), Source());
+    CRenderingObjectModel* model = owned.Model();
+    CRenderingObjectGeometricModel* shape = owned.Shape();
+    const std::vector<CRenderingObject*> objects = owned.Release();
+    tree.InsertObject(objects[1], tree.InsertObject(objects[0], nullptr));
+    const auto paint = [&] {
+        m_view.Paint([&] {
+            glPushName(0);
+            tree.DrawAll(DM_RENDER, nullptr, nullptr);
+            glPopName();
+        });
+    };
+    paint();
+    const GLuint list = shape->GetDisplayList(DL_FACES);
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(model->Translate({0, 0, 0}));
+    EXPECT_EQ(shape->GetDisplayList(DL_FACES), list);
+    ASSERT_TRUE(model->Translate({100, 0, 0}));
+    EXPECT_EQ(shape->GetDisplayList(DL_FACES), 0u);
+    TQvVector3f min, max;
+    ASSERT_TRUE(tree.GetBoundingBox(min, max));
+    EXPECT_EQ(min, TQvVector3f(120, 20, 0));
+    paint();
+    EXPECT_NE(shape->GetDisplayList(DL_FACES), 0u);
     m_manager->Tree = nullptr;
 }
