@@ -60,6 +60,7 @@ inline constexpr int ViewRenderingObjectToolBar = 32878;
 inline constexpr int ViewPickToolBar = 32877;
 inline constexpr int ViewAnalysisToolBar = 32876;
 inline constexpr int FileCloseAll = 32814;
+inline constexpr int FileImport = 32816;
 }  // namespace CommandId
 
 // The object-tree pane's tree-wide context-menu commands (menu 405).

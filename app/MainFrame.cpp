@@ -249,6 +249,7 @@ void CMainFrame::ConnectCommands()
     handle(CommandId::AppAbout, app, &CVesk3DApp::OnAppAbout);
     handle(CommandId::HelpContents, app, &CVesk3DApp::OnHelpContents);
     handle(CommandId::AppExit, this, &QWidget::close);
+    handle(CommandId::FileImport, m_view, &CVesk3DView::OnFileImport);
     for (const auto& [id, bar] : BarCommands())
         handle(id, bar, [bar] { bar->setVisible(!bar->isVisible()); });
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);

@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "MainFrame.h"
 #include "UserMessage.h"
+#include "Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
 #include "scene/ManagerRenderingObject.h"
@@ -96,4 +97,17 @@ void CVesk3DApp::OnHelpContents()
     QDesktopServices::openUrl(QUrl::fromLocalFile(help));
 }
 
-void CVesk3DApp::OnOpenRecentFile(int) {}
+void CVesk3DApp::OnOpenRecentFile(int index)
+{
+    CVesk3DView* view = m_mainFrame ? m_mainFrame->GetActiveView() : nullptr;
+    if (!view || index < 0 || index >= m_recentFiles.Entries().size())
+        return;
+    const bool treeWasEmpty = view->IsTreeEmpty();
+    // A copy: a successful import moves the entry to the front.
+    const QString path = m_recentFiles.Entries()[index];
+    if (!view->ImportFile(path, 0)) {
+        m_recentFiles.Remove(m_recentFiles.Entries().indexOf(path));
+        return;
+    }
+    view->FinishImport(treeWasEmpty);
+}

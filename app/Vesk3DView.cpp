@@ -92,6 +92,9 @@ void CVesk3DView::OnDestroy()
     CManagerPickObject::GetInstance()->LoadSaveSettings(true);
     CManagerTemporaryObject::GetInstance()->LoadSaveSettings(true);
     m_plugins.UnloadPlugins();
+    // The template outlives the modules: it must not point into them.
+    for (NcCodeCheckEntry& entry : CManagerRenderingObject::GetInstance()->GetToolPathDefault()->GetCheckEntries())
+        entry.CheckNcCode = nullptr;
 }
 
 // The pick-decision, view-form and rotate-slider dialogs live in the view,
@@ -336,14 +339,6 @@ void CVesk3DView::StoreViewState(int slot, const ViewingCondition& condition)
 
 // Every file enters the scene here (the import road): the model readers,
 // else an NC program; 1 for an opened file.
-int CVesk3DView::ImportFile(const QString&, int) { return 0; }
-
-void CVesk3DView::OnDropFiles(const QStringList& paths)
-{
-    for (const QString& path : paths)
-        ImportFile(path, 0);
-}
-
 void CVesk3DView::PostOpenCommandLine()
 {
     if (!m_commandLineWait.isValid())
@@ -383,17 +378,10 @@ void CVesk3DView::OnOpenCommandLine()
 
 void CVesk3DView::OpenCommandLineFiles()
 {
-    CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
-    const bool wasEmpty = !tree || tree->topLevelItemCount() == 0;
+    const bool treeWasEmpty = IsTreeEmpty();
     for (const QString& path : CVesk3DApp::Instance()->CommandLineFiles())
         ImportFile(path, 0);
-    if (wasEmpty && tree && tree->topLevelItemCount() > 0) {
-        FitRenderingRate();
-        SetRenderingCenterToObjects();
-        SetRotationCenterToObjects();
-    }
-    FitDepthRange();
-    update();
+    FinishImport(treeWasEmpty);
 }
 
 void CVesk3DView::initializeGL()

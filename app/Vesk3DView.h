@@ -10,9 +10,13 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class CPickInformation;
 class CPickObject;
+class CQvModel;
+class CRenderingObjectModel;
+class QFileInfo;
 
 class CVesk3DView : public COpenGLUtilView {
     Q_OBJECT
@@ -62,9 +66,24 @@ public:
     void LoadSaveSettings(bool save) override;
     void StoreViewState(int slot, const ViewingCondition& condition);
 
-    // Opens a file through the model readers or as an NC program (the import).
+    // Opens a file through the model readers or as an NC program: 1 when it
+    // was opened or the user cancelled, 0 after a failure (already reported).
+    // filterIndex: 0-2 ask the readers, 3 + j names the j-th listed reader,
+    // 3 + (listed readers) the NC entry.
     int ImportFile(const QString& path, int filterIndex);
-    // Files dropped anywhere on the main window (the import opens them).
+    // Writes the model's triangles through a writer chosen by the export
+    // filter index: 1 when written or cancelled, 0 after a reported failure.
+    int ExportModel(CRenderingObjectModel* model, const QString& path);
+    static int ExportFilterIndex();
+    static void SetExportFilterIndex(int index);
+    // Every import road ends here: when the tree was empty before and holds
+    // items now, fit the rate, then the rendering centre, then the rotation
+    // centre; then the far clipping distance; then a repaint.
+    void FinishImport(bool treeWasEmpty);
+    bool IsTreeEmpty() const;
+    // The import command: a multi-select file dialog.
+    void OnFileImport();
+    // Files dropped anywhere on the main window.
     void OnDropFiles(const QStringList& paths);
     // Queues the command-line open (the application does it once).
     void PostOpenCommandLine();
@@ -104,6 +123,18 @@ protected:
     void paintGL() override;
 
 private:
+    const PluginLoaderRecord* ChooseLoader(const QByteArray& path, int filterIndex) const;
+    bool IsNcImport(const QFileInfo& file, int filterIndex) const;
+    int ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path);
+    void InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
+    int ImportNcProgram(const QString& longPath, const QByteArray& path);
+    void OpenCodeListAfterImport();
+    bool IsTreeMissing() const;
+    // The writer for the export filter index and the name it writes (the
+    // path, or with the writer's default extension when chosen by entry).
+    const PluginWriterRecord* ChooseWriter(const QString& path, int filterIndex, QString& target) const;
+    bool ConfirmReplace(const QString& target);
+
     void CreateEmbeddedDialogs();
     void LoadPlugins();
     void AppendNcCheckEntries();

@@ -5,6 +5,7 @@
 #include "app/DialogRenderingObject.h"
 #include "app/DockablePaneObjectTree.h"
 #include "app/MainFrame.h"
+#include "app/Vesk3DView.h"
 #include "app/Vesk3DApp.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectAxis.h"
@@ -131,6 +132,8 @@ TEST_F(MainFrame, ShowAndHideCommandsToggleTheBarsAndThePane)
 
 TEST_F(MainFrame, FilesDroppedOnToolBarPaneOrWindowReachOneSlotInOrder)
 {
+    // Only the forwarding is looked at here; the view would import the files.
+    QObject::disconnect(&Frame(), &CMainFrame::FilesDropped, Frame().GetActiveView(), &CVesk3DView::OnDropFiles);
     QSignalSpy dropped(&Frame(), &CMainFrame::FilesDropped);
     const QList<QUrl> files = {QUrl::fromLocalFile(QStringLiteral("/tmp/a b.nc")),
                                QUrl(QStringLiteral("http://example.com/c.nc")),

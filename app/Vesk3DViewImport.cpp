@@ -1,0 +1,319 @@
+// The main view's import and export: every file enters the scene through
+// ImportFile and every model leaves it through ExportModel.
+#include "Vesk3DView.h"
+
+#include "DialogProgress.h"
+#include "ExportTarget.h"
+#include "FileDialogFilter.h"
+#include "ProgressCallback.h"
+#include "UserMessage.h"
+#include "Vesk3DApp.h"
+
+#include "core/ManagerMaterialLibrary.h"
+#include "core/NcReader.h"
+#include "core/PluginModel.h"
+#include "core/PluginModelConversion.h"
+#include "core/ProductEdition.h"
+#include "core/QvModel.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/RenderingObjectGeometricModel.h"
+#include "scene/RenderingObjectModel.h"
+#include "scene/RenderingObjectToolPath.h"
+#include "scene/TreeCtrlRenderingObject.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString kReadFailed = QStringLiteral("ファイル読み込み失敗");
+const QString kReadUnsupported = QStringLiteral("ファイル読み込み失敗（未対応な拡張子）");
+const QString kReadPluginFailed = QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）");
+const QString kReadPluginData =
+    QStringLiteral("ファイル読み込み失敗（読み込みプラグインで読み込んだデータが正しくありません。）");
+const QString kSaveFailed = QStringLiteral("ファイル保存失敗");
+const QString kSaveUnsupported = QStringLiteral("ファイル保存失敗（未対応な拡張子）");
+
+// The entries last chosen in the import and the export dialogs, for the
+// whole process; the export's is the one ExportModel uses.
+int g_importFilterIndex = 2;
+int g_exportFilterIndex = 2;
+
+// A headline and the path, as every file message reads; both literal.
+void ShowFileMessage(const QString& headline, const QString& path, QWidget* parent)
+{
+    ShowMessage(headline + QStringLiteral("\r\n") + path, parent);
+}
+
+// Filter indices 0 (no dialog), 1 (all files) and 2 (supported files) ask the plug-ins.
+bool AsksPlugins(int filterIndex) { return filterIndex >= 0 && filterIndex <= 2; }
+
+bool IsDefaultMaterial(const CQvMaterial& material)
+{
+    const CQvMaterial standard;
+    return std::memcmp(material.Ambient, standard.Ambient, sizeof standard.Ambient) == 0 &&
+           std::memcmp(material.Diffuse, standard.Diffuse, sizeof standard.Diffuse) == 0 &&
+           std::memcmp(material.Specular, standard.Specular, sizeof standard.Specular) == 0 &&
+           material.Shininess == standard.Shininess;
+}
+
+// Makes a new current progress dialog over the main window, showing `path`.
+void OpenProgress(QWidget* owner, const QString& path)
+{
+    CDialogProgress::DeleteCurrent();
+    CDialogProgress::SetCurrent(new CDialogProgress);
+    CDialogProgress::CreateModeless(owner);
+    if (CDialogProgress* dialog = CDialogProgress::Current())
+        dialog->SetFileName(path);
+}
+
+// Frees a block's memory whatever the reader left in it.
+struct PluginModelScope {
+    PluginModel block{};
+    ~PluginModelScope() { FreePluginModel(&block); }
+};
+
+}  // namespace
+
+int CVesk3DView::ExportFilterIndex() { return g_exportFilterIndex; }
+
+void CVesk3DView::SetExportFilterIndex(int index) { g_exportFilterIndex = index; }
+
+int CVesk3DView::ImportFile(const QString& path, int filterIndex)
+{
+    if (path.isNull())
+        return 0;
+    const QFileInfo file(path);
+    if (IsTreeMissing())
+        return 0;
+    if (path.isEmpty() || !file.exists()) {
+        ShowFileMessage(kReadFailed, path, window());
+        return 0;
+    }
+    const QString longPath = file.absoluteFilePath();
+    const QByteArray bytes = QFile::encodeName(longPath);
+    InitialDir = file.absolutePath();
+
+    if (const PluginLoaderRecord* loader = ChooseLoader(bytes, filterIndex))
+        return ImportModel(*loader, longPath, bytes);
+    if (!IsNcImport(file, filterIndex)) {
+        ShowFileMessage(kReadUnsupported, longPath, window());
+        return 0;
+    }
+    return ImportNcProgram(longPath, bytes);
+}
+
+const PluginLoaderRecord* CVesk3DView::ChooseLoader(const QByteArray& path, int filterIndex) const
+{
+    const std::vector<PluginLoaderRecord>& loaders = m_plugins.Loaders();
+    if (AsksPlugins(filterIndex)) {
+        for (const PluginLoaderRecord& loader : loaders)
+            if (loader.IsSupported(path.constData()))
+                return &loader;
+        return nullptr;
+    }
+    const int position = ListedRecordPosition(loaders, filterIndex - 3);
+    return position < 0 ? nullptr : &loaders[position];
+}
+
+bool CVesk3DView::IsNcImport(const QFileInfo& file, int filterIndex) const
+{
+    if (!IsNcEdition())
+        return false;
+    if (!AsksPlugins(filterIndex))
+        return filterIndex == 3 + ListedRecordCount(m_plugins.Loaders());
+    if (AnyExtNcFile)
+        return true;
+    const QString suffix = file.suffix();
+    const QString extension = suffix.isEmpty() && !file.fileName().endsWith(u'.') ? QString() : u'.' + suffix;
+    for (const QString& nc : NcExtensions)
+        if (!extension.isEmpty() && nc.compare(extension, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path)
+{
+    auto model = std::make_unique<CQvModel>();
+    {
+        PluginModelScope scope;
+        OpenProgress(window(), longPath);
+        const int result = loader.LoadModel(path.constData(), &ProgressCallback, &scope.block);
+        ProgressCallback(0, -1);
+        if (result == 0)
+            return 1;
+        if (result != 1) {
+            ShowFileMessage(kReadPluginFailed, longPath, window());
+            return 0;
+        }
+        if (PluginModelToModel(&scope.block, model.get()) != 1) {
+            ShowFileMessage(kReadPluginData, longPath, window());
+            return 0;
+        }
+    }
+    InsertModel(std::move(model), QFileInfo(longPath).fileName());
+    CVesk3DApp::Instance()->RecentFileList().Add(longPath);
+    return 1;
+}
+
+void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
+{
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    CTreeCtrlRenderingObject* tree = manager->Tree;
+    CQvModel* groups = model.get();
+    auto* object = new CRenderingObjectModel(model.release());
+    object->SetName(name);
+    QTreeWidgetItem* item = tree->InsertObject(object, nullptr);
+    tree->SelectItem(item);
+    for (const std::unique_ptr<CQvGroup>& group : groups->Groups) {
+        if (group->TriangleIndices.empty())
+            continue;
+        if (IsDefaultMaterial(group->Material))
+            group->Material = CManagerMaterialLibrary::GetInstance()->GetMaterial(manager->MaterialCounter++);
+        auto* shape = new CRenderingObjectGeometricModel(group.get(), *manager->GetGeometricDefault());
+        tree->InsertObject(shape, item);
+        object->AddChild(shape);
+    }
+}
+
+int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path)
+{
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    auto toolPath = std::make_unique<CRenderingObjectToolPath>(*manager->GetToolPathDefault());
+    OpenProgress(window(), longPath);
+    const int result = LoadNcFile(path.constData(), &toolPath->GetCodes(), &ProgressCallback);
+    CDialogProgress::DeleteCurrent();
+    if (result == 0)
+        return 1;
+    if (result != 1) {
+        ShowFileMessage(kReadFailed, longPath, window());
+        return 0;
+    }
+    toolPath->SetName(QFileInfo(longPath).fileName());
+    toolPath->ResetCodeRange();
+    CTreeCtrlRenderingObject* tree = manager->Tree;
+    tree->SelectItem(tree->InsertObject(toolPath.release(), nullptr));
+    if (ShowCodeListAfterImport)
+        OpenCodeListAfterImport();
+    CVesk3DApp::Instance()->RecentFileList().Add(longPath);
+    return 1;
+}
+
+bool CVesk3DView::IsTreeMissing() const { return !CManagerRenderingObject::GetInstance()->Tree; }
+
+// The NC code list does not exist in this program yet: the setting is kept
+// and read, and opening the list is this one call.
+void CVesk3DView::OpenCodeListAfterImport() {}
+
+bool CVesk3DView::IsTreeEmpty() const
+{
+    CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
+    return !tree || tree->topLevelItemCount() == 0;
+}
+
+void CVesk3DView::FinishImport(bool treeWasEmpty)
+{
+    if (treeWasEmpty && !IsTreeEmpty()) {
+        FitRenderingRate();
+        SetRenderingCenterToObjects();
+        SetRotationCenterToObjects();
+    }
+    FitDepthRange();
+    update();
+}
+
+void CVesk3DView::OnFileImport()
+{
+    const std::vector<FileFilterEntry> entries =
+        ImportFilterEntries(m_plugins.Loaders(), IsNcEdition(), AnyExtNcFile != 0, NcExtensions);
+    const QStringList filters = ToQtNameFilters(entries);
+    QFileDialog dialog(window(), QString(), InitialDir);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    if (g_importFilterIndex >= 1 && g_importFilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[g_importFilterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    g_importFilterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+    const bool treeWasEmpty = IsTreeEmpty();
+    for (const QString& path : dialog.selectedFiles())
+        ImportFile(path, g_importFilterIndex);
+    FinishImport(treeWasEmpty);
+}
+
+void CVesk3DView::OnDropFiles(const QStringList& paths)
+{
+    const bool treeWasEmpty = IsTreeEmpty();
+    for (const QString& path : paths)
+        ImportFile(path, 0);
+    FinishImport(treeWasEmpty);
+}
+
+int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
+{
+    const int filterIndex = g_exportFilterIndex;
+    if (!model || path.isEmpty())
+        return 0;
+    PluginModelScope scope;
+    if (ModelToPluginModel(model->GetModel(), &scope.block) != 1) {
+        ShowFileMessage(kSaveFailed, path, window());
+        return 0;
+    }
+    InitialDir = QFileInfo(path).absolutePath();
+    QString target;
+    const PluginWriterRecord* writer = ChooseWriter(path, filterIndex, target);
+    if (!writer) {
+        ShowFileMessage(kSaveUnsupported, path, window());
+        return 0;
+    }
+    if (target != path && QFileInfo::exists(target) && !ConfirmReplace(target))
+        return 1;
+    if (!CanWriteExportTarget(target)) {
+        ShowFileMessage(kSaveFailed, target, window());
+        return 0;
+    }
+    const CExportTargetGuard guard(target);
+    OpenProgress(window(), target);
+    const int result = writer->SaveModel(QFile::encodeName(target).constData(), &ProgressCallback, &scope.block);
+    ProgressCallback(0, -1);
+    if (result == 1)
+        return 1;
+    guard.DiscardWhatThisSaveWrote();
+    if (result == 0)
+        return 1;
+    ShowFileMessage(kSaveFailed, target, window());
+    return 0;
+}
+
+const PluginWriterRecord* CVesk3DView::ChooseWriter(const QString& path, int filterIndex, QString& target) const
+{
+    const std::vector<PluginWriterRecord>& writers = m_plugins.Writers();
+    target = path;
+    if (AsksPlugins(filterIndex)) {
+        const QByteArray bytes = QFile::encodeName(path);
+        for (const PluginWriterRecord& writer : writers)
+            if (writer.IsSupported(bytes.constData()))
+                return &writer;
+        return nullptr;
+    }
+    const int position = ListedRecordPosition(writers, filterIndex - 3);
+    if (position < 0)
+        return nullptr;
+    target = ExportTargetName(path, writers[position].defaultExtension);
+    return &writers[position];
+}
+
+bool CVesk3DView::ConfirmReplace(const QString& target)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ProductTitle()),
+                    target + QStringLiteral("\nは既に存在します。\n上書きしますか？"),
+                    QMessageBox::Yes | QMessageBox::No, window());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}

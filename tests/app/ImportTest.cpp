@@ -1,0 +1,259 @@
+// Every import road and the export, with the real plug-ins beside the program.
+#include "AppTestSupport.h"
+#include "app/DialogProgress.h"
+#include "app/MainFrame.h"
+#include "app/Vesk3DApp.h"
+#include "app/Vesk3DView.h"
+#include "core/ManagerMaterialLibrary.h"
+#include "core/QvModel.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/RenderingObjectGeometricModel.h"
+#include "scene/RenderingObjectModel.h"
+#include "scene/RenderingObjectToolPath.h"
+#include "scene/TreeCtrlRenderingObject.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+CVesk3DApp& App() { return *CVesk3DApp::Instance(); }
+CTreeCtrlRenderingObject& Tree() { return *CManagerRenderingObject::GetInstance()->Tree; }
+const QString kData = QStringLiteral(VESK_TEST_DATA_DIR);
+const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
+
+// The text of the message box `action` shows (closed with its default button).
+QString MessageOf(const std::function<void()>& action)
+{
+    QString text;
+    WithModalWindow(action, [&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            text = box->text();
+        modal->close();
+    });
+    return text;
+}
+
+class Import : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(App().InitInstance());
+        ASSERT_TRUE(WaitFor([this] { return View().isVisible(); }));
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        App().MainFrame()->close();
+        App().ExitInstance();
+    }
+    CVesk3DView& View() { return *App().MainFrame()->GetActiveView(); }
+    CRenderingObject* Root(int i) { return CTreeCtrlRenderingObject::GetObject(Tree().topLevelItem(i)); }
+    bool IsSelectedAlone(int i)
+    {
+        return Tree().GetSelection() == std::set<QTreeWidgetItem*>{Tree().topLevelItem(i)};
+    }
+    // A copy of a fixture in the scratch folder under `name`.
+    QString Copy(const QString& from, const QString& name)
+    {
+        const QString to = dir.filePath(name);
+        QFile::copy(from, to);
+        return to;
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(Import, DroppedNcProgramEndsInTheTreeSelectedAndFitted)
+{
+    const float rateBefore = View().GetRenderingRate();
+    View().OnDropFiles({kExamples + QStringLiteral("/bracket.nc")});
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    auto* path = dynamic_cast<CRenderingObjectToolPath*>(Root(0));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetName(), QStringLiteral("bracket.nc"));
+    EXPECT_GT(path->GetCodeCount(), 10u);
+    EXPECT_TRUE(IsSelectedAlone(0));
+    EXPECT_NE(View().GetRenderingRate(), rateBefore);  // fitted: the tree was empty
+    EXPECT_EQ(App().RecentFileList().Entries().value(0), kExamples + QStringLiteral("/bracket.nc"));
+    EXPECT_EQ(View().InitialDir, kExamples);
+}
+
+TEST_F(Import, NcExtensionIgnoresLetterCaseAndAnyExtensionSettingOpensOtherText)
+{
+    const QString upper = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("PART.NC"));
+    const QString other = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("part.tap"));
+    EXPECT_EQ(View().ImportFile(upper, 0), 1);
+    EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ImportFile(other, 0), 0); }),
+              QStringLiteral("ファイル読み込み失敗（未対応な拡張子）\n") + other);
+    View().AnyExtNcFile = 1;
+    EXPECT_EQ(View().ImportFile(other, 0), 1);
+    View().AnyExtNcFile = 0;
+    EXPECT_EQ(Tree().topLevelItemCount(), 2);
+}
+
+TEST_F(Import, FailuresAreReportedInTheSystemsWords)
+{
+    const QString missing = dir.filePath(QStringLiteral("absent.nc"));
+    const QString empty = Copy(QStringLiteral("/dev/null"), QStringLiteral("empty.nc"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    // A GTS file of no records: the reader refuses a model without vertices.
+    const QString noVertices = dir.filePath(QStringLiteral("novertices.gts"));
+    QFile file(noVertices);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 0 0\n");
+    file.close();
+    struct Case { QString path; QString message; };
+    const Case cases[] = {
+        {missing, QStringLiteral("ファイル読み込み失敗\n") + missing},
+        {empty, QStringLiteral("ファイル読み込み失敗\n") + empty},
+        {noVertices, QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n") + noVertices},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ImportFile(c.path, 0), 0); }), c.message);
+    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+    EXPECT_TRUE(App().RecentFileList().Entries().isEmpty() ||
+                !App().RecentFileList().Entries().contains(missing));
+}
+
+TEST_F(Import, ModelGroupsBecomeChildrenWithPresetsContinuingTheCounter)
+{
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    manager->MaterialCounter = 5;
+    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+    ASSERT_EQ(View().ImportFile(stl, 0), 1);
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetName(), QStringLiteral("bracket.stl"));
+    QTreeWidgetItem* item = Tree().topLevelItem(0);
+    ASSERT_EQ(item->childCount(), static_cast<int>(model->GetChildren().size()));
+    ASSERT_GE(item->childCount(), 1);
+    for (int i = 0; i < item->childCount(); ++i) {
+        auto* shape = dynamic_cast<CRenderingObjectGeometricModel*>(CTreeCtrlRenderingObject::GetObject(item->child(i)));
+        ASSERT_NE(shape, nullptr);
+        const CQvMaterial expected = CManagerMaterialLibrary::GetInstance()->GetMaterial(5 + i);
+        EXPECT_EQ(shape->GetGroup()->Material.Diffuse[0], expected.Diffuse[0]) << i;
+        EXPECT_EQ(shape->GetGroup()->Material.Diffuse[1], expected.Diffuse[1]) << i;
+    }
+    EXPECT_EQ(manager->MaterialCounter, 5 + item->childCount());
+    EXPECT_TRUE(IsSelectedAlone(0));
+}
+
+TEST_F(Import, RecentFileThatFailsIsRemovedAndOneThatOpensIsFitted)
+{
+    const QString good = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("good.nc"));
+    const QString gone = dir.filePath(QStringLiteral("gone.nc"));
+    App().RecentFileList().Add(good);
+    App().RecentFileList().Add(gone);
+    MessageOf([] { App().OnOpenRecentFile(0); });
+    EXPECT_FALSE(App().RecentFileList().Entries().contains(gone));
+    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+    const float rateBefore = View().GetRenderingRate();
+    App().OnOpenRecentFile(App().RecentFileList().Entries().indexOf(good));
+    EXPECT_EQ(Tree().topLevelItemCount(), 1);
+    EXPECT_NE(View().GetRenderingRate(), rateBefore);
+}
+
+TEST_F(Import, ExportWritesAFileTheReaderReadsBackEqual)
+{
+    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+    ASSERT_EQ(View().ImportFile(stl, 0), 1);
+    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    ASSERT_NE(model, nullptr);
+    const QString saved = dir.filePath(QStringLiteral("saved.obj"));
+    CVesk3DView::SetExportFilterIndex(2);
+    ASSERT_EQ(View().ExportModel(model, saved), 1);
+    ASSERT_EQ(View().ImportFile(saved, 0), 1);
+    auto* back = dynamic_cast<CRenderingObjectModel*>(Root(1));
+    ASSERT_NE(back, nullptr);
+    const CQvModel& a = *model->GetModel();
+    const CQvModel& b = *back->GetModel();
+    EXPECT_EQ(a.Triangles.size(), b.Triangles.size());
+    EXPECT_EQ(a.Vertices, b.Vertices);
+    EXPECT_EQ(Tree().topLevelItem(0)->childCount(), Tree().topLevelItem(1)->childCount());
+}
+
+TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
+{
+    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+    ASSERT_EQ(View().ImportFile(stl, 0), 1);
+    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
+    int obj = -1;
+    for (int i = 0; i < static_cast<int>(writers.size()); ++i)
+        if (writers[i].defaultExtension == QStringLiteral(".obj"))
+            obj = i;
+    ASSERT_GE(obj, 0);
+    CVesk3DView::SetExportFilterIndex(3 + obj);  // every writer is listed
+
+    const QString name = dir.filePath(QStringLiteral("part"));
+    ASSERT_EQ(View().ExportModel(model, name), 1);
+    EXPECT_TRUE(QFile::exists(name + QStringLiteral(".obj")));
+
+    QFile existing(name + QStringLiteral(".obj"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    existing.write("keep me");
+    existing.close();
+    QString question;
+    WithModalWindow([&] { EXPECT_EQ(View().ExportModel(model, name), 1); },
+                    [&](QWidget* modal) {
+                        auto* box = qobject_cast<QMessageBox*>(modal);
+                        ASSERT_NE(box, nullptr);
+                        question = box->text();
+                        box->button(QMessageBox::No)->click();
+                    });
+    EXPECT_TRUE(question.startsWith(name + QStringLiteral(".obj")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
+
+    CVesk3DView::SetExportFilterIndex(1);  // all files: no writer takes a name without extension
+    EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ExportModel(model, name), 0); }),
+              QStringLiteral("ファイル保存失敗（未対応な拡張子）\n") + name);
+    CVesk3DView::SetExportFilterIndex(2);
+}
+
+TEST_F(Import, CancelledSaveLeavesNoFile)
+{
+    // A model large enough that the writer reports progress after the first pump.
+    auto model = std::make_unique<CQvModel>();
+    const int n = 300000;
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>(i);
+        model->Vertices.push_back({x, 0, 0});
+        model->Vertices.push_back({x + 1, 0, 0});
+        model->Vertices.push_back({x, 1, 0});
+    }
+    auto group = std::make_unique<CQvGroup>();
+    for (int i = 0; i < n; ++i) {
+        CQvIndexedTriangle triangle{};
+        triangle.Vertex[0] = 3 * i;
+        triangle.Vertex[1] = 3 * i + 1;
+        triangle.Vertex[2] = 3 * i + 2;
+        for (int k = 0; k < 3; ++k)
+            triangle.Normal[k] = -1;
+        triangle.FaceNormal = -1;
+        model->Triangles.push_back(triangle);
+        group->TriangleIndices.push_back(i);
+    }
+    group->Owner = model.get();
+    model->Groups.push_back(std::move(group));
+    CRenderingObjectModel object(model.release());
+
+    const QString target = dir.filePath(QStringLiteral("cancelled.dxf"));
+    QTimer cancel;
+    cancel.setInterval(1);
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (CDialogProgress* dialog = CDialogProgress::Current())
+            if (auto* button = dialog->findChild<QAbstractButton*>())
+                button->click();
+    });
+    cancel.start();
+    EXPECT_EQ(View().ExportModel(&object, target), 1);
+    EXPECT_FALSE(QFile::exists(target));
+}
