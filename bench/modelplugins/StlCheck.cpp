@@ -7,9 +7,7 @@
 #include "core/ProgressCallback.h"
 #include "platform/ModuleLoader.h"
 
-#include <climits>
 #include <cstdio>
-#include <malloc.h>
 #include <string>
 
 int main(int argc, char** argv)
@@ -18,12 +16,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vesk_stl_check FILE.stl\n");
         return 2;
     }
-    // One check, one process: what a step frees (the exchange block after
-    // the conversion, the weld's tables) is kept for the next step's arrays
-    // instead of going back to the system and being faulted in afresh, a
-    // page at a time.
-    mallopt(M_MMAP_THRESHOLD, INT_MAX);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     HMODULE module = LoadModule(std::string(VESK_PLUGIN_DIR) + "/StlImport." + ModuleExtension());
     using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
     auto load = module ? reinterpret_cast<LoadModelFn>(GetExport(module, "LoadModel")) : nullptr;
