@@ -11,18 +11,12 @@
 //
 // Run: LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" bench/vesk_bench_models
 #include "core/QvModel.h"
+#include "bench/support/BenchScene.h"
 #include "scene/GlDisplayList.h"
-#include "scene/ManagerPickObject.h"
-#include "scene/ManagerRenderingObject.h"
-#include "scene/ManagerTemporaryObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -41,8 +35,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kWidth = CBenchScene::kWidth;
+constexpr int kHeight = CBenchScene::kHeight;
 
 float Height(double x, double y)
 {
@@ -110,18 +104,6 @@ int GridFor(std::int64_t triangles)
     return static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 2.0)));
 }
 
-double ResidentMiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // A model object with its one shape model (destroyed first: it reads the model's group).
 struct DrawnModel {
     std::unique_ptr<CRenderingObjectModel> model;
@@ -130,34 +112,9 @@ struct DrawnModel {
 
 // One context and framebuffer for every benchmark, the scene's managers and
 // one model per size.
-class Scene {
+class Scene : public CBenchScene {
 public:
-    Scene()
-    {
-        QSurfaceFormat format;
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        m_surface.setFormat(format);
-        m_surface.create();
-        m_context.setFormat(format);
-        m_context.create();
-        m_context.makeCurrent(&m_surface);
-        CGlDisplayList::WatchContext(&m_context);
-        m_fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight,
-                                                           QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo->bind();
-        m_picks = std::make_unique<CManagerPickObject>();
-        m_manager = std::make_unique<CManagerRenderingObject>();
-        m_overlays = std::make_unique<CManagerTemporaryObject>();
-    }
-
-    ~Scene()
-    {
-        m_models.clear();
-        m_overlays.reset();
-        m_manager.reset();
-        m_picks.reset();
-    }
+    ~Scene() { m_models.clear(); }
 
     DrawnModel& Model(std::int64_t triangles)
     {
@@ -168,7 +125,7 @@ public:
             drawn = std::make_unique<DrawnModel>();
             drawn->model = std::make_unique<CRenderingObjectModel>(MakeHeightField(GridFor(triangles)).release());
             drawn->shape = std::make_unique<CRenderingObjectGeometricModel>(
-                drawn->model->GetModel()->Groups[0].get(), *m_manager->GetGeometricDefault());
+                drawn->model->GetModel()->Groups[0].get(), *Manager().GetGeometricDefault());
             drawn->model->AddChild(drawn->shape.get());
         }
         return *drawn;
@@ -194,12 +151,6 @@ public:
     }
 
 private:
-    QOffscreenSurface m_surface;
-    QOpenGLContext m_context;
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
-    std::unique_ptr<CManagerPickObject> m_picks;
-    std::unique_ptr<CManagerRenderingObject> m_manager;
-    std::unique_ptr<CManagerTemporaryObject> m_overlays;
     std::map<std::int64_t, std::unique_ptr<DrawnModel>> m_models;
 };
 

@@ -17,17 +17,11 @@
 #include "../nc/NcProgramGenerator.h"
 #include "core/NcReader.h"
 #include "core/QvNcCodePtrArray.h"
+#include "bench/support/BenchScene.h"
 #include "scene/GlDisplayList.h"
-#include "scene/ManagerPickObject.h"
-#include "scene/ManagerRenderingObject.h"
-#include "scene/ManagerTemporaryObject.h"
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -40,12 +34,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kWidth = CBenchScene::kWidth;
+constexpr int kHeight = CBenchScene::kHeight;
 
 // The generated program of `lines` lines, written on first use.
 std::string ProgramFile(std::size_t lines)
@@ -91,46 +84,15 @@ struct VertexArrayPlan {
     void EndStrip() {}
 };
 
-double ResidentMiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // One context and framebuffer for every benchmark, the scene's managers and
 // one tool path per program size.
-class Scene {
+class Scene : public CBenchScene {
 public:
-    Scene()
-    {
-        QSurfaceFormat format;
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        m_surface.setFormat(format);
-        m_surface.create();
-        m_context.setFormat(format);
-        m_context.create();
-        m_context.makeCurrent(&m_surface);
-        CGlDisplayList::WatchContext(&m_context);
-        m_fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight,
-                                                           QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo->bind();
-        m_picks = std::make_unique<CManagerPickObject>();
-        m_manager = std::make_unique<CManagerRenderingObject>();
-        m_overlays = std::make_unique<CManagerTemporaryObject>();
-    }
-
     CRenderingObjectToolPath& Path(std::size_t codes)
     {
         std::unique_ptr<CRenderingObjectToolPath>& path = m_paths[codes];
         if (!path) {
-            path = std::make_unique<CRenderingObjectToolPath>(*m_manager->GetToolPathDefault());
+            path = std::make_unique<CRenderingObjectToolPath>(*Manager().GetToolPathDefault());
             const std::string file = ProgramFile(codes);
             if (file.empty() || LoadNcFile(file.c_str(), &path->GetCodes(), nullptr) != 1)
                 std::fprintf(stderr, "cannot make or read the program of %zu lines\n", codes);
@@ -157,12 +119,6 @@ public:
     }
 
 private:
-    QOffscreenSurface m_surface;
-    QOpenGLContext m_context;
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
-    std::unique_ptr<CManagerPickObject> m_picks;
-    std::unique_ptr<CManagerRenderingObject> m_manager;
-    std::unique_ptr<CManagerTemporaryObject> m_overlays;
     std::map<std::size_t, std::unique_ptr<CRenderingObjectToolPath>> m_paths;
 };
 

@@ -1,0 +1,44 @@
+#include "BenchScene.h"
+
+#include "scene/GlDisplayList.h"
+
+#include <QSurfaceFormat>
+#include <cstdio>
+#include <unistd.h>
+
+double ResidentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+CBenchScene::CBenchScene()
+{
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    m_surface.setFormat(format);
+    m_surface.create();
+    m_context.setFormat(format);
+    m_context.create();
+    m_context.makeCurrent(&m_surface);
+    CGlDisplayList::WatchContext(&m_context);
+    m_fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
+    m_fbo->bind();
+    m_picks = std::make_unique<CManagerPickObject>();
+    m_manager = std::make_unique<CManagerRenderingObject>();
+    m_overlays = std::make_unique<CManagerTemporaryObject>();
+}
+
+CBenchScene::~CBenchScene()
+{
+    m_overlays.reset();
+    m_manager.reset();
+    m_picks.reset();
+}
