@@ -253,6 +253,22 @@ void CMainFrame::ConnectCommands()
     for (const auto& [id, bar] : BarCommands())
         handle(id, bar, [bar] { bar->setVisible(!bar->isVisible()); });
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);
+    // The view's own commands; their marks follow the view's state whenever
+    // a menu opens and after each command.
+    const auto markViewCommands = [this] {
+        for (const auto& [id, action] : m_actions)
+            if (const std::optional<bool> checked = m_view->CommandChecked(id))
+                action->setChecked(*checked);
+    };
+    for (const int id : CVesk3DView::ViewCommandIds())
+        if (m_actions.count(id))
+            handle(id, this, [this, id, markViewCommands] {
+                m_view->RunCommand(id);
+                markViewCommands();
+            });
+    for (QMenu* menu : findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, markViewCommands);
+    markViewCommands();
 }
 
 std::array<std::pair<int, QWidget*>, 6> CMainFrame::BarCommands() const

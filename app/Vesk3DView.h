@@ -7,10 +7,13 @@
 #include "scene/OpenGLUtilView.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CPickInformation;
 class CPickObject;
@@ -87,6 +90,28 @@ public:
     void OnDropFiles(const QStringList& paths);
     // Queues the command-line open (the application does it once).
     void PostOpenCommandLine();
+
+    // The main menu's commands that the view runs itself, by command id.
+    static std::vector<int> ViewCommandIds();
+    void RunCommand(int id);
+    // The mark of a view command (check or radio), or nullopt when it has none.
+    std::optional<bool> CommandChecked(int id) const;
+    void OnFileCloseAll();
+    void OnViewAdjust();
+    // 0 to 5: top, bottom, front, back, left, right.
+    void OnStandardView(int view);
+    void OnSaveViewState(int slot);
+    void OnRestoreViewState(int slot);
+    // Switch 0 to 9: axis point, line, label; shape model point, line, face,
+    // label; tool path point, line, label.
+    static std::uint8_t& DrawingSwitch(int index);
+    void OnToggleDrawingSwitch(int index);
+    void OnPickPointOnElement();
+    // The view's picture to the clipboard; false (clipboard untouched) when
+    // there is no picture.
+    bool OnCapture();
+    // The view's last frame, opaque, 24 bits per pixel, top row first.
+    QImage CaptureImage();
 
     const CPluginHost& Plugins() const { return m_plugins; }
     QDialog*& ToolDialogSlot(ToolDialog which) { return m_toolDialogs[which]; }
