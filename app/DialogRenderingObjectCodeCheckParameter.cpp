@@ -1,0 +1,50 @@
+#include "DialogRenderingObjectCodeCheckParameter.h"
+
+#include "DataExchange.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CDialogRenderingObjectCodeCheckParameter::CDialogRenderingObjectCodeCheckParameter(QWidget* parent)
+    : QDialog(parent), m_nameLabel(new QLabel(this)), m_valueEdit(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("基準値"));
+    m_nameLabel->setObjectName(QStringLiteral("c1241"));
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_valueEdit->setObjectName(QStringLiteral("c1188"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("c1"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cancel->setObjectName(QStringLiteral("c2"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_nameLabel, 0, 0);
+    layout->addWidget(m_valueEdit, 0, 1);
+    layout->addWidget(ok, 0, 2);
+    layout->addWidget(cancel, 1, 2);
+}
+
+bool CDialogRenderingObjectCodeCheckParameter::UpdateData(bool saveAndValidate)
+{
+    if (!saveAndValidate)
+        m_nameLabel->setText(ReferenceValueName);
+    return DDX_Text(m_valueEdit, ReferenceValue, saveAndValidate);
+}
+
+void CDialogRenderingObjectCodeCheckParameter::showEvent(QShowEvent* event)
+{
+    UpdateData(false);
+    QDialog::showEvent(event);
+}
+
+void CDialogRenderingObjectCodeCheckParameter::accept()
+{
+    if (UpdateData(true))
+        QDialog::accept();
+}
