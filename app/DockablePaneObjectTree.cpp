@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 #include "DialogRenderingObjectCodeCheck.h"
+#include "DialogRenderingObjectCodeList.h"
 #include "MainFrame.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObject.h"
@@ -104,6 +105,7 @@ void CDockablePaneObjectTree::ConnectCommands()
     handle(TreeCommandId::Close, onTree([](Tree& t) { t.DeleteSelectedItems(); }, true));
     handle(TreeCommandId::CloseAll, &CDockablePaneObjectTree::OnCloseAll);
     handle(TreeCommandId::CodeCheck, &CDockablePaneObjectTree::OpenToolPathDialog<CDialogRenderingObjectCodeCheck>);
+    handle(TreeCommandId::CodeList, &CDockablePaneObjectTree::OpenToolPathDialog<CDialogRenderingObjectCodeList>);
 }
 
 QAction* CDockablePaneObjectTree::Action(int id) const

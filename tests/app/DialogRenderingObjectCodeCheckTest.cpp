@@ -185,7 +185,9 @@ TEST_F(CodeCheckDialog, ACheckWithoutValueShowsNAAndIgnoresDoubleClick)
         }
     });
     QWidget* viewport = dialog->List()->viewport();
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, dialog->List()->visualRect(dialog->List()->model()->index(0, 0)).center());
+    const QPoint at = dialog->List()->visualRect(dialog->List()->model()->index(0, 0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::qWait(400);
     EXPECT_FALSE(appeared);
 }

@@ -23,6 +23,7 @@ protected:
         ASSERT_TRUE(App().InitInstance());
         ASSERT_TRUE(WaitFor([this] { return View().isVisible(); }));
         ASSERT_TRUE(dir.isValid());
+        View().ShowCodeListAfterImport = 0;  // the profile may hold another suite's choice
     }
     void TearDown() override
     {
