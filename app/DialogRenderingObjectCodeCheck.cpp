@@ -1,6 +1,7 @@
 #include "DialogRenderingObjectCodeCheck.h"
 
 #include "DialogRenderingObjectCodeCheckParameter.h"
+#include "DialogButtons.h"
 #include "MainFrame.h"
 #include "ReportList.h"
 #include "scene/DisplayObject.h"
@@ -52,14 +53,6 @@ private:
     CRenderingObjectToolPath& m_toolPath;
     int m_rows;  // the entries present when the dialog opened
 };
-
-QPushButton* CommandButton(int id, const char* text, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QStringLiteral("c%1").arg(id));
-    button->setAutoDefault(false);  // Enter never presses a button of this dialog
-    return button;
-}
 
 }  // namespace
 

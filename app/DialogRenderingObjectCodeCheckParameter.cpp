@@ -1,6 +1,7 @@
 #include "DialogRenderingObjectCodeCheckParameter.h"
 
 #include "DataExchange.h"
+#include "DialogButtons.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,14 +15,7 @@ CDialogRenderingObjectCodeCheckParameter::CDialogRenderingObjectCodeCheckParamet
     m_nameLabel->setObjectName(QStringLiteral("c1241"));
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_valueEdit->setObjectName(QStringLiteral("c1188"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("c1"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("c2"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_nameLabel, 0, 0);

@@ -1,6 +1,7 @@
 #include "DialogRenderingObjectCodeList.h"
 
 #include "DialogRenderingObjectCodeListSetting.h"
+#include "DialogButtons.h"
 #include "MainFrame.h"
 #include "ReportList.h"
 #include "platform/CodePage.h"
@@ -88,14 +89,6 @@ QIcon SymbolIcon(StepSymbol symbol)
         break;
     }
     return QIcon(pixmap);
-}
-
-QPushButton* CommandButton(int id, const char* text, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QStringLiteral("c%1").arg(id));
-    button->setAutoDefault(false);  // Enter never presses a button of this dialog
-    return button;
 }
 
 // A button that shows its symbol in place of its text.

@@ -1,6 +1,7 @@
 #include "DialogRenderingObjectCodeListSetting.h"
 
 #include "DataExchange.h"
+#include "DialogButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,14 +31,7 @@ CDialogRenderingObjectCodeListSetting::CDialogRenderingObjectCodeListSetting(QWi
 {
     setWindowTitle(QStringLiteral("コードリスト設定"));
     m_unitCombo->addItems({QStringLiteral("行"), QStringLiteral("非切削-切削区間"), QStringLiteral("切削-非切削区間")});
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("c1"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("c2"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label("更新間隔：", this), 0, 0);
