@@ -67,6 +67,8 @@ inline constexpr int FileImport = 32816;
 namespace TreeCommandId {
 inline constexpr int Close = 32819;
 inline constexpr int CloseAll = 32820;
+inline constexpr int CodeCheck = 32821;
+inline constexpr int CodeList = 32822;
 inline constexpr int CollapseAll = 32823;
 inline constexpr int ExpandAll = 32824;
 inline constexpr int ToggleCheckAll = 32835;

@@ -1,6 +1,8 @@
 #include "DockablePaneObjectTree.h"
 
 #include "CommandTable.h"
+#include "DialogRenderingObjectCodeCheck.h"
+#include "DialogRenderingObjectCodeList.h"
 #include "MainFrame.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObject.h"
@@ -102,6 +104,8 @@ void CDockablePaneObjectTree::ConnectCommands()
     handle(TreeCommandId::CollapseAll, onTree([](Tree& t) { t.ExpandAll(Tree::TVE_COLLAPSE); }, false));
     handle(TreeCommandId::Close, onTree([](Tree& t) { t.DeleteSelectedItems(); }, true));
     handle(TreeCommandId::CloseAll, &CDockablePaneObjectTree::OnCloseAll);
+    handle(TreeCommandId::CodeCheck, &CDockablePaneObjectTree::OpenToolPathDialog<CDialogRenderingObjectCodeCheck>);
+    handle(TreeCommandId::CodeList, &CDockablePaneObjectTree::OpenToolPathDialog<CDialogRenderingObjectCodeList>);
 }
 
 QAction* CDockablePaneObjectTree::Action(int id) const
@@ -148,6 +152,14 @@ void CDockablePaneObjectTree::OnContextMenu(const QPoint& globalPos)
             menu.addAction(m_actions.at(entry.Id));
     }
     menu.exec(globalPos);
+}
+
+template <class Dialog> void CDockablePaneObjectTree::OpenToolPathDialog()
+{
+    CTreeCtrlRenderingObject* tree = Tree();
+    CRenderingObject* object = tree ? CTreeCtrlRenderingObject::GetObject(tree->currentItem()) : nullptr;
+    if (object && object->GetType() == ROT_TOOLPATH)
+        OpenRenderingObjectDialog<Dialog>(object, this);
 }
 
 void CDockablePaneObjectTree::OnCloseAll()

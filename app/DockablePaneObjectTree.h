@@ -32,6 +32,8 @@ private:
     void ConnectCommands();
     int SelectedObjectType() const;
     void OnCloseAll();
+    // Opens (or brings forward) a per-object dialog for the selected tool path.
+    template <class Dialog> void OpenToolPathDialog();
 
     std::map<int, QAction*> m_actions;  // the commands of menu 405 by id
 };

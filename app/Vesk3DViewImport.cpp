@@ -2,9 +2,12 @@
 // ImportFile and every model leaves it through ExportModel.
 #include "Vesk3DView.h"
 
+#include "CommandTable.h"
 #include "DialogProgress.h"
+#include "DockablePaneObjectTree.h"
 #include "ExportTarget.h"
 #include "FileDialogFilter.h"
+#include "MainFrame.h"
 #include "ProgressCallback.h"
 #include "UserMessage.h"
 #include "Vesk3DApp.h"
@@ -205,9 +208,12 @@ int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path
 
 bool CVesk3DView::IsTreeMissing() const { return !CManagerRenderingObject::GetInstance()->Tree; }
 
-// The NC code list does not exist in this program yet: the setting is kept
-// and read, and opening the list is this one call.
-void CVesk3DView::OpenCodeListAfterImport() {}
+// The new tool path is the tree's selected item: the tree's own command opens its list.
+void CVesk3DView::OpenCodeListAfterImport()
+{
+    if (CMainFrame* frame = CVesk3DApp::Instance()->MainFrame(); frame && frame->ObjectTreePane())
+        frame->ObjectTreePane()->Action(TreeCommandId::CodeList)->trigger();
+}
 
 bool CVesk3DView::IsTreeEmpty() const
 {
