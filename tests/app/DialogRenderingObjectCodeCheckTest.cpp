@@ -10,9 +10,11 @@
 #include "scene/DisplayObject.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -232,4 +234,28 @@ TEST_F(CodeCheckDialog, TheTreeCommandOpensOneDialogPerToolPath)
     Flush();
     EXPECT_EQ(Tree().topLevelItemCount(), 1);
     EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(CodeCheckDialog, RightClickOffersTheReferenceValueOnlyForChecksThatTakeOne)
+{
+    // The menu's texts when a right click on `row` shows one, else empty.
+    const auto menuFor = [&](int row) {
+        dialog->List()->SelectRow(row);
+        QStringList texts;
+        QTimer::singleShot(200, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                texts << menu->title();
+                for (QAction* action : menu->actions())
+                    texts << action->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog->List()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(dialog->List()->viewport(), &click);
+        QTest::qWait(300);
+        return texts;
+    };
+    EXPECT_EQ(menuFor(0), QStringList({QStringLiteral("[NcCodeCheck]"), QStringLiteral("基準値...")}));
+    path->GetCheckEntries()[0].ReferenceValueName.clear();
+    EXPECT_TRUE(menuFor(0).isEmpty());
 }
