@@ -92,9 +92,8 @@ void CVesk3DView::OnDestroy()
     CManagerPickObject::GetInstance()->LoadSaveSettings(true);
     CManagerTemporaryObject::GetInstance()->LoadSaveSettings(true);
     m_plugins.UnloadPlugins();
-    // The template outlives the modules: it must not point into them.
-    for (NcCodeCheckEntry& entry : CManagerRenderingObject::GetInstance()->GetToolPathDefault()->GetCheckEntries())
-        entry.CheckNcCode = nullptr;
+    // The template outlives the modules: the entries made for them go with them.
+    CManagerRenderingObject::GetInstance()->GetToolPathDefault()->GetCheckEntries().clear();
 }
 
 // The pick-decision, view-form and rotate-slider dialogs live in the view,

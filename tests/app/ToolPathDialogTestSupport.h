@@ -29,9 +29,6 @@ protected:
     {
         App().MainFrame()->close();
         App().ExitInstance();
-        // The template lives as long as the process; the next view appends
-        // the checks of its own plug-ins again.
-        CManagerRenderingObject::GetInstance()->GetToolPathDefault()->GetCheckEntries().clear();
     }
     static CVesk3DApp& App() { return *CVesk3DApp::Instance(); }
     static CVesk3DView& View() { return *App().MainFrame()->GetActiveView(); }

@@ -171,6 +171,7 @@ TEST_F(View, NcCheckEntriesExistBeforeTheirReferenceValuesAreRead)
     const QString valueName = checks[withValue].name + QLatin1Char('_') + checks[withValue].label;
     const double stored = checks[withValue].defaultReference + 2.5;
     Stop();
+    EXPECT_TRUE(entries.empty());  // no entry outlives the modules it points into
 
     CSettingsProfile(QStringLiteral("RenderingObjectToolPath-ToolPathDefault")).WriteReal(valueName, stored);
     const std::size_t second = entries.size();
