@@ -202,6 +202,21 @@ TEST_F(ViewMouse, ARightClickOnAToolPathPicksItsCodeInTheSelectionMode)
     EXPECT_EQ(pick.GetInformation().names[3], 0u);
 }
 
+TEST_F(ViewMouse, APointModeWithPointOnElementTakesThePointUnderTheCursor)
+{
+    Picks().SetPickMode(PM::PM_MEASURE_COORDINATE);
+    RightClick(m_onPath);
+    ASSERT_EQ(Picks().GetPicks().GetSize(), 1u);
+    const CPickObject& pick = Picks().GetPicks()[0];
+    ASSERT_NE(pick.GetExactPoint(), nullptr);
+    TQvVector3f point;
+    ASSERT_TRUE(pick.GetPoint(point));
+    // Under the cursor, half way along the line as seen, within a pixel or
+    // two (a pixel is 0.1).
+    EXPECT_NEAR(point.x, 5.0f, 0.25f);
+    EXPECT_NEAR(point.y, 10.0f, 0.25f);
+}
+
 TEST_F(ViewMouse, ARightClickOnEmptySpaceOpensTheContextMenuInEveryMode)
 {
     for (int mode : {PM::PM_NONE, PM::PM_SELECT, PM::PM_MEASURE_DISTANCE}) {
