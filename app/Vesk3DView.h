@@ -178,4 +178,57 @@ private:
     QElapsedTimer m_commandLineWait;
     bool m_commandLineStalled = false;
     bool m_openAfterPaint = false;
+
+    // The hand on the scene: buttons, wheel, moves, double clicks, keys, the
+    // context menu and the choice among the hits of a right click.
+public:
+    // Set by a left or middle press or release, a wheel turn and a move while
+    // tracking; cleared by a right press. A right release picks or opens the
+    // context menu only while it is clear.
+    bool MouseMoved = false;
+    // The embedded pick-decision dialog; not owned, null until it exists.
+    QDialog* PickDecisionDialog = nullptr;
+
+    // Positions are client device pixels with y down; a button press names
+    // the other button when it is held too.
+    void OnLButtonDown(bool rightHeld, int x, int y);
+    void OnMButtonDown(int x, int y);
+    void OnRButtonDown(bool leftHeld, int x, int y);
+    void OnButtonUp();
+    void OnRButtonUp(int x, int y, const QPoint& globalPos);
+    void OnMouseMove(int x, int y);
+    // delta: the signed wheel distance, 120 a notch.
+    void OnMouseWheel(int delta, int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    // key: a Qt key; keypad: the key came from the numeric keypad. False for
+    // a key the view does not use.
+    bool OnKeyDown(int key, bool keypad);
+    void OnContextMenu(const QPoint& globalPos);
+
+    void ProcessPickHits(std::vector<CPickInformation>& hits, int x, int y) override;
+    // Nearer first; at equal depth whole objects before elements, elements by
+    // kind, whole objects by id.
+    static bool ComparePickInformation(const CPickInformation& a, const CPickInformation& b);
+    // Adds the whole-object records of model and tool-path elements, keeps the
+    // records `filter` admits, sorts them and drops the duplicates.
+    static void ReduceHits(std::vector<CPickInformation>& hits, int filter);
+    // Attaches the point of the picked element under the window point (y up):
+    // 1 when one was attached.
+    int MakePointOnElementDisplay(CPickObject* pick, int x, int y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void StartTracking(int button, int x, int y);
+    void ConfirmToolDialogByMiddleButton();
+    void StepCandidate(int delta);
+    std::unique_ptr<CPickObject> ResolveHit(const CPickInformation& hit);
+    void DecideAmongHits(std::vector<CPickInformation>& hits, int x, int y);
+    bool IsDecisionDialogVisible() const;
 };
