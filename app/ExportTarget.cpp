@@ -19,9 +19,7 @@ quint64 InodeOf(const QString& path)
 
 QString ExportTargetName(const QString& path, const QString& defaultExtension)
 {
-    if (!QFileInfo(path).suffix().isEmpty() || QFileInfo(path).fileName().endsWith(u'.'))
-        return path;
-    return path + defaultExtension;
+    return QFileInfo(path).fileName().contains(u'.') ? path : path + defaultExtension;
 }
 
 bool CanWriteExportTarget(const QString& path)

@@ -131,10 +131,14 @@ bool CVesk3DView::IsNcImport(const QFileInfo& file, int filterIndex) const
         return filterIndex == 3 + ListedRecordCount(m_plugins.Loaders());
     if (AnyExtNcFile)
         return true;
-    const QString suffix = file.suffix();
-    const QString extension = suffix.isEmpty() && !file.fileName().endsWith(u'.') ? QString() : u'.' + suffix;
+    // The extension with its dot, as the list keeps it; none without a dot.
+    const QString name = file.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QString extension = name.mid(dot);
     for (const QString& nc : NcExtensions)
-        if (!extension.isEmpty() && nc.compare(extension, Qt::CaseInsensitive) == 0)
+        if (nc.compare(extension, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
