@@ -8,14 +8,17 @@
 #include "Vesk3DView.h"
 #include "core/ProductEdition.h"
 #include "scene/ManagerRenderingObject.h"
+#include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -26,6 +29,8 @@ constexpr int kRenderingObjectMenu = 2;
 constexpr int kAnalysisMenu = 5;
 constexpr int kRenderingObjectToolBar = 1;
 constexpr int kAnalysisToolBar = 3;
+// How soon a close from outside looks again after cancelling what blocked it.
+constexpr int kCloseRetryMs = 20;
 
 QStringList LocalFiles(const QMimeData* data)
 {
@@ -336,11 +341,32 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainFrame::CloseOnRequest()
+{
+    if (m_destroyed)
+        return;
+    QWidget* blocking = QApplication::activePopupWidget();
+    if (!blocking)
+        blocking = QApplication::activeModalWidget();
+    if (!blocking) {
+        close();
+        return;
+    }
+    // A question answered with its cancel, a file dialog cancelled, a load
+    // or save asked to cancel.
+    if (auto* dialog = qobject_cast<QDialog*>(blocking))
+        dialog->reject();
+    else
+        blocking->close();
+    QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::CloseOnRequest);
+}
+
 void CMainFrame::DestroyWindow()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    const CSettingsProfileBatch batch;
     // The tree goes first and with it every object of the files (each closes
     // its own dialogs and withdraws its picks).
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
@@ -351,4 +377,6 @@ void CMainFrame::DestroyWindow()
         dialog->DestroyWindow();
     if (m_view)
         m_view->OnDestroy();
+    if (const CVesk3DApp* app = CVesk3DApp::Instance())
+        app->SaveStdProfileSettings();
 }

@@ -2,12 +2,14 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "TerminationSignals.h"
 #include "UserMessage.h"
 #include "Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/SettingsProfile.h"
 #include "scene/Vesk3DManagerPickObject.h"
 
 #include <QDesktopServices>
@@ -18,8 +20,10 @@
 #include <clocale>
 
 namespace {
+
 constexpr int kRecentFileCount = 5;
-}
+
+}  // namespace
 
 CVesk3DApp::CVesk3DApp(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -57,13 +61,30 @@ bool CVesk3DApp::InitInstance()
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
         m_mainFrame->PostOpenCommandLine();
+    m_terminationSignals = std::make_unique<CTerminationSignals>();
+    connect(m_terminationSignals.get(), &CTerminationSignals::Received, m_mainFrame.get(),
+            &CMainFrame::CloseOnRequest);
     return true;
 }
 
 void CVesk3DApp::ExitInstance()
 {
-    SaveStdProfileSettings();
+    m_terminationSignals.reset();
     m_mainFrame.reset();
+}
+
+bool CVesk3DApp::event(QEvent* event)
+{
+    if (event->type() == QEvent::Quit && m_mainFrame && m_mainFrame->isVisible()) {
+        m_mainFrame->CloseOnRequest();
+        // A window that must first wait for a dialog to go quits the program
+        // when it closes (the last window closed).
+        if (m_mainFrame->isVisible()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QApplication::event(event);
 }
 
 void CVesk3DApp::LoadStdProfileSettings()
@@ -74,8 +95,8 @@ void CVesk3DApp::LoadStdProfileSettings()
 
 void CVesk3DApp::SaveStdProfileSettings() const
 {
-    QSettings settings;
-    m_recentFiles.WriteList(settings);
+    const CSettingsProfileBatch batch;  // joins the main window's when it closes
+    m_recentFiles.WriteList(*CSettingsProfileBatch::Current());
 }
 
 QStringList CVesk3DApp::CommandLineFiles() const { return arguments().mid(1); }
