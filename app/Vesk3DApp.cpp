@@ -15,6 +15,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QUrl>
 #include <clocale>
@@ -22,6 +24,15 @@
 namespace {
 
 constexpr int kRecentFileCount = 5;
+
+// The faces the settings and the texts name are Windows faces; each is drawn
+// with an installed face of the same kind (fixed or proportional pitch), the
+// stored names staying as they are.
+void MapJapaneseFaces()
+{
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
 
 }  // namespace
 
@@ -40,6 +51,11 @@ CVesk3DApp::CVesk3DApp(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(VESK_VERSION));
     Q_INIT_RESOURCE(app);
     setWindowIcon(QIcon(QStringLiteral(":/app/Vesk3D.xpm")));
+    MapJapaneseFaces();
+    // Qt's own texts (file dialogs, standard buttons, edit menus) in Japanese,
+    // like the rest of the program.
+    if (m_qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
 }
 
 CVesk3DApp::~CVesk3DApp() = default;
@@ -57,6 +73,8 @@ bool CVesk3DApp::InitInstance()
         return false;
     }
     m_mainFrame->show();
+    // The view is the active view: its keys work before it is first clicked.
+    m_mainFrame->GetActiveView()->setFocus(Qt::OtherFocusReason);
     if (m_materialLibrary->Presets.empty())
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())

@@ -5,6 +5,7 @@
 #include "RecentFileList.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <memory>
 
 class CMainFrame;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<CManagerMaterialLibrary> m_materialLibrary;
     std::unique_ptr<CManagerTemporaryObject> m_temporaryObjectManager;
     CRecentFileList m_recentFiles;
+    QTranslator m_qtTranslator;  // Qt's own texts, installed when found
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CTerminationSignals> m_terminationSignals;  // while the window runs
 };

@@ -234,6 +234,8 @@ void CVesk3DView::FinishImport(bool treeWasEmpty)
     }
     FitDepthRange();
     update();
+    // The keys turn and zoom the new scene, wherever the focus was before.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CVesk3DView::OnFileImport()
