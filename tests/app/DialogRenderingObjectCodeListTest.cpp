@@ -226,6 +226,41 @@ TEST_F(CodeListDialog, AutomaticPlayRunsOnTheTimerUntilTheLastCode)
     EXPECT_EQ(path->GetDrawEnd(), stoppedAt);
 }
 
+TEST_F(CodeListDialog, ClosingTheListOrItsToolPathDuringPlayEndsThePlay)
+{
+    // A play of 10 ms steps that lasts long after the list or the path goes;
+    // the closed list lives on until its deletion is processed.
+    const auto play = [this] {
+        dialog->UpdateInterval = 0.01;
+        dialog->UpdateUnit = CLSU_LINE;
+        Button(1114)->click();
+        ASSERT_EQ(dialog->GetAutoStepMode(), 1);
+        ASSERT_TRUE(WaitFor([this] { return path->GetDrawEnd() >= 3; }));
+    };
+    OpenFor(Lines(5000));
+    play();
+    QPointer<Dialog> closed = dialog;
+    dialog->close();
+    EXPECT_EQ(closed->GetAutoStepMode(), 0);
+    const std::uint32_t end = path->GetDrawEnd();
+    WaitFor([] { return false; }, 60);
+    EXPECT_EQ(path->GetDrawEnd(), end);
+    Flush();
+    EXPECT_TRUE(closed.isNull());
+
+    dialog = static_cast<Dialog*>(OpenRenderingObjectDialog<Dialog>(path, App().MainFrame()->ObjectTreePane()));
+    play();
+    QPointer<Dialog> orphan = dialog;
+    Tree().SelectItem(Tree().topLevelItem(0));
+    ASSERT_TRUE(Tree().DeleteSelectedItems());  // "閉じる" in the tree
+    ASSERT_FALSE(orphan.isNull());
+    EXPECT_EQ(orphan->GetAutoStepMode(), 0);
+    WaitFor([] { return false; }, 60);  // a due tick would step the freed path
+    EXPECT_FALSE(orphan->Step(true));
+    Flush();
+    EXPECT_TRUE(orphan.isNull());
+}
+
 TEST_F(CodeListDialog, AFirstStepThatReachesTheEndStartsNoTimer)
 {
     OpenFor(kRuns);
