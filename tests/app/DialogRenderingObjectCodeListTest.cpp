@@ -88,6 +88,15 @@ TEST_F(CodeListDialog, OpensWithOneRowPerCodeTheDefaultsAndTheStateAtEnd)
     EXPECT_EQ(Buttons(), kAtEnd);
 }
 
+TEST_F(CodeListDialog, ColumnsShowLongCodesWhole)
+{
+    OpenFor({QStringLiteral("G17 G90 G00 X0 Y0"), QStringLiteral("G03 X50000 Y0 I-1000 J0 F100")});
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 0, dialog->CellText(1, 0)));
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 0, QString::asprintf("%5d", 99999)));
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 1, dialog->CellText(1, 1)));
+    EXPECT_EQ(dialog->CellText(1, 1), QStringLiteral("G03 X50000 Y0 I-1000 J0 F100"));
+}
+
 TEST_F(CodeListDialog, RowsOutsideTheRangeAreGrey)
 {
     OpenFor(kRuns);
