@@ -95,7 +95,7 @@ void CMainFrame::CreateActions()
                 continue;
             QAction* action = MakeCommandAction(*FindCommand(entry.Id), this);
             m_actions[entry.Id] = action;
-            addAction(action);  // its key works while any window of the program is active
+            addAction(action);  // its key works anywhere in the window and in its tool dialogs
         }
     };
     addCommands(addCommands, MainMenuLayout());

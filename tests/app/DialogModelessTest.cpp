@@ -14,6 +14,7 @@
 #include "scene/ManagerTemporaryObject.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -153,6 +154,47 @@ TEST(DialogModelessKeys, MainWindowKeysWorkInsideAToolDialog)
             box->close();
         });
     EXPECT_EQ(message, QStringLiteral("ヘルプファイルが見つかりませんでした。"));
+    dialog->DestroyWindow();
+    frame.close();
+    CVesk3DApp::Instance()->ExitInstance();
+}
+
+TEST(DialogModelessKeys, TheFramesCommandRunsAndTheFocusedFieldStillGetsTheKey)
+{
+    ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+    CMainFrame& frame = *CVesk3DApp::Instance()->MainFrame();
+    CVesk3DView& view = *frame.GetActiveView();
+    QDialog* slot = nullptr;
+    int destroyed = 0;
+    TestDialog* dialog = OpenModelessDialog<TestDialog>(slot, &view, destroyed);
+    auto* report = new QLineEdit(QStringLiteral("体積 = 12.5000"), dialog);
+    report->setReadOnly(true);
+    report->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+    // Ctrl+C: the view's capture goes to the clipboard, then the field copies its selection over it.
+    report->setFocus();
+    report->selectAll();
+    int clipboardChanges = 0;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, dialog, [&] { ++clipboardChanges; });
+    QTest::keyClick(report, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("体積 = 12.5000"));
+    EXPECT_EQ(clipboardChanges, 2);
+
+    // Ctrl+Z: the top view, and the field undoes what was typed.
+    const auto matrix = [&] { return std::vector<float>(view.GetObjectMatrix(), view.GetObjectMatrix() + 16); };
+    view.OnStandardView(0);
+    const std::vector<float> top = matrix();
+    view.OnStandardView(2);
+    ASSERT_NE(matrix(), top);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("c1000"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(matrix(), top);
+    EXPECT_EQ(edit->text(), QStringLiteral("default"));
+
     dialog->DestroyWindow();
     frame.close();
     CVesk3DApp::Instance()->ExitInstance();
