@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "DockablePaneObjectTree.h"
 #include "QvDialogModeless.h"
+#include "ToggleIconEngine.h"
 #include "Vesk3DApp.h"
 #include "Vesk3DDoc.h"
 #include "Vesk3DView.h"
@@ -52,6 +53,14 @@ void RemoveLastActions(QWidget* widget, int count)
         if (last->isSeparator())
             delete last;
     }
+}
+
+// A toolbar command's picture (drawn for any size); a command that is
+// switched on and off shows its state on a highlight.
+QIcon CommandIcon(const QAction& action)
+{
+    const QIcon picture(QStringLiteral(":/app/%1.svg").arg(CommandIdOf(&action)));
+    return action.isCheckable() ? QIcon(new CToggleIconEngine(picture)) : picture;
 }
 
 bool IsAvailable(CommandEdition edition)
@@ -159,7 +168,7 @@ bool CMainFrame::CreateToolBars()
     for (const ToolBarLayout& layout : ToolBarLayouts()) {
         auto* toolBar = new QToolBar(QString::fromUtf8(layout.Caption), this);
         toolBar->setObjectName(QStringLiteral("c%1").arg(layout.ResourceId));
-        toolBar->setIconSize(QSize(16, 15));
+        toolBar->setIconSize(QSize(16, 16));
         toolBar->setAllowedAreas(Qt::AllToolBarAreas);
         for (const MenuEntry& button : layout.Buttons) {
             if (button.EntryKind == MenuEntry::Separator) {
@@ -167,7 +176,7 @@ bool CMainFrame::CreateToolBars()
                 continue;
             }
             QAction* action = m_actions.at(button.Id);
-            action->setIcon(QIcon(QStringLiteral(":/app/%1.xpm").arg(button.Id)));
+            action->setIcon(CommandIcon(*action));
             toolBar->addAction(action);
         }
         addToolBar(Qt::TopToolBarArea, toolBar);
