@@ -280,6 +280,9 @@ void CMainFrame::ConnectCommands()
                 m_view->RunCommand(id);
                 markViewCommands();
             });
+    for (const int id : CVesk3DView::ToolDialogCommandIds())
+        if (m_actions.count(id))
+            handle(id, m_view, [this, id] { m_view->RunToolDialogCommand(id); });
     for (QMenu* menu : findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, markViewCommands);
     markViewCommands();

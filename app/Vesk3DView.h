@@ -96,6 +96,9 @@ public:
     void RunCommand(int id);
     // The mark of a view command (check or radio), or nullopt when it has none.
     std::optional<bool> CommandChecked(int id) const;
+    // The main menu's commands that open a tool dialog, by command id.
+    static std::vector<int> ToolDialogCommandIds();
+    void RunToolDialogCommand(int id);
     void OnFileCloseAll();
     void OnViewAdjust();
     // 0 to 5: top, bottom, front, back, left, right.
