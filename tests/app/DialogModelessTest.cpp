@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "app/DialogRenderingObject.h"
 #include "app/FillControlColor.h"
+#include "app/ReportTextField.h"
 #include "app/MainFrame.h"
 #include "app/QvDialogModeless.h"
 #include "app/Vesk3DApp.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -167,20 +169,21 @@ TEST(DialogModelessKeys, TheFramesCommandRunsAndTheFocusedFieldStillGetsTheKey)
     QDialog* slot = nullptr;
     int destroyed = 0;
     TestDialog* dialog = OpenModelessDialog<TestDialog>(slot, &view, destroyed);
-    auto* report = new QLineEdit(QStringLiteral("体積 = 12.5000"), dialog);
-    report->setReadOnly(true);
+    QPlainTextEdit* report = MakeReportTextField(dialog);
+    ShowReportText(report, QStringLiteral("体積 = 12.5000\r\n面積 = 3.0000"));
     report->show();
     dialog->activateWindow();
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
 
-    // Ctrl+C: the view's capture goes to the clipboard, then the field copies its selection over it.
+    // Ctrl+C: the view's capture goes to the clipboard, then the report copies its selection over it.
     report->setFocus();
     report->selectAll();
-    int clipboardChanges = 0;
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, dialog, [&] { ++clipboardChanges; });
+    bool captured = false;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, dialog,
+                     [&] { captured = captured || !QGuiApplication::clipboard()->image().isNull(); });
     QTest::keyClick(report, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("体積 = 12.5000"));
-    EXPECT_EQ(clipboardChanges, 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("体積 = 12.5000\n面積 = 3.0000"));
+    EXPECT_TRUE(captured);
 
     // Ctrl+Z: the top view, and the field undoes what was typed.
     const auto matrix = [&] { return std::vector<float>(view.GetObjectMatrix(), view.GetObjectMatrix() + 16); };
