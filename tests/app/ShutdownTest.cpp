@@ -7,6 +7,7 @@
 #include "app/Vesk3DView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -33,22 +35,26 @@ public:
         inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), events);
     }
     ~FolderWatch() { close(m_fd); }
-    // The events for `name` since the last call, waiting at most `ms` for the first.
+    // The events for `name` since the last call; waits up to `ms` for a first one.
     int Count(const QString& name, int ms = 0)
     {
-        pollfd ready{m_fd, POLLIN, 0};
-        poll(&ready, 1, ms);
+        QElapsedTimer waited;
+        waited.start();
         int count = 0;
-        alignas(inotify_event) char buffer[8192];
-        ssize_t length;
-        while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
-            for (char* p = buffer; p < buffer + length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(p);
-                if (event->len > 0 && QFile::decodeName(event->name) == name)
-                    ++count;
-                p += sizeof(inotify_event) + event->len;
+        do {
+            pollfd ready{m_fd, POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(std::max<qint64>(0, ms - waited.elapsed())));
+            alignas(inotify_event) char buffer[8192];
+            ssize_t length;
+            while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
+                for (char* p = buffer; p < buffer + length;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(p);
+                    if (event->len > 0 && QFile::decodeName(event->name) == name)
+                        ++count;
+                    p += sizeof(inotify_event) + event->len;
+                }
             }
-        }
+        } while (count == 0 && waited.elapsed() < ms);
         return count;
     }
 
