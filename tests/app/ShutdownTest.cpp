@@ -193,6 +193,11 @@ TEST(ShutdownOfTheProgram, AViewerSentSigtermKeepsItsSettingsAndRecentFile)
     QProcess viewer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // Under the sanitizers: the viewer unloads the GL driver before it exits,
+    // so a leak report could not tell the driver's leaks from the program's
+    // (the suites check the program's in-process, the driver kept loaded).
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     viewer.setProcessEnvironment(environment);
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
     viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), {program});
