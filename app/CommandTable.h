@@ -89,9 +89,10 @@ std::span<const ToolBarLayout> ToolBarLayouts();
 // The object-tree pane's context menu (resource 405): sub-menus 0 to 4.
 std::span<const MenuEntry> ObjectTreeMenuLayout();
 
-// A new action for the command: text, key (application-wide, so tool
-// dialogs see the main window's keys too), checkable for check and radio
-// commands, the id as its data. Disabled until a handler enables it.
+// A new action for the command: text, key (a shortcut of the window the
+// action is added to; tool dialogs hand their keys on to it themselves, so
+// their widgets still get the keys), checkable for check and radio commands,
+// the id as its data. Disabled until a handler enables it.
 QAction* MakeCommandAction(const CommandInfo& command, QObject* parent);
 // The command id an action was made for, or 0.
 int CommandIdOf(const QAction* action);
