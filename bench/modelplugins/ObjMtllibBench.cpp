@@ -2,23 +2,15 @@
 // material file, once with 15,320 full materials and once with 72,223 bare
 // "newmtl" lines, beside the same OBJ file with a single "mtllib" line.
 // Reading the material file again for every line made this quadratic.
-#include "core/PluginModel.h"
-#include "core/ProgressCallback.h"
-#include "platform/ModuleLoader.h"
+#include "PluginBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
 
 constexpr int kMtllibLines = 2500;
 
@@ -34,8 +26,6 @@ class MtllibFiles {
 public:
     MtllibFiles()
     {
-        dir_ = fs::temp_directory_path() / ("vesk-mtllib-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
         std::ofstream full(Path("full.mtl"), std::ios::binary);
         for (int k = 0; k < 15320; ++k) {
             full << "newmtl " << MaterialName(k) << "\nKa 0.1 0.1 0.1\nKd 0.5 0.25 0.125\n"
@@ -49,9 +39,7 @@ public:
             WriteObj(std::string(mtl) + "-once.obj", std::string(mtl) + ".mtl", 1);
         }
     }
-    ~MtllibFiles() { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
 private:
     void WriteObj(const std::string& name, const std::string& mtl, int lines)
@@ -62,7 +50,7 @@ private:
         obj << "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nusemtl " << MaterialName(15319) << "\nf 1 2 3\n";
     }
 
-    fs::path dir_;
+    BenchFolder folder_{"vesk-mtllib-bench-"};
 };
 
 const MtllibFiles& Files()
@@ -73,16 +61,14 @@ const MtllibFiles& Files()
 
 void LoadObj(benchmark::State& state, const std::string& file)
 {
-    HMODULE module = LoadModule(std::string(VESK_PLUGIN_DIR) + "/ObjImport." + ModuleExtension());
-    auto load = reinterpret_cast<LoadModelFn>(GetExport(module, "LoadModel"));
+    Plugin plugin("ObjImport");
     std::string path = Files().Path(file);
     for (auto _ : state) {
         PluginModel block{};
-        if (!load || load(path.c_str(), nullptr, &block) != 1)
+        if (plugin.Load()(path.c_str(), nullptr, &block) != 1)
             state.SkipWithError("load failed");
         FreePluginModel(&block);
     }
-    FreeModule(module);
 }
 
 void RegisterAll()
