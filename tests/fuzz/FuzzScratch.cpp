@@ -7,12 +7,22 @@
 
 namespace {
 
+// Memory-backed where the system has it, unless TMPDIR says otherwise:
+// writing each input to a file system on disk would take most of a run.
+std::filesystem::path ScratchParent()
+{
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // Made once and never destroyed, so that the exit handler still has it; an
 // abnormal exit (a finding) leaves it behind with the input.
 const std::filesystem::path& ScratchFolder()
 {
     static const std::filesystem::path* folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vesk-fuzz-XXXXXX").string();
+        std::string pattern = (ScratchParent() / "vesk-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("vesk fuzz: no scratch folder");
             std::abort();
