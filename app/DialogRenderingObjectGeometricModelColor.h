@@ -1,0 +1,23 @@
+// "面の色": how a shape model's faces are coloured: single colour, material,
+// by draft angle or by area, with the page of each.
+#pragma once
+
+#include "DialogRenderingObjectColorScheme.h"
+
+class CRenderingObjectGeometricModel;
+
+class CDialogRenderingObjectGeometricModelColor : public CDialogRenderingObjectColorScheme {
+    Q_OBJECT
+public:
+    static constexpr int IDD = 359;
+    explicit CDialogRenderingObjectGeometricModelColor(CRenderingObject* object);
+
+protected:
+    // The mode; the single colour when its page's values are accepted; then
+    // the material, draft and area pages.
+    void ApplyScheme() override;
+    void OnDestroy() override;
+
+private:
+    CRenderingObjectGeometricModel* m_model;  // null when the object is no shape model, and once the window is gone
+};
