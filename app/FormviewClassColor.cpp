@@ -53,6 +53,9 @@ void CFormviewClassColor::AddRows(const char* heading)
         m_grid->addWidget(m_borderEdits[i], BorderRow(i), 3);
     }
     m_grid->addWidget(new QLabel(QStringLiteral("（以上、未満計算）"), this), ClassRow(0) + 1, 0, 1, 4);
+    // The rows keep together at the top left of a larger page area.
+    m_grid->setRowStretch(kFirstFreeRow + 1, 1);
+    m_grid->setColumnStretch(4, 1);
 }
 
 bool CFormviewClassColor::UpdateData(bool saveAndValidate)

@@ -17,6 +17,7 @@ CFormviewSingleColor::CFormviewSingleColor(int dialogId, ColorValue color, QWidg
     grid->addWidget(m_swatch, 0, 0, 3, 1);
     m_triad->AddTo(grid, 0, 1);
     grid->setRowStretch(3, 1);
+    grid->setColumnStretch(5, 1);
     m_triad->SetColor(color);
 }
 

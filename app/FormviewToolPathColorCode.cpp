@@ -26,12 +26,14 @@ CFormviewToolPathColorCode::CFormviewToolPathColorCode(CRenderingObjectToolPath*
     // Rows kept for codes to come: black boxes without controls.
     for (int row = 5; row < 9; ++row) {
         auto* box = new QFrame(this);
-        box->setFrameStyle(QFrame::Box | QFrame::Plain);
         box->setFixedSize(40, 20);
+        box->setAutoFillBackground(true);
+        box->setPalette(QPalette(Qt::black));
         grid->addWidget(new QLabel(QStringLiteral("(stock)"), this), row, 0);
         grid->addWidget(box, row, 1);
     }
     grid->setRowStretch(9, 1);
+    grid->setColumnStretch(3, 1);
     UpdateData(false);
 }
 
