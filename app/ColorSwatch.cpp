@@ -44,7 +44,8 @@ void ColorSwatch::mousePressEvent(QMouseEvent* event)
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         emit clicked();
@@ -52,8 +53,9 @@ void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
 
 bool AskColor(ColorValue& color)
 {
-    const QColor chosen = QColorDialog::getColor(QColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF),
-                                                 nullptr, QString(), QColorDialog::DontUseNativeDialog);
+    const QColor chosen =
+        QColorDialog::getColor(QColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF), nullptr,
+                               QString(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return false;
     color = MakeColorValue(chosen.red(), chosen.green(), chosen.blue());

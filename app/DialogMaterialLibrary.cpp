@@ -7,7 +7,8 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-CDialogMaterialLibrary::CDialogMaterialLibrary(QWidget* parent) : QDialog(parent), m_list(new QComboBox(this))
+CDialogMaterialLibrary::CDialogMaterialLibrary(QWidget* parent)
+    : QDialog(parent), m_list(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("物質ライブラリ"));
     m_list->setObjectName(QStringLiteral("c1153"));

@@ -5,12 +5,14 @@
 
 namespace {
 
-const CDialogRenderingObjectNumbers::Form kForm = {"円弧描画精度", "円弧描画精度", {{1166, nullptr}}};
+const CDialogRenderingObjectNumbers::Form kForm = {
+    "円弧描画精度", "円弧描画精度", {{1166, nullptr}}};
 
 }  // namespace
 
 CDialogRenderingObjectArcPrecision::CDialogRenderingObjectArcPrecision(CRenderingObject* object)
-    : CDialogRenderingObjectNumbers(IDD, object, kForm), m_toolPath(dynamic_cast<CRenderingObjectToolPath*>(object))
+    : CDialogRenderingObjectNumbers(IDD, object, kForm),
+      m_toolPath(dynamic_cast<CRenderingObjectToolPath*>(object))
 {
     if (m_toolPath)
         SetNumbers({m_toolPath->GetCodes().ArcPrecision});
@@ -27,4 +29,7 @@ bool CDialogRenderingObjectArcPrecision::ApplyNumbers(const std::vector<float>& 
     return true;
 }
 
-void CDialogRenderingObjectArcPrecision::OnDestroy() { m_toolPath = nullptr; }
+void CDialogRenderingObjectArcPrecision::OnDestroy()
+{
+    m_toolPath = nullptr;
+}

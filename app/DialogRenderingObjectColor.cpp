@@ -7,16 +7,11 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-namespace {
-
-const SliderRowIds kRgbIds[3] = {{1013, 1037, 1224}, {1014, 1038, 1221}, {1015, 1039, 1216}};
-
-}  // namespace
-
 CDialogRenderingObjectColor::CDialogRenderingObjectColor(int dialogId, CRenderingObject* object,
                                                          const char* caption, ColorValue color)
-    : CDialogRenderingObject(dialogId, object), m_swatch(new ColorSwatch(1243, this)),
-      m_triad(new RgbTriad(kRgbIds, m_swatch, this))
+    : CDialogRenderingObject(dialogId, object),
+      m_swatch(new ColorSwatch(1243, this)),
+      m_triad(new RgbTriad(kSingleColorRowIds, m_swatch, this))
 {
     setWindowTitle(QString::fromUtf8(caption));
     const auto [apply, close] = MakeApplyCloseButtons(this);

@@ -16,7 +16,8 @@ public:
 
 protected:
     // `color`: the object's colour the dialog starts from.
-    CDialogRenderingObjectColor(int dialogId, CRenderingObject* object, const char* caption, ColorValue color);
+    CDialogRenderingObjectColor(int dialogId, CRenderingObject* object, const char* caption,
+                                ColorValue color);
 
     // "適用": reads the three values (a value that is not a whole number from
     // 0 to 255 is refused with the message and nothing changes), hands the

@@ -1,8 +1,8 @@
 #include "DialogRenderingObjectColorScheme.h"
 
 #include "DialogButtons.h"
+#include "FormviewSingleColor.h"
 #include "MainFrame.h"
-#include "SettingsPage.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -11,16 +11,17 @@
 #include <QPushButton>
 #include <QStackedLayout>
 
-CDialogRenderingObjectColorScheme::CDialogRenderingObjectColorScheme(int dialogId, CRenderingObject* object,
-                                                                     const char* caption,
-                                                                     const std::array<const char*, 4>& modes)
+CDialogRenderingObjectColorScheme::CDialogRenderingObjectColorScheme(
+    int dialogId, CRenderingObject* object, const char* caption,
+    const std::array<const char*, 4>& modes)
     : CDialogRenderingObject(dialogId, object), m_modeList(new QComboBox(this))
 {
     setWindowTitle(QString::fromUtf8(caption));
     m_modeList->setObjectName(QStringLiteral("c1153"));
     for (const char* mode : modes)
         m_modeList->addItem(QString::fromUtf8(mode));
-    connect(m_modeList, &QComboBox::activated, this, &CDialogRenderingObjectColorScheme::OnCbnSelchangeMode);
+    connect(m_modeList, &QComboBox::activated, this,
+            &CDialogRenderingObjectColorScheme::OnCbnSelchangeMode);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("c1263"));
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -40,11 +41,17 @@ CDialogRenderingObjectColorScheme::CDialogRenderingObjectColorScheme(int dialogI
     grid->setColumnStretch(2, 1);
 }
 
-QWidget* CDialogRenderingObjectColorScheme::PageFrame() const { return m_frame; }
-
-void CDialogRenderingObjectColorScheme::SetPages(const std::array<CSettingsPage*, 4>& pages, int mode)
+QWidget* CDialogRenderingObjectColorScheme::PageFrame() const
 {
-    m_pages = pages;
+    return m_frame;
+}
+
+void CDialogRenderingObjectColorScheme::SetPages(CFormviewSingleColor* singleColor,
+                                                 CSettingsPage* page1, CSettingsPage* page2,
+                                                 CSettingsPage* page3, int mode)
+{
+    m_singleColor = singleColor;
+    m_pages = {singleColor, page1, page2, page3};
     for (CSettingsPage* page : m_pages)
         m_pageStack->addWidget(page);
     m_mode = mode;
@@ -61,9 +68,13 @@ void CDialogRenderingObjectColorScheme::OnCbnSelchangeMode()
 
 void CDialogRenderingObjectColorScheme::OnOK()
 {
-    if (!TargetObject() || !m_pages[0])
+    if (!m_singleColor || !ApplyMode(m_mode))
         return;
-    ApplyScheme();
+    ColorValue color = 0;
+    if (m_singleColor->GetColor(color))
+        ApplySingleColor(color);
+    for (int mode = 1; mode < 4; ++mode)
+        m_pages[mode]->ApplySettings(true);
     CMainFrame::InvalidateActiveView();
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "DialogRenderingObject.h"
+#include "scene/ColorValue.h"
 
 #include <array>
 
+class CFormviewSingleColor;
 class CSettingsPage;
 class QComboBox;
 class QStackedLayout;
@@ -28,11 +30,16 @@ protected:
 
     // The parent of the pages: the frame 1263.
     QWidget* PageFrame() const;
-    // Takes the pages of modes 0 to 3 into the frame and shows the page of `mode`.
-    void SetPages(const std::array<CSettingsPage*, 4>& pages, int mode);
-    // "適用": the subclass writes the mode and the pages, then the view is invalidated.
+    // Takes the pages of modes 0 (the single colour) to 3 into the frame and
+    // shows the page of `mode`.
+    void SetPages(CFormviewSingleColor* singleColor, CSettingsPage* page1, CSettingsPage* page2,
+                  CSettingsPage* page3, int mode);
+    // "適用": the mode; the single colour (page 0) when its values are
+    // accepted; the other three pages; then the view is invalidated.
     void OnOK() override;
-    virtual void ApplyScheme() = 0;
+    // Write into the object; false when the dialog has no object (any more).
+    virtual bool ApplyMode(int mode) = 0;
+    virtual void ApplySingleColor(ColorValue color) = 0;
     // Nothing of the pages runs once the window is gone.
     void OnDestroy() override;
 
@@ -40,9 +47,10 @@ private:
     // The mode list's selection changed: shows the page of the mode.
     void OnCbnSelchangeMode();
 
-    QComboBox* m_modeList;        // 1153
-    QWidget* m_frame;             // 1263
-    QStackedLayout* m_pageStack;  // the pages, one shown
-    std::array<CSettingsPage*, 4> m_pages{};  // owned by the frame; all null without pages
+    QComboBox* m_modeList;                          // 1153
+    QWidget* m_frame;                               // 1263
+    QStackedLayout* m_pageStack;                    // the pages, one shown
+    std::array<CSettingsPage*, 4> m_pages{};        // owned by the frame; all null without pages
+    CFormviewSingleColor* m_singleColor = nullptr;  // page 0
     int m_mode = -1;
 };

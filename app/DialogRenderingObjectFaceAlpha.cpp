@@ -13,4 +13,7 @@ CDialogRenderingObjectFaceAlpha::CDialogRenderingObjectFaceAlpha(CRenderingObjec
 {
 }
 
-void CDialogRenderingObjectFaceAlpha::ApplyValue(float value) { TargetObject()->SetFaceAlpha(value, false); }
+void CDialogRenderingObjectFaceAlpha::ApplyValue(float value)
+{
+    TargetObject()->SetFaceAlpha(value, false);
+}

@@ -13,11 +13,12 @@ public:
     explicit CDialogRenderingObjectGeometricModelColor(CRenderingObject* object);
 
 protected:
-    // The mode; the single colour when its page's values are accepted; then
-    // the material, draft and area pages.
-    void ApplyScheme() override;
+    // Pages: single colour, material, draft, area.
+    bool ApplyMode(int mode) override;
+    void ApplySingleColor(ColorValue color) override;
     void OnDestroy() override;
 
 private:
-    CRenderingObjectGeometricModel* m_model;  // null when the object is no shape model, and once the window is gone
+    CRenderingObjectGeometricModel*
+        m_model;  // null when the object is no shape model, and once the window is gone
 };

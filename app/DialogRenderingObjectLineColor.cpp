@@ -5,4 +5,7 @@ CDialogRenderingObjectLineColor::CDialogRenderingObjectLineColor(CRenderingObjec
 {
 }
 
-void CDialogRenderingObjectLineColor::ApplyColor(ColorValue color) { TargetObject()->SetLineColor(color); }
+void CDialogRenderingObjectLineColor::ApplyColor(ColorValue color)
+{
+    TargetObject()->SetLineColor(color);
+}

@@ -9,8 +9,10 @@ const CDialogRenderingObjectNumbers::Form kForm = {
 
 }  // namespace
 
-CDialogRenderingObjectMachiningStartPoint::CDialogRenderingObjectMachiningStartPoint(CRenderingObject* object)
-    : CDialogRenderingObjectNumbers(IDD, object, kForm), m_toolPath(dynamic_cast<CRenderingObjectToolPath*>(object))
+CDialogRenderingObjectMachiningStartPoint::CDialogRenderingObjectMachiningStartPoint(
+    CRenderingObject* object)
+    : CDialogRenderingObjectNumbers(IDD, object, kForm),
+      m_toolPath(dynamic_cast<CRenderingObjectToolPath*>(object))
 {
     if (!m_toolPath)
         return;
@@ -26,4 +28,7 @@ bool CDialogRenderingObjectMachiningStartPoint::ApplyNumbers(const std::vector<f
     return true;
 }
 
-void CDialogRenderingObjectMachiningStartPoint::OnDestroy() { m_toolPath = nullptr; }
+void CDialogRenderingObjectMachiningStartPoint::OnDestroy()
+{
+    m_toolPath = nullptr;
+}

@@ -8,12 +8,14 @@
 
 namespace {
 
-const CDialogRenderingObjectNumbers::Form kForm = {"モデル位置", nullptr, {{1007, "X :"}, {1008, "Y :"}, {1009, "Z :"}}};
+const CDialogRenderingObjectNumbers::Form kForm = {
+    "モデル位置", nullptr, {{1007, "X :"}, {1008, "Y :"}, {1009, "Z :"}}};
 
 }  // namespace
 
 CDialogRenderingObjectModelPosition::CDialogRenderingObjectModelPosition(CRenderingObject* object)
-    : CDialogRenderingObjectNumbers(IDD, object, kForm), m_model(dynamic_cast<CRenderingObjectModel*>(object))
+    : CDialogRenderingObjectNumbers(IDD, object, kForm),
+      m_model(dynamic_cast<CRenderingObjectModel*>(object))
 {
     if (!m_model || !m_model->GetModel())
         return;
@@ -30,8 +32,8 @@ bool CDialogRenderingObjectModelPosition::ApplyNumbers(const std::vector<float>&
         // The question runs its own event loop, so the dialog may be gone after
         // it; made without a parent, the box never goes with the dialog.
         const QPointer<CDialogRenderingObjectModelPosition> alive(this);
-        const QMessageBox::StandardButton answer =
-            AskYesNoCancel(QStringLiteral("移動描画が無効になっています。\n移動描画を有効に変更しますか？"));
+        const QMessageBox::StandardButton answer = AskYesNoCancel(
+            QStringLiteral("移動描画が無効になっています。\n移動描画を有効に変更しますか？"));
         if (!alive || !m_model || answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::Yes)
@@ -41,4 +43,7 @@ bool CDialogRenderingObjectModelPosition::ApplyNumbers(const std::vector<float>&
     return true;
 }
 
-void CDialogRenderingObjectModelPosition::OnDestroy() { m_model = nullptr; }
+void CDialogRenderingObjectModelPosition::OnDestroy()
+{
+    m_model = nullptr;
+}

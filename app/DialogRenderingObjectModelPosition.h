@@ -19,5 +19,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    CRenderingObjectModel* m_model;  // null when the object is no model, and once the window is gone
+    CRenderingObjectModel*
+        m_model;  // null when the object is no model, and once the window is gone
 };

@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CDialogRenderingObjectNumbers::CDialogRenderingObjectNumbers(int dialogId, CRenderingObject* object, const Form& form)
+CDialogRenderingObjectNumbers::CDialogRenderingObjectNumbers(int dialogId, CRenderingObject* object,
+                                                             const Form& form)
     : CDialogRenderingObject(dialogId, object), m_numbers(form.Fields.size(), 0.0f)
 {
     setWindowTitle(QString::fromUtf8(form.Caption));

@@ -5,4 +5,7 @@ CDialogRenderingObjectPointColor::CDialogRenderingObjectPointColor(CRenderingObj
 {
 }
 
-void CDialogRenderingObjectPointColor::ApplyColor(ColorValue color) { TargetObject()->SetPointColor(color); }
+void CDialogRenderingObjectPointColor::ApplyColor(ColorValue color)
+{
+    TargetObject()->SetPointColor(color);
+}

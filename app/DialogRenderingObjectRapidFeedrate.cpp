@@ -9,7 +9,8 @@ const CDialogRenderingObjectNumbers::Form kForm = {"早送り速度", "早送り
 }  // namespace
 
 CDialogRenderingObjectRapidFeedrate::CDialogRenderingObjectRapidFeedrate(CRenderingObject* object)
-    : CDialogRenderingObjectNumbers(IDD, object, kForm), m_toolPath(dynamic_cast<CRenderingObjectToolPath*>(object))
+    : CDialogRenderingObjectNumbers(IDD, object, kForm),
+      m_toolPath(dynamic_cast<CRenderingObjectToolPath*>(object))
 {
     if (m_toolPath)
         SetNumbers({m_toolPath->GetCodes().RapidFeedrate});
@@ -24,4 +25,7 @@ bool CDialogRenderingObjectRapidFeedrate::ApplyNumbers(const std::vector<float>&
     return true;
 }
 
-void CDialogRenderingObjectRapidFeedrate::OnDestroy() { m_toolPath = nullptr; }
+void CDialogRenderingObjectRapidFeedrate::OnDestroy()
+{
+    m_toolPath = nullptr;
+}

@@ -17,5 +17,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    CRenderingObjectToolPath* m_toolPath;  // null when the object is no tool path, and once the window is gone
+    CRenderingObjectToolPath*
+        m_toolPath;  // null when the object is no tool path, and once the window is gone
 };

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-CDialogRenderingObjectSliderValue::CDialogRenderingObjectSliderValue(int dialogId, CRenderingObject* object,
+CDialogRenderingObjectSliderValue::CDialogRenderingObjectSliderValue(int dialogId,
+                                                                     CRenderingObject* object,
                                                                      const Form& form, float value)
-    : CDialogRenderingObject(dialogId, object), m_row(new FloatSliderRow(form.Ids, form.Scale, form.Maximum, this))
+    : CDialogRenderingObject(dialogId, object),
+      m_row(new FloatSliderRow(form.Ids, form.Scale, form.Maximum, this))
 {
     setWindowTitle(QString::fromUtf8(form.Caption));
     const auto [apply, close] = MakeApplyCloseButtons(this);

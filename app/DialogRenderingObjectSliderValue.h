@@ -14,16 +14,17 @@ public:
 
     struct Form {
         const char* Caption;
-        const char* Label;     // left of the edit
+        const char* Label;  // left of the edit
         SliderRowIds Ids;
-        int Scale;             // slider positions per unit
-        float Maximum;         // the up-down's clamp; the slider's end
-        const char* Note;      // under the slider, or null
+        int Scale;         // slider positions per unit
+        float Maximum;     // the up-down's clamp; the slider's end
+        const char* Note;  // under the slider, or null
     };
 
 protected:
     // `value`: the object's value the dialog starts from.
-    CDialogRenderingObjectSliderValue(int dialogId, CRenderingObject* object, const Form& form, float value);
+    CDialogRenderingObjectSliderValue(int dialogId, CRenderingObject* object, const Form& form,
+                                      float value);
 
     // "適用": reads the edit (the data exchange's message and nothing else
     // when refused), hands the value to ApplyValue and invalidates the view.

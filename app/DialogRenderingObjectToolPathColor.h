@@ -13,11 +13,12 @@ public:
     explicit CDialogRenderingObjectToolPathColor(CRenderingObject* object);
 
 protected:
-    // The mode; the single colour when its page's values are accepted; then
-    // the code, feed-rate and length pages.
-    void ApplyScheme() override;
+    // Pages: single colour, code, feed rate, length.
+    bool ApplyMode(int mode) override;
+    void ApplySingleColor(ColorValue color) override;
     void OnDestroy() override;
 
 private:
-    CRenderingObjectToolPath* m_toolPath;  // null when the object is no tool path, and once the window is gone
+    CRenderingObjectToolPath*
+        m_toolPath;  // null when the object is no tool path, and once the window is gone
 };

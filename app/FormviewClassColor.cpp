@@ -14,13 +14,19 @@ namespace {
 
 // Grid rows: the heading, then class 7 down to class 0 on every other row
 // with the border edits on the rows between, then the note.
-int ClassRow(int colorClass) { return 1 + 2 * (7 - colorClass); }
-int BorderRow(int border) { return ClassRow(border) - 1; }
+int ClassRow(int colorClass)
+{
+    return 1 + 2 * (7 - colorClass);
+}
+int BorderRow(int border)
+{
+    return ClassRow(border) - 1;
+}
 
 }  // namespace
 
-CFormviewClassColor::CFormviewClassColor(int dialogId, const char* heading, const ClassColorScheme& scheme,
-                                         QWidget* parent)
+CFormviewClassColor::CFormviewClassColor(int dialogId, const char* heading,
+                                         const ClassColorScheme& scheme, QWidget* parent)
     : CSettingsPage(dialogId, parent), m_grid(new QGridLayout(this)), m_flags(scheme.Flags)
 {
     std::copy(scheme.Borders, scheme.Borders + 7, m_borders);
@@ -43,7 +49,8 @@ void CFormviewClassColor::AddRows(const char* heading)
         m_grid->addWidget(m_switches[k], ClassRow(k), 0);
         m_grid->addWidget(m_swatches[k], ClassRow(k), 1);
         // Marks from each swatch to the borders beside it.
-        m_grid->addWidget(new QLabel(QString::fromUtf8(k == 7 ? "＼" : "／"), this), ClassRow(k), 2);
+        m_grid->addWidget(new QLabel(QString::fromUtf8(k == 7 ? "＼" : "／"), this), ClassRow(k),
+                          2);
     }
     for (int i = 0; i < 7; ++i) {
         m_borderEdits[i] = new QLineEdit(this);
@@ -52,7 +59,8 @@ void CFormviewClassColor::AddRows(const char* heading)
         m_borderEdits[i]->setMaximumWidth(96);
         m_grid->addWidget(m_borderEdits[i], BorderRow(i), 3);
     }
-    m_grid->addWidget(new QLabel(QStringLiteral("（以上、未満計算）"), this), ClassRow(0) + 1, 0, 1, 4);
+    m_grid->addWidget(new QLabel(QStringLiteral("（以上、未満計算）"), this), ClassRow(0) + 1, 0, 1,
+                      4);
     // The rows keep together at the top left of a larger page area.
     m_grid->setRowStretch(kFirstFreeRow + 1, 1);
     m_grid->setColumnStretch(4, 1);

@@ -28,7 +28,8 @@ struct ClassColorScheme {
 // (bits 0 to 7 kept), borders.
 template <class Object>
 ClassColorScheme ReadClassColorScheme(const Object& object, ColorValue (Object::*color)(int) const,
-                                      std::uint32_t (Object::*flags)() const, const float* (Object::*borders)() const)
+                                      std::uint32_t (Object::*flags)() const,
+                                      const float* (Object::*borders)() const)
 {
     ClassColorScheme scheme{};
     for (int k = 0; k < 8; ++k)
@@ -42,8 +43,10 @@ ClassColorScheme ReadClassColorScheme(const Object& object, ColorValue (Object::
 
 // Writes a table through an object's setters: the eight colours, the mask, the borders.
 template <class Object>
-void WriteClassColorScheme(Object& object, const ClassColorScheme& scheme, void (Object::*color)(int, ColorValue),
-                           void (Object::*flags)(std::uint32_t), void (Object::*borders)(const float*))
+void WriteClassColorScheme(Object& object, const ClassColorScheme& scheme,
+                           void (Object::*color)(int, ColorValue),
+                           void (Object::*flags)(std::uint32_t),
+                           void (Object::*borders)(const float*))
 {
     for (int k = 0; k < 8; ++k)
         (object.*color)(k, scheme.Colors[k]);
@@ -66,7 +69,8 @@ public:
 
 protected:
     // `heading`: the title over the border edits.
-    CFormviewClassColor(int dialogId, const char* heading, const ClassColorScheme& scheme, QWidget* parent);
+    CFormviewClassColor(int dialogId, const char* heading, const ClassColorScheme& scheme,
+                        QWidget* parent);
 
     // Writes the page's scheme into the object.
     virtual void WriteScheme(const ClassColorScheme& scheme) = 0;
@@ -78,10 +82,10 @@ protected:
 private:
     void AddRows(const char* heading);
 
-    ColorSwatch* m_swatches[8];     // 1244 to 1251: the colours of classes 0 to 7
-    QCheckBox* m_switches[8];       // 1125 to 1132
-    QLineEdit* m_borderEdits[7];    // 1157 to 1163
+    ColorSwatch* m_swatches[8];   // 1244 to 1251: the colours of classes 0 to 7
+    QCheckBox* m_switches[8];     // 1125 to 1132
+    QLineEdit* m_borderEdits[7];  // 1157 to 1163
     QGridLayout* m_grid;
-    std::uint32_t m_flags;          // the switches as last shown or read
-    float m_borders[7];             // as last shown or read
+    std::uint32_t m_flags;  // the switches as last shown or read
+    float m_borders[7];     // as last shown or read
 };

@@ -10,13 +10,14 @@
 
 #include <algorithm>
 
-CFormviewGeometricModelColorDraft::CFormviewGeometricModelColorDraft(CRenderingObjectGeometricModel* object,
-                                                                     QWidget* parent)
-    : CFormviewClassColor(IDD, "抜き勾配[度]",
-                          ReadClassColorScheme(*object, &CRenderingObjectGeometricModel::GetFaceColorDraft,
-                                               &CRenderingObjectGeometricModel::GetDraftColorFlags,
-                                               &CRenderingObjectGeometricModel::GetDraftColorThresholds),
-                          parent),
+CFormviewGeometricModelColorDraft::CFormviewGeometricModelColorDraft(
+    CRenderingObjectGeometricModel* object, QWidget* parent)
+    : CFormviewClassColor(
+          IDD, "抜き勾配[度]",
+          ReadClassColorScheme(*object, &CRenderingObjectGeometricModel::GetFaceColorDraft,
+                               &CRenderingObjectGeometricModel::GetDraftColorFlags,
+                               &CRenderingObjectGeometricModel::GetDraftColorThresholds),
+          parent),
       m_object(object)
 {
     std::copy_n(object->GetDraftDirection(), 3, m_direction);

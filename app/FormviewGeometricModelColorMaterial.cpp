@@ -46,8 +46,8 @@ int ShininessOf(const CQvMaterial& material)
 
 }  // namespace
 
-CFormviewGeometricModelColorMaterial::CFormviewGeometricModelColorMaterial(CRenderingObjectGeometricModel* object,
-                                                                           QWidget* parent)
+CFormviewGeometricModelColorMaterial::CFormviewGeometricModelColorMaterial(
+    CRenderingObjectGeometricModel* object, QWidget* parent)
     : CSettingsPage(IDD, parent),
       m_object(object),
       m_shininess(new IntSliderRow({1028, 1052, 1225}, kMaxShininess, this))
@@ -64,10 +64,11 @@ CFormviewGeometricModelColorMaterial::CFormviewGeometricModelColorMaterial(CRend
     }
     auto* shininess = new QGroupBox(QStringLiteral("shininess"), this);
     auto* grid = new QGridLayout(shininess);
-    m_shininess->AddTo(grid, 0, 0, QString());
+    m_shininess->SliderRow::AddTo(grid, 0, 0);
     layout->addWidget(shininess, 3, 0);
     QPushButton* library = CommandButton(1109, "物質ライブラリ...", this);
-    connect(library, &QPushButton::clicked, this, &CFormviewGeometricModelColorMaterial::OnClickedMaterialLibrary);
+    connect(library, &QPushButton::clicked, this,
+            &CFormviewGeometricModelColorMaterial::OnClickedMaterialLibrary);
     layout->addWidget(library, 3, 1);
     CQvMaterial material;
     object->GetMaterial(material);
@@ -79,8 +80,8 @@ void CFormviewGeometricModelColorMaterial::Load(const CQvMaterial& material)
     m_loaded = material;
     for (int group = 0; group < 3; ++group) {
         const float* channels = Channels(m_loaded, group);
-        m_triads[group]->SetColor(
-            MakeColorValue(ChannelToByte(channels[0]), ChannelToByte(channels[1]), ChannelToByte(channels[2])));
+        m_triads[group]->SetColor(MakeColorValue(
+            ChannelToByte(channels[0]), ChannelToByte(channels[1]), ChannelToByte(channels[2])));
     }
     m_shininess->SetValue(ShininessOf(m_loaded));
 }
@@ -105,10 +106,12 @@ void CFormviewGeometricModelColorMaterial::ApplySettings(bool ok)
         const float* loaded = Channels(m_loaded, group);
         float* channels = Channels(material, group);
         for (int c = 0; c < 3; ++c)
-            channels[c] = bytes[c] == ChannelToByte(loaded[c]) ? loaded[c] : ByteToChannel(bytes[c]);
+            channels[c] =
+                bytes[c] == ChannelToByte(loaded[c]) ? loaded[c] : ByteToChannel(bytes[c]);
     }
     const int shininess = m_shininess->Value();
-    material.Shininess = shininess == ShininessOf(m_loaded) ? m_loaded.Shininess : static_cast<float>(shininess);
+    material.Shininess =
+        shininess == ShininessOf(m_loaded) ? m_loaded.Shininess : static_cast<float>(shininess);
     m_object->SetMaterial(material);
     m_loaded = material;
 }
@@ -122,7 +125,8 @@ void CFormviewGeometricModelColorMaterial::OnClickedMaterialLibrary()
     const QPointer<CFormviewGeometricModelColorMaterial> alive(this);
     if (dialog.exec() != QDialog::Accepted || !alive || !isVisible() || dialog.SelectedIndex < 0)
         return;
-    const CQvMaterial preset = CManagerMaterialLibrary::GetInstance()->GetMaterial(dialog.SelectedIndex);
+    const CQvMaterial preset =
+        CManagerMaterialLibrary::GetInstance()->GetMaterial(dialog.SelectedIndex);
     m_object->SetMaterial(preset);
     CQvMaterial material;
     m_object->GetMaterial(material);

@@ -2,8 +2,8 @@
 
 #include "scene/RenderingObjectGeometricModel.h"
 
-CFormviewGeometricModelColorSingleColor::CFormviewGeometricModelColorSingleColor(CRenderingObjectGeometricModel* object,
-                                                                                 QWidget* parent)
+CFormviewGeometricModelColorSingleColor::CFormviewGeometricModelColorSingleColor(
+    CRenderingObjectGeometricModel* object, QWidget* parent)
     : CFormviewSingleColor(IDD, object->GetFaceColor(), parent)
 {
 }

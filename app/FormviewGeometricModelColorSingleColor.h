@@ -10,5 +10,6 @@ class CFormviewGeometricModelColorSingleColor : public CFormviewSingleColor {
 public:
     static constexpr int IDD = 381;
     // Starts from the model's face colour (its channels as bytes).
-    CFormviewGeometricModelColorSingleColor(CRenderingObjectGeometricModel* object, QWidget* parent);
+    CFormviewGeometricModelColorSingleColor(CRenderingObjectGeometricModel* object,
+                                            QWidget* parent);
 };

@@ -4,14 +4,10 @@
 
 #include <QGridLayout>
 
-namespace {
-
-const SliderRowIds kRgbIds[3] = {{1013, 1037, 1224}, {1014, 1038, 1221}, {1015, 1039, 1216}};
-
-}  // namespace
-
 CFormviewSingleColor::CFormviewSingleColor(int dialogId, ColorValue color, QWidget* parent)
-    : CSettingsPage(dialogId, parent), m_swatch(new ColorSwatch(1243, this)), m_triad(new RgbTriad(kRgbIds, m_swatch, this))
+    : CSettingsPage(dialogId, parent),
+      m_swatch(new ColorSwatch(1243, this)),
+      m_triad(new RgbTriad(kSingleColorRowIds, m_swatch, this))
 {
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_swatch, 0, 0, 3, 1);
@@ -21,7 +17,10 @@ CFormviewSingleColor::CFormviewSingleColor(int dialogId, ColorValue color, QWidg
     m_triad->SetColor(color);
 }
 
-bool CFormviewSingleColor::UpdateData(bool saveAndValidate) { return m_triad->UpdateData(saveAndValidate); }
+bool CFormviewSingleColor::UpdateData(bool saveAndValidate)
+{
+    return m_triad->UpdateData(saveAndValidate);
+}
 
 bool CFormviewSingleColor::GetColor(ColorValue& color)
 {

@@ -7,7 +7,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
-CFormviewToolPathColorCode::CFormviewToolPathColorCode(CRenderingObjectToolPath* object, QWidget* parent)
+CFormviewToolPathColorCode::CFormviewToolPathColorCode(CRenderingObjectToolPath* object,
+                                                       QWidget* parent)
     : CSettingsPage(IDD, parent), m_object(object), m_flags(object->GetCodeColorFlags() & 0xF)
 {
     auto* grid = new QGridLayout(this);
@@ -16,10 +17,13 @@ CFormviewToolPathColorCode::CFormviewToolPathColorCode(CRenderingObjectToolPath*
     for (int code = 0; code < 4; ++code) {
         m_swatches[code] = new ColorSwatch(1244 + code, this);
         m_swatches[code]->SetColor(object->GetLineColorCode(code));
-        connect(m_swatches[code], &ColorSwatch::clicked, m_swatches[code], &ColorSwatch::ChooseColor);
+        connect(m_swatches[code], &ColorSwatch::clicked, m_swatches[code],
+                &ColorSwatch::ChooseColor);
         m_switches[code] = new QCheckBox(this);
         m_switches[code]->setObjectName(QStringLiteral("c%1").arg(1125 + code));
-        grid->addWidget(new QLabel(QStringLiteral("G%1 :").arg(code, 2, 10, QLatin1Char('0')), this), code + 1, 0);
+        grid->addWidget(
+            new QLabel(QStringLiteral("G%1 :").arg(code, 2, 10, QLatin1Char('0')), this), code + 1,
+            0);
         grid->addWidget(m_swatches[code], code + 1, 1);
         grid->addWidget(m_switches[code], code + 1, 2);
     }

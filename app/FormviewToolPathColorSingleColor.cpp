@@ -3,7 +3,8 @@
 #include "MainFrame.h"
 #include "scene/RenderingObjectToolPath.h"
 
-CFormviewToolPathColorSingleColor::CFormviewToolPathColorSingleColor(CRenderingObjectToolPath* object, QWidget* parent)
+CFormviewToolPathColorSingleColor::CFormviewToolPathColorSingleColor(
+    CRenderingObjectToolPath* object, QWidget* parent)
     : CFormviewSingleColor(IDD, object->GetLineColor(), parent), m_object(object)
 {
     connect(Triad(), &RgbTriad::Slid, this, &CFormviewToolPathColorSingleColor::OnSlid);

@@ -24,14 +24,16 @@ void RgbTriad::AddTo(QGridLayout* grid, int firstRow, int column) const
 {
     static const char* const kLabels[3] = {"R :", "G :", "B :"};
     for (int channel = 0; channel < 3; ++channel)
-        m_rows[channel]->AddTo(grid, firstRow + channel, column, QString::fromUtf8(kLabels[channel]));
+        m_rows[channel]->AddTo(grid, firstRow + channel, column,
+                               QString::fromUtf8(kLabels[channel]));
 }
 
 ColorValue RgbTriad::GetColor() const
 {
     // Every value is a byte: typing outside 0..255 is never taken, the
     // up-down and the sliders stay inside.
-    return MakeColorValue(static_cast<std::uint8_t>(m_rows[0]->Value()), static_cast<std::uint8_t>(m_rows[1]->Value()),
+    return MakeColorValue(static_cast<std::uint8_t>(m_rows[0]->Value()),
+                          static_cast<std::uint8_t>(m_rows[1]->Value()),
                           static_cast<std::uint8_t>(m_rows[2]->Value()));
 }
 
@@ -54,4 +56,7 @@ bool RgbTriad::UpdateData(bool saveAndValidate)
     return true;
 }
 
-void RgbTriad::ShowOnSwatch() { m_swatch->SetColor(GetColor()); }
+void RgbTriad::ShowOnSwatch()
+{
+    m_swatch->SetColor(GetColor());
+}

@@ -13,6 +13,11 @@
 class ColorSwatch;
 class QGridLayout;
 
+// The rows of a single colour (the colour dialogs and the single-colour
+// pages): edits 1013 to 1015, up-downs 1037 to 1039, sliders 1224, 1221, 1216.
+inline constexpr SliderRowIds kSingleColorRowIds[3] = {
+    {1013, 1037, 1224}, {1014, 1038, 1221}, {1015, 1039, 1216}};
+
 class RgbTriad : public QObject {
     Q_OBJECT
 public:

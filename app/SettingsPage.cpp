@@ -8,18 +8,20 @@ CSettingsPage::CSettingsPage(int dialogId, QWidget* parent) : QWidget(parent), m
     setObjectName(QStringLiteral("c%1").arg(dialogId));
 }
 
-void CSettingsPage::ApplySettings(bool) {}
+void CSettingsPage::ApplySettings(bool)
+{
+}
 
 void CSettingsPage::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->ignore();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->ignore();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

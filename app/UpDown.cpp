@@ -20,7 +20,9 @@ QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent)
 }  // namespace
 
 UpDown::UpDown(int controlId, QWidget* parent)
-    : QWidget(parent), m_up(ArrowButton(Qt::UpArrow, this)), m_down(ArrowButton(Qt::DownArrow, this))
+    : QWidget(parent),
+      m_up(ArrowButton(Qt::UpArrow, this)),
+      m_down(ArrowButton(Qt::DownArrow, this))
 {
     setObjectName(QStringLiteral("c%1").arg(controlId));
     setFocusPolicy(Qt::TabFocus);
@@ -36,15 +38,15 @@ UpDown::UpDown(int controlId, QWidget* parent)
 void UpDown::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-        emit DeltaPos(-1);
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-        emit DeltaPos(1);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+            emit DeltaPos(-1);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+            emit DeltaPos(1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }

@@ -20,7 +20,10 @@ protected:
     {
         return OpenFor<CDialogRenderingObjectGeometricModelColor>(shape);
     }
-    CDialogRenderingObjectToolPathColor* OpenLineColor() { return OpenFor<CDialogRenderingObjectToolPathColor>(path); }
+    CDialogRenderingObjectToolPathColor* OpenLineColor()
+    {
+        return OpenFor<CDialogRenderingObjectToolPathColor>(path);
+    }
     static void ChooseMode(CDialogRenderingObjectColorScheme* dialog, int mode)
     {
         dialog->ModeList()->setCurrentIndex(mode);
@@ -34,7 +37,8 @@ protected:
     }
     static bool SameMaterial(const CQvMaterial& a, const CQvMaterial& b)
     {
-        return std::equal(a.Ambient, a.Ambient + 3, b.Ambient) && std::equal(a.Diffuse, a.Diffuse + 3, b.Diffuse) &&
+        return std::equal(a.Ambient, a.Ambient + 3, b.Ambient) &&
+               std::equal(a.Diffuse, a.Diffuse + 3, b.Diffuse) &&
                std::equal(a.Specular, a.Specular + 3, b.Specular) && a.Shininess == b.Shininess;
     }
 };

@@ -32,26 +32,34 @@ protected:
         model = dynamic_cast<CRenderingObjectModel*>(CTreeCtrlRenderingObject::GetObject(item));
         ASSERT_NE(model, nullptr);
         ASSERT_EQ(item->childCount(), 1);
-        shape = dynamic_cast<CRenderingObjectGeometricModel*>(CTreeCtrlRenderingObject::GetObject(item->child(0)));
+        shape = dynamic_cast<CRenderingObjectGeometricModel*>(
+            CTreeCtrlRenderingObject::GetObject(item->child(0)));
         ASSERT_NE(shape, nullptr);
     }
     // A tool path of a rapid move to (0, 10) and a quarter arc of radius 10
     // to (10, 0): the arc is code 1.
     void ImportQuarterArc()
     {
-        path = Import({QStringLiteral("G00 X0. Y10. Z0."), QStringLiteral("G02 X10. Y0. I0. J-10. F100.")});
+        path = Import(
+            {QStringLiteral("G00 X0. Y10. Z0."), QStringLiteral("G02 X10. Y0. I0. J-10. F100.")});
         ASSERT_NE(path, nullptr);
     }
-    const CQvNcCodeArc& Arc() const { return *static_cast<const CQvNcCodeArc*>(path->GetCodes()[1]); }
+    const CQvNcCodeArc& Arc() const
+    {
+        return *static_cast<const CQvNcCodeArc*>(path->GetCodes()[1]);
+    }
 
     // The view draws one frame (compiling the display lists of what it shows).
     static void Paint() { View().grabFramebuffer(); }
 
-    template <class Dialog> static Dialog* OpenFor(CRenderingObject* object)
+    template <class Dialog>
+    static Dialog* OpenFor(CRenderingObject* object)
     {
-        return static_cast<Dialog*>(OpenRenderingObjectDialog<Dialog>(object, App().MainFrame()->ObjectTreePane()));
+        return static_cast<Dialog*>(
+            OpenRenderingObjectDialog<Dialog>(object, App().MainFrame()->ObjectTreePane()));
     }
-    template <class Control = QWidget> static Control* Find(QWidget* in, int id)
+    template <class Control = QWidget>
+    static Control* Find(QWidget* in, int id)
     {
         Control* control = in->findChild<Control*>(QStringLiteral("c%1").arg(id));
         EXPECT_NE(control, nullptr) << id;
@@ -100,7 +108,10 @@ protected:
         return texts;
     }
     // The range message of a whole number from 0 to `max`.
-    static QString RangeMessage(int max) { return QString::fromUtf8(kIntRangeMessage).arg(0).arg(max); }
+    static QString RangeMessage(int max)
+    {
+        return QString::fromUtf8(kIntRangeMessage).arg(0).arg(max);
+    }
 
     CRenderingObjectModel* model = nullptr;
     CRenderingObjectGeometricModel* shape = nullptr;

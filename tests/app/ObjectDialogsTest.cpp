@@ -27,7 +27,8 @@ TEST_F(ObjectDialogs, EachMenuEntryOpensItsDialogForItsKindsOncePerObject)
 {
     ImportCube();
     ImportQuarterArc();
-    CRenderingObjectToolPath* otherPath = Import({QStringLiteral("G01 X1. F100.")}, QStringLiteral("other.nc"));
+    CRenderingObjectToolPath* otherPath =
+        Import({QStringLiteral("G01 X1. F100.")}, QStringLiteral("other.nc"));
     ASSERT_NE(otherPath, nullptr);
     CDockablePaneObjectTree& pane = *App().MainFrame()->ObjectTreePane();
     constexpr int S = 1, P = 2, M = 4;  // shape model, tool path, model
@@ -36,9 +37,9 @@ TEST_F(ObjectDialogs, EachMenuEntryOpensItsDialogForItsKindsOncePerObject)
         int dialog;
         int kinds;
     } entries[] = {
-        {32831, 364, S | P}, {32832, 365, S | P}, {32827, 360, S},     {32828, 361, S | P},
-        {32825, 357, S},     {32826, 359, S},     {32830, 363, M},     {32838, 368, P},
-        {32818, 352, P},     {32829, 362, P},     {32834, 367, P},     {32833, 366, S | P},
+        {32831, 364, S | P}, {32832, 365, S | P}, {32827, 360, S}, {32828, 361, S | P},
+        {32825, 357, S},     {32826, 359, S},     {32830, 363, M}, {32838, 368, P},
+        {32818, 352, P},     {32829, 362, P},     {32834, 367, P}, {32833, 366, S | P},
     };
     const struct {
         CRenderingObject* object;
@@ -59,8 +60,10 @@ TEST_F(ObjectDialogs, EachMenuEntryOpensItsDialogForItsKindsOncePerObject)
             action->trigger();
             action->trigger();  // again: the open one is fronted
             const bool offered = entry.kinds & o.kind;
-            EXPECT_EQ(o.object->GetDialogCount(), offered ? 1u : 0u) << entry.command << " " << o.kind;
-            auto* dialog = dynamic_cast<CDialogRenderingObject*>(o.object->FindDialog(entry.dialog, o.object));
+            EXPECT_EQ(o.object->GetDialogCount(), offered ? 1u : 0u)
+                << entry.command << " " << o.kind;
+            auto* dialog =
+                dynamic_cast<CDialogRenderingObject*>(o.object->FindDialog(entry.dialog, o.object));
             EXPECT_EQ(dialog != nullptr, offered) << entry.command << " " << o.kind;
             if (dialog)
                 dialog->DestroyWindow();
@@ -112,7 +115,8 @@ TEST_F(ObjectDialogs, FaceAlphaFollowsTypingSliderAndSpinAndIsStoredByApply)
     EXPECT_TRUE(dialog->isVisible());  // "適用" leaves it open
 
     ASSERT_TRUE(Type(edit, QStringLiteral("x")));
-    EXPECT_EQ(Messages([&] { Click(dialog, 1); }), QStringList(QString::fromUtf8(kParseRealMessage)));
+    EXPECT_EQ(Messages([&] { Click(dialog, 1); }),
+              QStringList(QString::fromUtf8(kParseRealMessage)));
     EXPECT_EQ(shape->GetFaceAlpha(), 1.0f);
 }
 
@@ -224,11 +228,13 @@ TEST_F(ObjectDialogs, ModelPositionAsksWhileMovementRenderingIsOff)
         Edit(dialog, 1007)->setText(QStringLiteral("5"));
         Edit(dialog, 1009)->setText(QStringLiteral("-2.5"));
         EXPECT_EQ(Messages([&] { Click(dialog, 1); }, c.answer),
-                  QStringList(QStringLiteral("移動描画が無効になっています。\n移動描画を有効に変更しますか？")));
+                  QStringList(QStringLiteral(
+                      "移動描画が無効になっています。\n移動描画を有効に変更しますか？")));
         const TQvVector3f expected = c.stored ? TQvVector3f(5, 0, -2.5f) : TQvVector3f(0, 0, 0);
         EXPECT_EQ(model->GetModel()->ModelPosition, expected) << c.answer;
         EXPECT_EQ(manager->MovementRendering, c.switchAfter) << c.answer;
-        EXPECT_EQ(shape->GetDrawOffset(), c.switchAfter ? expected : TQvVector3f(0, 0, 0)) << c.answer;
+        EXPECT_EQ(shape->GetDrawOffset(), c.switchAfter ? expected : TQvVector3f(0, 0, 0))
+            << c.answer;
         dialog->DestroyWindow();
         Flush();
     }
