@@ -9,8 +9,10 @@
 #include "app/DialogRenderingObjectFaceAlpha.h"
 #include "app/DialogRenderingObjectLineColor.h"
 #include "app/DialogRenderingObjectLineWidth.h"
+#include "app/DialogRenderingObjectMachiningStartPoint.h"
 #include "app/DialogRenderingObjectModelPosition.h"
 #include "app/DialogRenderingObjectProperty.h"
+#include "app/DialogRenderingObjectRapidFeedrate.h"
 #include "app/DockablePaneObjectTree.h"
 
 #include <QAction>
@@ -206,6 +208,32 @@ TEST_F(ObjectDialogs, ArcPrecisionTessellatesOnlyOnChangeAndStaysBoundedForTinyT
     EXPECT_GT(Arc().Points.size(), points);
     EXPECT_LE(Arc().Points.size(), 65537u);
     EXPECT_EQ(path->GetCodes().ArcPrecision, 1e-12f);
+}
+
+TEST_F(ObjectDialogs, ToolPathNumbersReachThePathAndAWrongObjectIsLeftAlone)
+{
+    ImportQuarterArc();
+    auto* rapid = OpenFor<CDialogRenderingObjectRapidFeedrate>(path);
+    EXPECT_EQ(Edit(rapid, 1192)->text(), QStringLiteral("16000"));
+    Edit(rapid, 1192)->setText(QStringLiteral("8000"));
+    Click(rapid, 1);
+    EXPECT_EQ(path->GetCodes().RapidFeedrate, 8000.0f);
+    EXPECT_EQ(path->GetCodes()[0]->Feedrate, 8000.0f);  // the G00 move
+
+    auto* start = OpenFor<CDialogRenderingObjectMachiningStartPoint>(path);
+    Edit(start, 1007)->setText(QStringLiteral("1"));
+    Edit(start, 1008)->setText(QStringLiteral("2,5"));
+    EXPECT_EQ(Messages([&] { Click(start, 1); }), QStringList(QString::fromUtf8(kParseRealMessage)));
+    EXPECT_EQ(path->GetCodes().MachiningStartPoint, TQvVector3f(0, 0, 200));
+    Edit(start, 1008)->setText(QStringLiteral("2.5"));
+    Click(start, 1);
+    EXPECT_EQ(path->GetCodes().MachiningStartPoint, TQvVector3f(1, 2.5f, 200));
+
+    // Opened for a shape model (only by misuse), it shows nothing and applies nothing.
+    ImportCube();
+    auto* misused = OpenFor<CDialogRenderingObjectArcPrecision>(shape);
+    EXPECT_EQ(Edit(misused, 1166)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Messages([&] { Click(misused, 1); }).isEmpty());
 }
 
 TEST_F(ObjectDialogs, ModelPositionAsksWhileMovementRenderingIsOff)
