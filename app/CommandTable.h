@@ -63,7 +63,8 @@ inline constexpr int FileCloseAll = 32814;
 inline constexpr int FileImport = 32816;
 }  // namespace CommandId
 
-// The object-tree pane's tree-wide context-menu commands (menu 405).
+// The object-tree pane's context-menu commands (menu 405): tree-wide ones
+// and the per-object dialogs.
 namespace TreeCommandId {
 inline constexpr int Close = 32819;
 inline constexpr int CloseAll = 32820;
@@ -74,6 +75,18 @@ inline constexpr int ExpandAll = 32824;
 inline constexpr int ToggleCheckAll = 32835;
 inline constexpr int UncheckAll = 32836;
 inline constexpr int CheckAll = 32837;
+inline constexpr int ArcPrecision = 32818;
+inline constexpr int FaceAlpha = 32825;
+inline constexpr int FaceColor = 32826;
+inline constexpr int LineColor = 32827;
+inline constexpr int LineWidth = 32828;
+inline constexpr int MachiningStartPoint = 32829;
+inline constexpr int ModelPosition = 32830;
+inline constexpr int PointColor = 32831;
+inline constexpr int PointSize = 32832;
+inline constexpr int Property = 32833;
+inline constexpr int RapidFeedrate = 32834;
+inline constexpr int ToolPathColor = 32838;
 }  // namespace TreeCommandId
 
 // Every command; ids are unique.
