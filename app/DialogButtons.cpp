@@ -39,3 +39,11 @@ ApplyCloseButtons MakeApplyCloseButtons(QDialog* dialog)
     const auto [apply, close] = AcceptRejectButtons(dialog, "適用", "閉じる");
     return {apply, close};
 }
+
+QPushButton* MakeCloseButton(QDialog* dialog)
+{
+    QPushButton* close = CommandButton(2, "閉じる", dialog);
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    return close;
+}

@@ -21,3 +21,6 @@ struct ApplyCloseButtons {
     QPushButton* Close;  // 2: reject(), which closes
 };
 ApplyCloseButtons MakeApplyCloseButtons(QDialog* dialog);
+
+// "閉じる" (2) alone, the default: reject(), so Enter closes the dialog too.
+QPushButton* MakeCloseButton(QDialog* dialog);

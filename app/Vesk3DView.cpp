@@ -1,5 +1,7 @@
 #include "Vesk3DView.h"
 
+#include "DialogRotateSlider.h"
+#include "DialogViewForm.h"
 #include "NcFileFilter.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
@@ -99,7 +101,17 @@ void CVesk3DView::OnDestroy()
 
 // The pick-decision, view-form and rotate-slider dialogs live in the view,
 // hidden until shown; they are made here with their own dialogs.
-void CVesk3DView::CreateEmbeddedDialogs() {}
+void CVesk3DView::CreateEmbeddedDialogs()
+{
+    ViewFormDialog = new CDialogViewForm(*this);
+    RotateSliderDialog = new CDialogRotateSlider(*this);
+}
+
+void CVesk3DView::ToggleEmbeddedDialog(QDialog* dialog)
+{
+    if (dialog)
+        dialog->setVisible(!dialog->isVisible());
+}
 
 void CVesk3DView::LoadPlugins()
 {
