@@ -250,7 +250,7 @@ void CVesk3DView::OnFileImport()
         dialog.selectNameFilter(filters[g_importFilterIndex - 1]);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    g_importFilterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+    g_importFilterIndex = FilterIndexOf(entries, dialog.selectedNameFilter());
     const bool treeWasEmpty = IsTreeEmpty();
     for (const QString& path : dialog.selectedFiles())
         ImportFile(path, g_importFilterIndex);
