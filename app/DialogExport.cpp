@@ -75,7 +75,8 @@ void CDialogExport::OnOK()
 
 QString CDialogExport::AskExportPath(CVesk3DView& view)
 {
-    const QStringList filters = ToQtNameFilters(ExportFilterEntries(view.Plugins().Writers()));
+    const std::vector<FileFilterEntry> entries = ExportFilterEntries(view.Plugins().Writers());
+    const QStringList filters = ToQtNameFilters(entries);
     QFileDialog dialog(view.window(), QString(), view.InitialDir);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -86,6 +87,6 @@ QString CDialogExport::AskExportPath(CVesk3DView& view)
         dialog.selectNameFilter(filters[index - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    CVesk3DView::SetExportFilterIndex(FilterIndexOf(filters, dialog.selectedNameFilter()));
+    CVesk3DView::SetExportFilterIndex(FilterIndexOf(entries, dialog.selectedNameFilter()));
     return dialog.selectedFiles().front();
 }
