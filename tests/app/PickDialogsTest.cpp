@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -237,7 +238,8 @@ TEST_F(PickDialogs, ExportWritesThePickedModelAndRemembersTheChosenEntry)
                 objFilter = filter;
         files.selectNameFilter(objFilter);
         objFilter = files.selectedNameFilter();
-        files.selectFile(saved);
+        // Typed as a user would: selectFile leaves a focused name field alone.
+        files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(saved);
         static_cast<QDialog&>(files).accept();  // the save button
     });
     ASSERT_FALSE(objFilter.isEmpty());
