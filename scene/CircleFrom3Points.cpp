@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,8 +44,9 @@ int CircleSegmentCount(double radius)
 bool TessellateCircle(const TQvVector3f& centre, const double normal[3], double radius,
                       std::vector<TQvVector3f>& out)
 {
-    if (!std::isfinite(radius) || !IsFinite(centre) || !std::isfinite(normal[0]) || !std::isfinite(normal[1])
-        || !std::isfinite(normal[2]))
+    // The points are floats: a radius beyond their range has no circle either.
+    if (!(std::fabs(radius) <= std::numeric_limits<float>::max()) || !IsFinite(centre) || !std::isfinite(normal[0])
+        || !std::isfinite(normal[1]) || !std::isfinite(normal[2]))
         return false;
     const int count = CircleSegmentCount(radius);
     const float step = static_cast<float>(kTwoPi) / static_cast<float>(count);

@@ -17,7 +17,7 @@ int CircleSegmentCount(double radius);
 // A closed polyline (first point repeated) of the circle about `centre` in
 // the plane across `normal`, starting at the rotated +Y and running towards
 // the rotated +X. False (out unchanged) for a radius, centre or normal that
-// is not finite.
+// is not finite, and for a radius beyond the float range.
 bool TessellateCircle(const TQvVector3f& centre, const double normal[3], double radius,
                       std::vector<TQvVector3f>& out);
 

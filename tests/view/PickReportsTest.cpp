@@ -383,6 +383,7 @@ TEST(CircleTessellation, NonFiniteInputIsRefused)
     std::vector<TQvVector3f> points{TQvVector3f(1, 1, 1)};
     EXPECT_FALSE(TessellateCircle(TQvVector3f(), upZ, std::nan(""), points));
     EXPECT_FALSE(TessellateCircle(TQvVector3f(), upZ, HUGE_VAL, points));
+    EXPECT_FALSE(TessellateCircle(TQvVector3f(), upZ, 1e300, points));
     EXPECT_FALSE(TessellateCircle(TQvVector3f(inf, 0, 0), upZ, 1, points));
     EXPECT_EQ(points.size(), 1u);
 }
