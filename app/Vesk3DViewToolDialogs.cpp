@@ -21,7 +21,8 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
     static const std::vector<ToolDialogCommand> commands = {
         {32806, [](CVesk3DView& v) { OpenModelessDialog<CDialogMeasure>(v.MeasureDialog, &v); }},
         {32804, [](CVesk3DView& v) { OpenModelessDialog<CDialogElementProperty>(v.ElementPropertyDialog, &v); }},
-        {32815, [](CVesk3DView& v) { OpenModelessDialog<CDialogExport>(v.ToolDialogSlot(CVesk3DView::TD_EXPORT), &v); }},
+        {32815,
+         [](CVesk3DView& v) { OpenModelessDialog<CDialogExport>(v.ToolDialogSlot(CVesk3DView::TD_EXPORT), &v); }},
     };
     return commands;
 }
