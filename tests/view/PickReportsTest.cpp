@@ -57,20 +57,20 @@ public:
 };
 
 // How a pick of the table object is made.
-struct PickSpec {
+struct PickRequest {
     std::uint32_t kind;     // PickElementKind
     std::uint32_t element;  // vertex or face index
     bool exact;             // carries the exact point `at`
     TQvVector3f at;
 };
 
-PickSpec Exact(float x, float y, float z, std::uint32_t kind = PEK_POINT)
+PickRequest Exact(float x, float y, float z, std::uint32_t kind = PEK_POINT)
 {
     static std::uint32_t element = 100;  // every exact pick its own element
     return {kind, ++element, true, TQvVector3f(x, y, z)};
 }
-PickSpec Vertex(std::uint32_t element) { return {PEK_POINT, element, false, {}}; }
-PickSpec Face(std::uint32_t element, bool exactAtFirstCorner = false)
+PickRequest Vertex(std::uint32_t element) { return {PEK_POINT, element, false, {}}; }
+PickRequest Face(std::uint32_t element, bool exactAtFirstCorner = false)
 {
     return {PEK_FACE, element, exactAtFirstCorner, TQvVector3f(0, 0, 0)};
 }
@@ -100,17 +100,17 @@ protected:
         pick->SetInformation(info);
         return pick;
     }
-    std::unique_ptr<CPickObject> MakePick(const PickSpec& spec)
+    std::unique_ptr<CPickObject> MakePick(const PickRequest& request)
     {
         const auto id = static_cast<std::uint32_t>(m_object.GetObjectId());
-        auto pick = MakePick(&m_object, {id, ROT_GEOMETRICMODEL, spec.kind, spec.element});
-        if (spec.exact)
-            pick->SetExactPoint(std::make_unique<CDisplayObject>(spec.at));
+        auto pick = MakePick(&m_object, {id, ROT_GEOMETRICMODEL, request.kind, request.element});
+        if (request.exact)
+            pick->SetExactPoint(std::make_unique<CDisplayObject>(request.at));
         return pick;
     }
     // Picks all but the last, marks the text and the overlays, then picks the
     // last: what the last pick's report wrote shows.
-    void PickAll(int mode, const std::vector<PickSpec>& picks)
+    void PickAll(int mode, const std::vector<PickRequest>& picks)
     {
         m_picks.SetPickMode(M::PM_NONE);
         m_picks.SetPickMode(mode);
@@ -159,7 +159,7 @@ TEST_F(PickReports, MeasurementsWriteTheirTextAndOverlays)
     const struct {
         const char* name;
         int mode;
-        std::vector<PickSpec> picks;
+        std::vector<PickRequest> picks;
         QStringList lines;  // lines expected at the given positions, empty: text kept
         std::vector<int> at;
         Overlay overlays;   // kKeptOverlays: those before the last pick stay
@@ -241,7 +241,7 @@ TEST_F(PickReports, PointFaceDistanceTakesThePointAndTheFaceInEitherOrder)
     const struct {
         const char* name;
         std::uint8_t pointOnElement;
-        PickSpec first, second;
+        PickRequest first, second;
         int filterAfterFirst;
     } cases[] = {
         {"vertex then face", 0, Vertex(1), Face(1), PEK_FACE},
