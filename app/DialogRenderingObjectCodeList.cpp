@@ -478,8 +478,13 @@ void CDialogRenderingObjectCodeList::OnDestroy()
 
 void CDialogRenderingObjectCodeList::SelectCode(std::uint32_t index)
 {
-    if (m_model && index < static_cast<std::uint32_t>(m_model->rowCount()))
-        m_list->SelectRow(static_cast<int>(index));
+    if (!m_model || index >= static_cast<std::uint32_t>(m_model->rowCount()))
+        return;
+    const QModelIndex row = m_model->index(static_cast<int>(index), 0);
+    m_list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // A row already partly in view stays where it is.
+    if (!m_list->visualRect(row).intersects(m_list->viewport()->rect()))
+        m_list->scrollTo(row);
 }
 
 void CDialogRenderingObjectCodeList::ScrollToRow(std::uint32_t row)

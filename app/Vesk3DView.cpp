@@ -1,5 +1,6 @@
 #include "Vesk3DView.h"
 
+#include "DialogPickObjectDecision.h"
 #include "NcFileFilter.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
@@ -12,6 +13,7 @@
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
+#include "scene/Vesk3DManagerPickObject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +74,13 @@ CVesk3DView::~CVesk3DView() { OnDestroy(); }
 bool CVesk3DView::OnCreate()
 {
     CreateEmbeddedDialogs();
+    // The pick manager outlives the view: OnDestroy takes these back.
+    CVesk3DManagerPickObject* picks = CVesk3DManagerPickObject::GetInstance();
+    picks->SetReportSink(this);
+    picks->HideDecisionDialogHook = [this] {
+        if (PickDecisionDialog)
+            PickDecisionDialog->hide();
+    };
     LoadPlugins();
     AppendNcCheckEntries();
     // The check entries exist now, so their reference values are read too.
@@ -88,6 +97,9 @@ void CVesk3DView::OnDestroy()
     if (!m_created || m_destroyed)
         return;
     m_destroyed = true;
+    CVesk3DManagerPickObject* picks = CVesk3DManagerPickObject::GetInstance();
+    picks->SetReportSink(nullptr);
+    picks->HideDecisionDialogHook = nullptr;
     LoadSaveSettings(true);
     CManagerRenderingObject::GetInstance()->LoadSaveSettings(true);
     CManagerPickObject::GetInstance()->LoadSaveSettings(true);
@@ -99,7 +111,7 @@ void CVesk3DView::OnDestroy()
 
 // The pick-decision, view-form and rotate-slider dialogs live in the view,
 // hidden until shown; they are made here with their own dialogs.
-void CVesk3DView::CreateEmbeddedDialogs() {}
+void CVesk3DView::CreateEmbeddedDialogs() { PickDecisionDialog = new CDialogPickObjectDecision(this); }
 
 void CVesk3DView::LoadPlugins()
 {

@@ -3,6 +3,10 @@
 // not have is simply never connected.
 #include "Vesk3DView.h"
 
+#include "DialogElementProperty.h"
+#include "DialogExport.h"
+#include "DialogMeasure.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +19,10 @@ struct ToolDialogCommand {
 const std::vector<ToolDialogCommand>& ToolDialogCommands()
 {
     static const std::vector<ToolDialogCommand> commands = {
+        {32806, [](CVesk3DView& v) { OpenModelessDialog<CDialogMeasure>(v.MeasureDialog, &v); }},
+        {32804, [](CVesk3DView& v) { OpenModelessDialog<CDialogElementProperty>(v.ElementPropertyDialog, &v); }},
+        {32815,
+         [](CVesk3DView& v) { OpenModelessDialog<CDialogExport>(v.ToolDialogSlot(CVesk3DView::TD_EXPORT), &v); }},
     };
     return commands;
 }
