@@ -39,6 +39,17 @@ void AppendLabel(CDisplayObjectPtrArray& overlays, float length, const TQvVector
     overlays.Append(std::make_unique<CDisplayObject>(std::move(text)));
 }
 
+// The report of a box: a header and the lines "MAX", "min" and "Dif",
+// each ending in "\r\n".
+QString BoxText(const TQvVector3f& min, const TQvVector3f& max)
+{
+    const TQvVector3f dif = max - min;
+    return QStringLiteral("         X          Y         Z\r\n")
+           + QString::asprintf("MAX : %9.4lf, %9.4lf, %9.4lf\r\n", double(max.x), double(max.y), double(max.z))
+           + QString::asprintf("min : %9.4lf, %9.4lf, %9.4lf\r\n", double(min.x), double(min.y), double(min.z))
+           + QString::asprintf("Dif : %9.4lf, %9.4lf, %9.4lf\r\n", double(dif.x), double(dif.y), double(dif.z));
+}
+
 }  // namespace
 
 CDialogCalcMinMax::CDialogCalcMinMax(QWidget* parent)
@@ -75,15 +86,6 @@ void CDialogCalcMinMax::OnOK()
     SetResultText(BoxText(min, max));
     DrawBox(min, max);
     CMainFrame::InvalidateActiveView();
-}
-
-QString CDialogCalcMinMax::BoxText(const TQvVector3f& min, const TQvVector3f& max)
-{
-    const TQvVector3f dif = max - min;
-    return QStringLiteral("         X          Y         Z\r\n")
-           + QString::asprintf("MAX : %9.4lf, %9.4lf, %9.4lf\r\n", double(max.x), double(max.y), double(max.z))
-           + QString::asprintf("min : %9.4lf, %9.4lf, %9.4lf\r\n", double(min.x), double(min.y), double(min.z))
-           + QString::asprintf("Dif : %9.4lf, %9.4lf, %9.4lf\r\n", double(dif.x), double(dif.y), double(dif.z));
 }
 
 void CDialogCalcMinMax::DrawBox(const TQvVector3f& min, const TQvVector3f& max)

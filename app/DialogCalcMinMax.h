@@ -14,10 +14,6 @@ public:
 
     explicit CDialogCalcMinMax(QWidget* parent = nullptr);
 
-    // The report of a box: a header and the lines "MAX", "min" and "Dif",
-    // each ending in "\r\n".
-    static QString BoxText(const TQvVector3f& min, const TQvVector3f& max);
-
 protected:
     void OnOK() override;
 
