@@ -15,11 +15,6 @@ public:
 
     explicit CDialogIsSolid(QWidget* parent = nullptr);
 
-    // The report of a model with open edges: two header lines, then per edge
-    // "[k](x, y, z) - (x, y, z)" with its number and end points, each line
-    // ending in "\r\n".
-    static QString OpenEdgeText(const CQvModel& model, const std::vector<OpenEdge>& edges);
-
 protected:
     void OnOK() override;
 

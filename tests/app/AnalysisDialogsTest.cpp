@@ -8,10 +8,16 @@
 #include "app/DialogCalcVolume.h"
 #include "app/DialogCrossSection.h"
 #include "app/DialogIsSolid.h"
+#include "app/OpenEdgeReport.h"
 #include "scene/OGLJTextWithPos.h"
 
 #include <QCheckBox>
 #include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -236,4 +242,46 @@ TEST_F(AnalysisDialogs, TheMiddleButtonComputesWithThePicks)
     View().OnButtonUp();
     EXPECT_TRUE(WaitFor([&] { return dialog->ResultText().startsWith(QStringLiteral("         X")); }));
     EXPECT_TRUE(Picks().GetPicks().IsEmpty());
+}
+
+// The solid test's report is written without printf, digit for digit as
+// the C runtime's printf writes it: ties to even, signed zeros, wide and huge values, indices
+// beyond three digits, and end points shared with nearby edges.
+TEST(OpenEdgeReportText, MatchesPrintf)
+{
+    std::vector<float> values = {0.0f,      -0.0f,   1.0f,         -1.0f,      0.03125f,   0.09375f, 0.00005f,
+                                 -0.00004f, 0.5f,    123.45678f,   -98765.43f, 1e7f,       1e15f,    2e15f,
+                                 3.4e38f,   -3.4e38f, 1.2e-38f,    99999.99f,  -0.00005f};
+    std::mt19937 random(17);
+    while (values.size() < 1500) {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    CQvModel model;
+    const std::size_t n = values.size();
+    for (std::size_t i = 0; i < n; ++i)
+        model.Vertices.emplace_back(values[i], values[(i + 1) % n], values[(i + 2) % n]);
+    std::vector<OpenEdge> edges;
+    for (std::int32_t i = 0; i + 1 < std::int32_t(n); ++i)
+        edges.push_back({i, i + (i % 3 == 2 ? -2 : 1)});  // loops of three, as triangles give them
+    edges.push_back({0, 16});  // vertices that share a slot of the recent points
+    edges.push_back({16, 0});
+
+    QString expected = QStringLiteral("ソリッドでない（隙間あり）\r\n---隙間境界---\r\n");
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const TQvVector3f& a = model.Vertices[std::size_t(edges[k].from)];
+        const TQvVector3f& b = model.Vertices[std::size_t(edges[k].to)];
+        char line[512];
+        std::snprintf(line, sizeof line, "[%3d](%9.4lf, %9.4lf, %9.4lf) - (%9.4lf, %9.4lf, %9.4lf)\r\n", int(k),
+                      double(a.x), double(a.y), double(a.z), double(b.x), double(b.y), double(b.z));
+        expected += QString::fromLatin1(line);
+    }
+    const QStringList got = OpenEdgeReport(model, edges).split(QStringLiteral("\r\n"));
+    const QStringList want = expected.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << i;
 }
