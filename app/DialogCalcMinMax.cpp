@@ -55,7 +55,7 @@ QString BoxText(const TQvVector3f& min, const TQvVector3f& max)
 CDialogCalcMinMax::CDialogCalcMinMax(QWidget* parent)
     : CDialogCalcResult(CVesk3DManagerPickObject::PM_MINMAX, "ミニマックス", RF_REPORT, parent)
 {
-    resize(330, 150);
+    resize(420, 150);
 }
 
 void CDialogCalcMinMax::OnOK()

@@ -33,7 +33,7 @@ CDialogCrossSection::CDialogCrossSection(CVesk3DView& view, QWidget* parent)
     }
     m_invertBox->setObjectName(QStringLiteral("c1139"));
     connect(m_invertBox, &QCheckBox::clicked, this, [this] { UpdatePlane(); });
-    normal->addWidget(m_invertBox, 4, 0, 1, 2);
+    normal->addWidget(m_invertBox, normal->rowCount(), 0, 1, 2);
     auto* fields = new QVBoxLayout;
     fields->addLayout(normal);
     QPushButton* close = MakeCloseButton();

@@ -12,6 +12,7 @@
 #include "scene/OGLJTextWithPos.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -229,6 +230,19 @@ TEST_F(AnalysisDialogs, CrossSectionPlaneThroughThePickedPoint)
     Click(dialog, 1113);
     EXPECT_EQ(View().PlaneOn[0], 0);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(AnalysisDialogs, CrossSectionGoesOnceWhenTheMainWindowClosesFirst)
+{
+    auto* dialog = Open<CDialogCrossSection>(kCrossSection);
+    ASSERT_TRUE(Picks().CrossSectionPickHook);
+    QPointer<CDialogCrossSection> watched = dialog;
+    App().MainFrame()->close();
+    EXPECT_FALSE(Picks().CrossSectionPickHook);
+    EXPECT_EQ(Picks().GetPickMode(), PM::PM_NONE);
+    App().ExitInstance();
+    EXPECT_TRUE(watched.isNull());
+    ASSERT_TRUE(App().InitInstance());  // the fixture closes a running program
 }
 
 TEST_F(AnalysisDialogs, TheMiddleButtonComputesWithThePicks)
