@@ -37,7 +37,7 @@ protected:
     void OnButtonPickReset() override;
 
 private:
-    QString m_resultText;                     // exchanged one way, member to field
-    QLineEdit* m_line = nullptr;              // 1181 for RF_LINE, else null
-    QPlainTextEdit* m_report = nullptr;       // 1181 otherwise
+    QString m_resultText;                // exchanged one way, member to field
+    QLineEdit* m_line = nullptr;         // 1181 for RF_LINE, else null
+    QPlainTextEdit* m_report = nullptr;  // 1181 otherwise
 };

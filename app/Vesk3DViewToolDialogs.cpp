@@ -38,7 +38,10 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
         // Analyses and model transforms; 32914 has no menu, only its opener.
         {32903, OpenToolDialog<CDialogCalcMinMax, V::TD_MINMAX>},
         {32802, OpenToolDialog<CDialogCalcVolume, V::TD_VOLUME>},
-        {32801, [](V& v) { OpenModelessDialog<CDialogCalcProjectionArea>(v.ToolDialogSlot(V::TD_PROJECTIONAREA), &v, v); }},
+        {32801,
+         [](V& v) {
+             OpenModelessDialog<CDialogCalcProjectionArea>(v.ToolDialogSlot(V::TD_PROJECTIONAREA), &v, v);
+         }},
         {32805, OpenToolDialog<CDialogIsSolid, V::TD_ISSOLID>},
         {32803, [](V& v) { OpenModelessDialog<CDialogCrossSection>(v.CrossSectionDialog, &v, v); }},
         {32843, OpenToolDialog<CDialogTranslate, V::TD_TRANSLATE>},
