@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 CDialogTranslate::CDialogTranslate(QWidget* parent)
     : CDialogModelTransform(CVesk3DManagerPickObject::PM_TRANSLATE, "平行移動", parent)

@@ -3,7 +3,8 @@
 // the weld is included), building the report text, and filling the report
 // field with it (shown, offscreen unless QT_QPA_PLATFORM says otherwise).
 // The model: 1M triangles on a 1000 x 1000 grid of 2 mm cells, three own
-// vertices each, so 3M open edges and a report of 3M lines.
+// vertices each, so 3M open edges and a report of 3M lines. The field is
+// also filled from a tenth of the model: its time grows faster than the text.
 //
 // Run: bench/vesk_solid_test_bench
 #include "app/OpenEdgeReport.h"

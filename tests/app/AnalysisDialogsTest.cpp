@@ -79,6 +79,10 @@ TEST_F(AnalysisDialogs, MinMaxOfABoxShowsItsTextItsEdgesAndTheirLengths)
     EXPECT_EQ(*Overlays()[1].GetPolyline(),
               (std::vector<TQvVector3f>{{0, 0, 4}, {2, 0, 4}, {2, 3, 4}, {0, 3, 4}, {0, 0, 4}}));
     EXPECT_TRUE(Picks().GetPicks().IsEmpty());
+
+    Click(dialog, 1113);
+    EXPECT_EQ(dialog->ResultText(), QStringLiteral("(未計算)"));
+    EXPECT_TRUE(Overlays().IsEmpty());
 }
 
 TEST_F(AnalysisDialogs, MinMaxOfAModelAndAToolPathIsTheirUnionAndAnEmptyModelAddsNothing)
