@@ -68,8 +68,6 @@ bool DDX_Text(QLineEdit* edit, float& value, bool saveAndValidate)
     return ParseWhole(edit, value) || Refuse(edit, kParseRealMessage);
 }
 
-bool ReadTextQuietly(const QLineEdit* edit, float& value) { return ParseWhole(edit, value); }
-
 bool DDX_Text(QLineEdit* edit, std::int32_t& value, bool saveAndValidate)
 {
     if (!saveAndValidate) {

@@ -18,11 +18,6 @@ bool DDX_Text(QLineEdit* edit, float& value, bool saveAndValidate);
 bool DDX_Text(QLineEdit* edit, std::int32_t& value, bool saveAndValidate);
 bool DDX_Text(QLineEdit* edit, std::uint32_t& value, bool saveAndValidate);
 
-// Reads the field as DDX_Text does, but a refused text goes unremarked: no
-// message, the field left as it is (handlers that run at every keystroke,
-// where "-" or "1e" are only on their way to a number).
-bool ReadTextQuietly(const QLineEdit* edit, float& value);
-
 // After a successful read: true when min <= value <= max, otherwise the range
 // message, the field focused and selected, and false.
 bool DDV_MinMax(QLineEdit* edit, double value, double min, double max);
