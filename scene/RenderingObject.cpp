@@ -201,6 +201,10 @@ void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool
     CGlDisplayList& list = m_lists[ListIndex(which)];
     if (!list.Exists()) {
         const CompileCursor cursor(waitCursor);
+        if (list.DeferCompile()) {
+            draw();
+            return;
+        }
         glNewList(list.Generate(), GL_COMPILE);
         draw();
         glEndList();

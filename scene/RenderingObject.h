@@ -100,6 +100,7 @@ public:
     ColorValue GetFontColor() const { return ColorValueOf(m_fontColor); }
     float GetFaceAlpha() const { return m_faceColor[3]; }
     const float* GetFaceColorChannels() const { return m_faceColor; }
+    const std::uint8_t* GetLineColorBytes() const { return m_lineColor; }
     const std::uint8_t* GetFontColorBytes() const { return m_fontColor; }
     const QString& GetFontFaceName() const { return m_fontFaceName; }
     // Each drops the list that shows the colour when a byte changes.
@@ -127,7 +128,8 @@ public:
 protected:
     // The display-list protocol: when `useList` holds, the list `which` is
     // called, compiled first (with the wait cursor when `waitCursor`) if it
-    // does not exist; otherwise `draw` runs directly. Callers pass `useList`
+    // does not exist, or in a frame that defers compiling drawn directly
+    // (compiled in the next frame); otherwise `draw` runs directly. Callers pass `useList`
     // only for DM_RENDER in the normal state with their switch on.
     void DrawThroughList(DisplayListMask which, bool useList, bool waitCursor, const std::function<void()>& draw);
     // True when drawing in `mode` may use a display list at all (DM_RENDER

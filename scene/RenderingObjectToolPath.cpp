@@ -12,30 +12,55 @@
 
 namespace {
 
-// Strips of one colour class each, straight to OpenGL.
-class GlStripSink {
+// Strips of one colour class each, gathered into vertex arrays: a strip of
+// fewer than kLongStrip vertices becomes GL_LINES pairs joined with its short
+// neighbours (one draw call for many strips), a longer one stays a strip.
+class ArrayStripSink {
 public:
-    GlStripSink(const std::uint8_t (*table)[3], bool colored) : m_table(table), m_colored(colored) {}
-    // The class colour is set inside the strip: a colour between strips would
-    // end the display list's vertex block, one block (and its bookkeeping)
-    // per strip; inside, all strips share blocks of coloured vertices.
+    // Below this a strip's own draw call costs more than doubling its vertices.
+    static constexpr GLsizei kLongStrip = 32;
+
+    // `table`: colours by class (null for the single colour); `colored`: the
+    // normal state, where class colours apply; `lineColor`: the colour current
+    // before the first class colour.
+    ArrayStripSink(const std::uint8_t (*table)[3], bool colored, const std::uint8_t* lineColor)
+        : m_arrays(colored && table ? 3 : 0), m_table(colored ? table : nullptr)
+    {
+        m_arrays.SetColor(lineColor);
+    }
     void BeginStrip(int colorClass)
     {
-        glBegin(GL_LINE_STRIP);
-        if (m_colored && m_table && colorClass != CRenderingObjectToolPath::kNoColorClass)
-            glColor3ubv(m_table[colorClass]);
+        if (m_table && colorClass != CRenderingObjectToolPath::kNoColorClass)
+            m_arrays.SetColor(m_table[colorClass]);
+        m_arrays.BeginRange(GL_LINE_STRIP);
+        m_stripVertices = 0;
     }
-    void Vertex(const TQvVector3f& p) { glVertex3fv(&p.x); }
-    void EndStrip() { glEnd(); }
+    void Vertex(const TQvVector3f& p)
+    {
+        m_arrays.Vertex(p);
+        ++m_stripVertices;
+    }
+    void EndStrip()
+    {
+        if (m_stripVertices < kLongStrip)
+            m_arrays.LastStripToLines();
+    }
+    CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
 
 private:
-    const std::uint8_t (*m_table)[3];  // colours by class; null for the single colour
-    bool m_colored;                    // the normal state: class colours apply
+    CGlVertexArrays m_arrays;
+    const std::uint8_t (*m_table)[3];  // null: no class colours
+    GLsizei m_stripVertices = 0;
 };
 
-class GlPointSink {
+class ArrayPointSink {
 public:
-    void Point(std::uint32_t, const TQvVector3f& p) { glVertex3fv(&p.x); }
+    ArrayPointSink() { m_arrays.BeginRange(GL_POINTS); }
+    void Point(std::uint32_t, const TQvVector3f& p) { m_arrays.Vertex(p); }
+    CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
+
+private:
+    CGlVertexArrays m_arrays;
 };
 
 // The time of a move as whole seconds (truncated).
@@ -481,14 +506,25 @@ void CRenderingObjectToolPath::DrawLines(int mode)
     if (mode == DM_RENDER) {
         ApplyLineColor();
         const bool useList = MayUseList(mode) && manager && manager->ToolPathUseDisplayListLine;
-        DrawThroughList(DL_LINES, useList, true, [this] {
-            GlStripSink sink(ColorTable(), GetState() == ROS_NORMAL);
-            PlanLineStrips(sink);
-        });
+        DrawThroughList(DL_LINES, useList, true, [this] { LineArrays().Draw(); });
     } else {
         DrawSelectedLines();
     }
     glPopAttrib();
+}
+
+CGlVertexArrays CRenderingObjectToolPath::LineArrays() const
+{
+    ArrayStripSink sink(ColorTable(), GetState() == ROS_NORMAL, GetLineColorBytes());
+    PlanLineStrips(sink);
+    return sink.TakeArrays();
+}
+
+CGlVertexArrays CRenderingObjectToolPath::PointArrays() const
+{
+    ArrayPointSink sink;
+    PlanPoints(sink);
+    return sink.TakeArrays();
 }
 
 void CRenderingObjectToolPath::DrawSelectedLines() const
@@ -530,12 +566,7 @@ void CRenderingObjectToolPath::DrawPoints(int mode)
     if (mode == DM_RENDER) {
         ApplyPointColor();
         const bool useList = MayUseList(mode) && manager && manager->ToolPathUseDisplayListPoint;
-        DrawThroughList(DL_POINTS, useList, true, [this] {
-            GlPointSink sink;
-            glBegin(GL_POINTS);
-            PlanPoints(sink);
-            glEnd();
-        });
+        DrawThroughList(DL_POINTS, useList, true, [this] { PointArrays().Draw(); });
     } else {
         DrawSelectedPoints();
     }
