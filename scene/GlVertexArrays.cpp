@@ -2,6 +2,14 @@
 
 CGlVertexArrays::CGlVertexArrays(int colorSize, bool normals) : m_colorSize(colorSize), m_normals(normals) {}
 
+void CGlVertexArrays::Reserve(std::size_t vertices)
+{
+    m_xyz.reserve(3 * vertices);
+    m_colors.reserve(static_cast<std::size_t>(m_colorSize) * vertices);
+    if (m_normals)
+        m_normalArray.reserve(3 * vertices);
+}
+
 void CGlVertexArrays::BeginRange(GLenum primitive)
 {
     m_ranges.push_back({primitive, static_cast<GLint>(VertexCount()), 0});

@@ -21,6 +21,8 @@ public:
     // colorSize 0 (no colour array), 3 or 4.
     explicit CGlVertexArrays(int colorSize = 0, bool normals = false);
 
+    // Room for `vertices` vertices, so that filling never copies the arrays.
+    void Reserve(std::size_t vertices);
     // Starts a range of `primitive`: one draw call of its own.
     void BeginRange(GLenum primitive);
     // Appends a vertex with the current colour and normal.

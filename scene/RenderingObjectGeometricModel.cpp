@@ -408,6 +408,7 @@ bool CRenderingObjectGeometricModel::PassesColorFilter(int colorClass) const
 CGlVertexArrays CRenderingObjectGeometricModel::PointArrays() const
 {
     CGlVertexArrays arrays;
+    arrays.Reserve(3 * (m_group ? m_group->TriangleIndices.size() : 0));
     std::size_t drawn = 0;
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
         RangeEvery(kPointLineRestart, GL_POINTS, drawn, arrays);
@@ -423,6 +424,7 @@ CGlVertexArrays CRenderingObjectGeometricModel::PointArrays() const
 CGlVertexArrays CRenderingObjectGeometricModel::LineArrays() const
 {
     CGlVertexArrays arrays;
+    arrays.Reserve(6 * (m_group ? m_group->TriangleIndices.size() : 0));
     std::size_t drawn = 0;
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
         RangeEvery(kPointLineRestart, GL_LINES, drawn, arrays);
@@ -466,6 +468,7 @@ CGlVertexArrays CRenderingObjectGeometricModel::FaceArrays() const
     // has one: its colour is set before its first corner.
     const bool colored = GetState() == ROS_NORMAL && (m_faceColorMode == FCM_DRAFT || m_faceColorMode == FCM_AREA);
     CGlVertexArrays arrays(colored ? 4 : 0, smooth || flat);
+    arrays.Reserve(3 * (m_group ? m_group->TriangleIndices.size() : 0));
     if (smooth || flat) {
         // A triangle without any normal keeps the one current before it.
         GLfloat current[3];

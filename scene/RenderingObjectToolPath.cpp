@@ -12,20 +12,42 @@
 
 namespace {
 
+// Below this many vertices a strip's own draw call costs more than doubling
+// its vertices as GL_LINES pairs.
+constexpr std::size_t kLongStrip = 32;
+
+// The vertices of a strip of `count` once in the arrays.
+std::size_t ArrayVertices(std::size_t count)
+{
+    return count >= kLongStrip ? count : count < 2 ? 0 : 2 * (count - 1);
+}
+
+// Counts what ArrayStripSink will hold, so that its arrays are made once.
+class CountingStripSink {
+public:
+    void BeginStrip(int) { m_strip = 0; }
+    void Vertex(const TQvVector3f&) { ++m_strip; }
+    void EndStrip() { m_vertices += ArrayVertices(m_strip); }
+    // Room also for the copies a short strip makes before it moves down.
+    std::size_t Room() const { return m_vertices + 2 * kLongStrip; }
+
+private:
+    std::size_t m_strip = 0;
+    std::size_t m_vertices = 0;
+};
+
 // Strips of one colour class each, gathered into vertex arrays: a strip of
 // fewer than kLongStrip vertices becomes GL_LINES pairs joined with its short
 // neighbours (one draw call for many strips), a longer one stays a strip.
 class ArrayStripSink {
 public:
-    // Below this a strip's own draw call costs more than doubling its vertices.
-    static constexpr GLsizei kLongStrip = 32;
-
     // `table`: colours by class (null for the single colour); `colored`: the
     // normal state, where class colours apply; `lineColor`: the colour current
-    // before the first class colour.
-    ArrayStripSink(const std::uint8_t (*table)[3], bool colored, const std::uint8_t* lineColor)
+    // before the first class colour; `room`: the vertices to make room for.
+    ArrayStripSink(const std::uint8_t (*table)[3], bool colored, const std::uint8_t* lineColor, std::size_t room)
         : m_arrays(colored && table ? 3 : 0), m_table(colored ? table : nullptr)
     {
+        m_arrays.Reserve(room);
         m_arrays.SetColor(lineColor);
     }
     void BeginStrip(int colorClass)
@@ -50,7 +72,7 @@ public:
 private:
     CGlVertexArrays m_arrays;
     const std::uint8_t (*m_table)[3];  // null: no class colours
-    GLsizei m_stripVertices = 0;
+    std::size_t m_stripVertices = 0;
 };
 
 class ArrayPointSink {
@@ -515,7 +537,9 @@ void CRenderingObjectToolPath::DrawLines(int mode)
 
 CGlVertexArrays CRenderingObjectToolPath::LineArrays() const
 {
-    ArrayStripSink sink(ColorTable(), GetState() == ROS_NORMAL, GetLineColorBytes());
+    CountingStripSink counter;
+    PlanLineStrips(counter);
+    ArrayStripSink sink(ColorTable(), GetState() == ROS_NORMAL, GetLineColorBytes(), counter.Room());
     PlanLineStrips(sink);
     return sink.TakeArrays();
 }

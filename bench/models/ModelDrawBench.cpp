@@ -1,5 +1,6 @@
-// Model drawing under Mesa: the first frame compiles the display lists of a
-// shape model, later frames replay them. Their floors take the face arrays
+// Model drawing under Mesa, frame by frame as the view paints: the first
+// frame draws the shape model from its arrays, the next compiles its display
+// lists, later frames replay them. Their floors take the face arrays
 // the shape draws (positions and normals), built beforehand: the
 // array-compile floor compiles them into a list and calls it, the
 // client-array floor draws them straight from memory, both lit by the
@@ -93,6 +94,17 @@ private:
 
 Scene* g_scene = nullptr;
 
+// A frame as the view paints it: missing lists are drawn from their arrays
+// and left to the next frame to compile.
+template <class Object> void DeferringFrame(Object& object)
+{
+    CGlDisplayList::BeginDeferringFrame();
+    object.Draw(DM_RENDER, false);
+    glFinish();
+    CGlDisplayList::EndDeferringFrame();
+}
+
+// The first frame after a load: the lists are missing.
 void BM_FirstFrame(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));
@@ -104,10 +116,33 @@ void BM_FirstFrame(benchmark::State& state)
         glFinish();
         const double before = ResidentMiB();
         state.ResumeTiming();
-        drawn.shape->Draw(DM_RENDER, false);
-        glFinish();
+        DeferringFrame(*drawn.shape);
         state.PauseTiming();
-        growth = std::max(growth, ResidentMiB() - before);  // the first compile allocates, later ones reuse
+        growth = std::max(growth, ResidentMiB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
+    state.counters["rss_growth_MiB"] = growth;
+}
+
+// The frame after it, which compiles the lists.
+void BM_CompileFrame(benchmark::State& state)
+{
+    DrawnModel& drawn = g_scene->Model(state.range(0));
+    double growth = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawn.shape->DeleteDisplayLists(DL_ALL);
+        g_scene->BeginFrame();
+        DeferringFrame(*drawn.shape);
+        g_scene->BeginFrame();
+        glFinish();
+        const double before = ResidentMiB();
+        state.ResumeTiming();
+        DeferringFrame(*drawn.shape);
+        state.PauseTiming();
+        // The first compile shows the growth: later ones reuse freed memory.
+        growth = std::max(growth, ResidentMiB() - before);
         state.ResumeTiming();
     }
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
@@ -204,10 +239,12 @@ void BM_F3dLaunchToImage(benchmark::State& state)
 }
 
 BENCHMARK(BM_FirstFrame)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileFrame)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ArrayCompileFloor)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientArrayFloor)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstFrame)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileFrame)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterFrame)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ArrayCompileFloor)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientArrayFloor)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,4 +1,5 @@
-// Tool-path drawing under Mesa: the first frame compiles the display lists,
+// Tool-path drawing under Mesa, frame by frame as the view paints: the first
+// frame draws the path from its arrays, the next compiles its display lists,
 // later frames replay them. Their floors take the vertex arrays the path
 // draws, built beforehand: the array-compile floor compiles them into a list
 // and calls it, the client-array floor draws them straight from memory.
@@ -109,6 +110,17 @@ std::size_t CountVertices(const CRenderingObjectToolPath& path)
     return counter.vertices;
 }
 
+// A frame as the view paints it: missing lists are drawn from their arrays
+// and left to the next frame to compile.
+template <class Object> void DeferringFrame(Object& object)
+{
+    CGlDisplayList::BeginDeferringFrame();
+    object.Draw(DM_RENDER, false);
+    glFinish();
+    CGlDisplayList::EndDeferringFrame();
+}
+
+// The first frame after a load: the lists are missing.
 void BM_FirstFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
@@ -120,8 +132,30 @@ void BM_FirstFrame(benchmark::State& state)
         glFinish();
         const double before = ResidentMiB();
         state.ResumeTiming();
-        path.Draw(DM_RENDER, false);
+        DeferringFrame(path);
+        state.PauseTiming();
+        growth = std::max(growth, ResidentMiB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["vertices"] = static_cast<double>(CountVertices(path));
+    state.counters["rss_growth_MiB"] = growth;
+}
+
+// The frame after it, which compiles the lists.
+void BM_CompileFrame(benchmark::State& state)
+{
+    CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
+    double growth = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path.DeleteDisplayLists(DL_ALL);
+        g_scene->BeginFrame(path);
+        DeferringFrame(path);
+        g_scene->BeginFrame(path);
         glFinish();
+        const double before = ResidentMiB();
+        state.ResumeTiming();
+        DeferringFrame(path);
         state.PauseTiming();
         // The first compile shows the growth: later ones reuse freed memory.
         growth = std::max(growth, ResidentMiB() - before);
@@ -191,6 +225,7 @@ void BM_ClientArrayFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_FirstFrame)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileFrame)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterFrame)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ArrayCompileFloor)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientArrayFloor)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
