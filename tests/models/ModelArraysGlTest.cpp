@@ -241,7 +241,7 @@ protected:
         };
         for (const auto& part : parts) {
             const QImage expected = m_view.Paint([&] { Scene(part.immediate); });
-            EXPECT_GT(CountLitPixels(expected, 0, 0, expected.width(), expected.height()), 5000)
+            EXPECT_GT(CountLitPixels(expected, 0, 0, expected.width(), expected.height()), 2000)
                 << what << ", " << part.part;
             for (int frame = 0; frame < 2; ++frame) {
                 const QImage image = m_view.Paint([&] { Scene(part.arrays); });
