@@ -17,11 +17,17 @@ void CGlVertexArrays::BeginRange(GLenum primitive)
 
 void CGlVertexArrays::Vertex(const TQvVector3f& p)
 {
-    m_xyz.insert(m_xyz.end(), {p.x, p.y, p.z});
-    if (m_colorSize > 0)
-        m_colors.insert(m_colors.end(), m_color, m_color + m_colorSize);
-    if (m_normals)
-        m_normalArray.insert(m_normalArray.end(), m_normal, m_normal + 3);
+    // One element at a time: into reserved room this is the cheapest append.
+    m_xyz.push_back(p.x);
+    m_xyz.push_back(p.y);
+    m_xyz.push_back(p.z);
+    for (int i = 0; i < m_colorSize; ++i)
+        m_colors.push_back(m_color[i]);
+    if (m_normals) {
+        m_normalArray.push_back(m_normal[0]);
+        m_normalArray.push_back(m_normal[1]);
+        m_normalArray.push_back(m_normal[2]);
+    }
     ++m_ranges.back().count;
 }
 

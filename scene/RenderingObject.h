@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+class CGlVertexArrays;
 class CRenderingObjectDialog;
 class CSettingsProfile;
 
@@ -132,6 +134,10 @@ protected:
     // (compiled in the next frame); otherwise `draw` runs directly. Callers pass `useList`
     // only for DM_RENDER in the normal state with their switch on.
     void DrawThroughList(DisplayListMask which, bool useList, bool waitCursor, const std::function<void()>& draw);
+    // The same for a drawing made of the vertex arrays that `build` makes,
+    // with the wait cursor: the arrays of a deferred list are kept for the
+    // frame that compiles it, so they are built once.
+    void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).
     bool MayUseList(int mode) const { return mode == DM_RENDER && m_state == ROS_NORMAL; }
@@ -159,6 +165,9 @@ private:
     int m_state = ROS_NORMAL;
     std::set<CRenderingObjectDialog*, DialogOrder> m_dialogs;  // not owned; one per (id, object)
     CGlDisplayList m_lists[4];  // points, lines, faces, label
+    // The arrays of a list drawn directly in a deferring frame, until the
+    // list is compiled from them or dropped; null otherwise.
+    std::unique_ptr<CGlVertexArrays> m_pendingArrays[4];
     QString m_name;
     float m_pointSize;  // pixels
     float m_lineWidth;  // pixels

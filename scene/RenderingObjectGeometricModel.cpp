@@ -531,7 +531,7 @@ void CRenderingObjectGeometricModel::DrawPart(int mode, DisplayListMask which, b
     const TQvVector3f offset = GetDrawOffset();
     glTranslatef(offset.x, offset.y, offset.z);
     if (mode == DM_RENDER)
-        DrawThroughList(which, MayUseList(mode) && useListSwitch, true, [this, arrays] { (this->*arrays)().Draw(); });
+        DrawArraysThroughList(which, MayUseList(mode) && useListSwitch, [this, arrays] { return (this->*arrays)(); });
     else
         DrawSelected(kind);
     glPopMatrix();

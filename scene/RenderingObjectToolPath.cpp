@@ -528,7 +528,7 @@ void CRenderingObjectToolPath::DrawLines(int mode)
     if (mode == DM_RENDER) {
         ApplyLineColor();
         const bool useList = MayUseList(mode) && manager && manager->ToolPathUseDisplayListLine;
-        DrawThroughList(DL_LINES, useList, true, [this] { LineArrays().Draw(); });
+        DrawArraysThroughList(DL_LINES, useList, [this] { return LineArrays(); });
     } else {
         DrawSelectedLines();
     }
@@ -590,7 +590,7 @@ void CRenderingObjectToolPath::DrawPoints(int mode)
     if (mode == DM_RENDER) {
         ApplyPointColor();
         const bool useList = MayUseList(mode) && manager && manager->ToolPathUseDisplayListPoint;
-        DrawThroughList(DL_POINTS, useList, true, [this] { PointArrays().Draw(); });
+        DrawArraysThroughList(DL_POINTS, useList, [this] { return PointArrays(); });
     } else {
         DrawSelectedPoints();
     }

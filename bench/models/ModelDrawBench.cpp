@@ -94,59 +94,20 @@ private:
 
 Scene* g_scene = nullptr;
 
-// A frame as the view paints it: missing lists are drawn from their arrays
-// and left to the next frame to compile.
-template <class Object> void DeferringFrame(Object& object)
-{
-    CGlDisplayList::BeginDeferringFrame();
-    object.Draw(DM_RENDER, false);
-    glFinish();
-    CGlDisplayList::EndDeferringFrame();
-}
-
 // The first frame after a load: the lists are missing.
 void BM_FirstFrame(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));
-    double growth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        drawn.shape->DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame();
-        glFinish();
-        const double before = ResidentMiB();
-        state.ResumeTiming();
-        DeferringFrame(*drawn.shape);
-        state.PauseTiming();
-        growth = std::max(growth, ResidentMiB() - before);
-        state.ResumeTiming();
-    }
+    TimeFrameAfterDrop(state, *drawn.shape, [] { g_scene->BeginFrame(); }, 0);
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
-    state.counters["rss_growth_MiB"] = growth;
 }
 
 // The frame after it, which compiles the lists.
 void BM_CompileFrame(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));
-    double growth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        drawn.shape->DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame();
-        DeferringFrame(*drawn.shape);
-        g_scene->BeginFrame();
-        glFinish();
-        const double before = ResidentMiB();
-        state.ResumeTiming();
-        DeferringFrame(*drawn.shape);
-        state.PauseTiming();
-        // The first compile shows the growth: later ones reuse freed memory.
-        growth = std::max(growth, ResidentMiB() - before);
-        state.ResumeTiming();
-    }
+    TimeFrameAfterDrop(state, *drawn.shape, [] { g_scene->BeginFrame(); }, 1);
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
-    state.counters["rss_growth_MiB"] = growth;
 }
 
 void BM_LaterFrame(benchmark::State& state)

@@ -110,59 +110,20 @@ std::size_t CountVertices(const CRenderingObjectToolPath& path)
     return counter.vertices;
 }
 
-// A frame as the view paints it: missing lists are drawn from their arrays
-// and left to the next frame to compile.
-template <class Object> void DeferringFrame(Object& object)
-{
-    CGlDisplayList::BeginDeferringFrame();
-    object.Draw(DM_RENDER, false);
-    glFinish();
-    CGlDisplayList::EndDeferringFrame();
-}
-
 // The first frame after a load: the lists are missing.
 void BM_FirstFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    double growth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path.DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame(path);
-        glFinish();
-        const double before = ResidentMiB();
-        state.ResumeTiming();
-        DeferringFrame(path);
-        state.PauseTiming();
-        growth = std::max(growth, ResidentMiB() - before);
-        state.ResumeTiming();
-    }
+    TimeFrameAfterDrop(state, path, [&path] { g_scene->BeginFrame(path); }, 0);
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
-    state.counters["rss_growth_MiB"] = growth;
 }
 
 // The frame after it, which compiles the lists.
 void BM_CompileFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    double growth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path.DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame(path);
-        DeferringFrame(path);
-        g_scene->BeginFrame(path);
-        glFinish();
-        const double before = ResidentMiB();
-        state.ResumeTiming();
-        DeferringFrame(path);
-        state.PauseTiming();
-        // The first compile shows the growth: later ones reuse freed memory.
-        growth = std::max(growth, ResidentMiB() - before);
-        state.ResumeTiming();
-    }
+    TimeFrameAfterDrop(state, path, [&path] { g_scene->BeginFrame(path); }, 1);
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
-    state.counters["rss_growth_MiB"] = growth;
 }
 
 void BM_LaterFrame(benchmark::State& state)
