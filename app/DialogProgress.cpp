@@ -63,8 +63,14 @@ void CDialogProgress::SetCurrent(CDialogProgress* dialog)
 
 void CDialogProgress::DeleteCurrent()
 {
-    delete CurrentDialog().data();
+    CDialogProgress* dialog = CurrentDialog().data();
+    QWidget* owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    delete dialog;
     CurrentDialog() = nullptr;
+    // Long work often follows (the first frame of what was read): the window
+    // is painted now, so the dialog does not stay on screen meanwhile.
+    if (owner)
+        owner->repaint();
 }
 
 bool CDialogProgress::CreateModeless(QWidget* owner)

@@ -11,6 +11,7 @@
 #include "ProgressCallback.h"
 #include "UserMessage.h"
 #include "Vesk3DApp.h"
+#include "WaitCursorScope.h"
 
 #include "core/ManagerMaterialLibrary.h"
 #include "core/NcReader.h"
@@ -157,11 +158,15 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
             ShowFileMessage(kReadPluginFailed, longPath, window());
             return 0;
         }
-        if (PluginModelToModel(&scope.block, model.get()) != 1) {
+        CWaitCursorScope wait;
+        const int converted = PluginModelToModel(&scope.block, model.get());
+        wait.Restore();
+        if (converted != 1) {
             ShowFileMessage(kReadPluginData, longPath, window());
             return 0;
         }
     }
+    const CWaitCursorScope wait;
     InsertModel(std::move(model), QFileInfo(longPath).fileName());
     CVesk3DApp::Instance()->RecentFileList().Add(longPath);
     return 1;
@@ -200,6 +205,8 @@ int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path
         ShowFileMessage(kReadFailed, longPath, window());
         return 0;
     }
+    // The extent of a large program takes a while.
+    const CWaitCursorScope wait;
     toolPath->SetName(QFileInfo(longPath).fileName());
     toolPath->ResetCodeRange();
     CTreeCtrlRenderingObject* tree = manager->Tree;
