@@ -15,6 +15,7 @@ struct ToolDialogCommand {
 const std::vector<ToolDialogCommand>& ToolDialogCommands()
 {
     static const std::vector<ToolDialogCommand> commands = {
+        {32808, [](CVesk3DView& view) { view.OnToolModel(); }},
     };
     return commands;
 }
