@@ -18,9 +18,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -98,13 +99,12 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         auto* edit = qobject_cast<QLineEdit*>(editor);
-        if (!edit || m_pending)
+        if (!edit || edit == m_ended)
             return;
-        m_pending = true;
+        m_ended = edit;
         const QPersistentModelIndex target(index);
         const QString name = edit->text();
         QTimer::singleShot(0, m_tree, [this, target, name] {
-            m_pending = false;
             if (target.isValid())
                 m_endEdit(m_tree->topLevelItem(target.row()), name);
         });
@@ -113,40 +113,40 @@ public:
 private:
     QTreeWidget* m_tree;
     EndEdit m_endEdit;
-    mutable bool m_pending = false;  // an edit's end is queued: one commit per edit
+    mutable QPointer<QLineEdit> m_ended;  // the editor whose end is handed on: once per editor
 };
 
-// The tree's selection moves only when the controls could be stored into the
-// tool being left; a refused move selects nothing else, and the tool stays
-// selected when the user clicks beside the items.
-class GuardedSelectionModel : public QItemSelectionModel {
+// The list of tools. The user moves the selection only when the controls
+// could be stored into the tool being left: a refused move leaves the
+// selection and the focus where they were.
+class ToolTree : public QTreeWidget {
 public:
-    GuardedSelectionModel(QAbstractItemModel* model, std::function<bool()> canLeave, QObject* parent)
-        : QItemSelectionModel(model, parent), m_canLeave(std::move(canLeave))
+    using QTreeWidget::QTreeWidget;
+    void SetLeaveCheck(std::function<bool()> canLeave) { m_canLeave = std::move(canLeave); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
     {
-    }
-    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
-    {
-        if (index != currentIndex() && currentIndex().isValid() && !m_canLeave())
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && index != currentIndex() && !m_canLeave()) {
+            event->accept();
             return;
-        m_entering = index;
-        QItemSelectionModel::setCurrentIndex(index, command);
-        m_entering = QPersistentModelIndex();
+        }
+        QTreeWidget::mousePressEvent(event);
     }
-    using QItemSelectionModel::select;
-    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
-        if (selection.isEmpty() && currentIndex().isValid() && command.testFlag(Clear))
-            return;
-        for (const QModelIndex& index : selection.indexes())
-            if (index != currentIndex() && index != m_entering)
-                return;
-        QItemSelectionModel::select(selection, command);
+        const QModelIndex next = QTreeWidget::moveCursor(action, modifiers);
+        return next.isValid() && next != currentIndex() && !m_canLeave() ? currentIndex() : next;
+    }
+    void keyboardSearch(const QString& search) override
+    {
+        if (m_canLeave())
+            QTreeWidget::keyboardSearch(search);
     }
 
 private:
-    std::function<bool()> m_canLeave;
-    QPersistentModelIndex m_entering;  // the index becoming current, while it does
+    std::function<bool()> m_canLeave = [] { return true; };
 };
 
 const std::vector<FileFilterEntry> kCsvFilter = {{QStringLiteral("CSV ファイル (*.csv)"), QStringLiteral("*.csv")}};
@@ -186,7 +186,9 @@ CDialogToolLibrary::~CDialogToolLibrary() = default;
 
 void CDialogToolLibrary::CreateControls()
 {
-    m_tree = Named<QTreeWidget>(1265, this);
+    auto* tree = Named<ToolTree>(1265, this);
+    tree->SetLeaveCheck([this] { return CanLeaveSelection(); });
+    m_tree = tree;
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -195,10 +197,6 @@ void CDialogToolLibrary::CreateControls()
     m_tree->sortByColumn(0, Qt::AscendingOrder);
     m_tree->setItemDelegate(new ToolNameDelegate(
         m_tree, [this](QTreeWidgetItem* item, const QString& name) { OnEndLabelEdit(item, name); }));
-    QItemSelectionModel* standard = m_tree->selectionModel();
-    m_tree->setSelectionModel(
-        new GuardedSelectionModel(m_tree->model(), [this] { return CanLeaveSelection(); }, m_tree));
-    delete standard;
 
     m_zmove = NumberEdit(1201, this);
     m_effectiveLength = NumberEdit(1168, this);
@@ -380,7 +378,7 @@ void CDialogToolLibrary::SelectAndEdit(QTreeWidgetItem* item)
 
 bool CDialogToolLibrary::IsEditingName() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = focusWidget();
     return focus && m_tree->viewport()->isAncestorOf(focus);
 }
 

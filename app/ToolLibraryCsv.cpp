@@ -1,12 +1,13 @@
 #include "ToolLibraryCsv.h"
 
+#include "FileReplacement.h"
+
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <charconv>
@@ -278,15 +279,7 @@ bool WriteToolLibraryCsv(const QString& path, const std::vector<CToolModelSettin
     const std::optional<std::string> bytes = Utf8ToCp932(FormatToolLibraryCsv(list).toStdString());
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(bytes->size());
-    if (file.write(bytes->data(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFileContents(path, *bytes);
 }
 
 QString ToolLibraryFileName()
