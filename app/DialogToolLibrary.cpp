@@ -10,14 +10,12 @@
 
 #include "scene/ManagerRenderingObject.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -530,16 +528,20 @@ void CDialogToolLibrary::reject()
         QDialog::reject();
 }
 
-void CDialogToolLibrary::OnCreate()
+const CToolModelSetting* CDialogToolLibrary::StoredSelection()
 {
     if (!StoreControlsToSetting())
-        return;
+        return nullptr;
     const CToolModelSetting* tool = SelectedSetting();
-    if (!tool) {
+    if (!tool)
         ShowMessage(QString::fromUtf8(kSelectTool), this);
-        return;
-    }
-    if (!ConfirmSave() || !ConfirmMovementRendering())
+    return tool;
+}
+
+void CDialogToolLibrary::OnCreate()
+{
+    const CToolModelSetting* tool = StoredSelection();
+    if (!tool || !ConfirmSave() || !ConfirmMovementRendering())
         return;
     CToolModelRenderingObject& toolModel = CManagerRenderingObject::GetInstance()->GetToolModel();
     ToolPartLists parts;
@@ -585,14 +587,8 @@ void CDialogToolLibrary::OnDelete()
 
 void CDialogToolLibrary::OnCopy()
 {
-    if (!StoreControlsToSetting())
-        return;
-    const CToolModelSetting* tool = SelectedSetting();
-    if (!tool) {
-        ShowMessage(QString::fromUtf8(kSelectTool), this);
-        return;
-    }
-    SelectAndEdit(AddTool(*tool));
+    if (const CToolModelSetting* tool = StoredSelection())
+        SelectAndEdit(AddTool(*tool));
 }
 
 void CDialogToolLibrary::OnRename()

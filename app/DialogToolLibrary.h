@@ -68,6 +68,9 @@ private:
     // Validates the controls and stores them into the selected tool when
     // they differ from it; false when a number was refused.
     bool StoreControlsToSetting();
+    // The controls stored, the selected tool; null when a number was refused
+    // or, with the message, when no tool is selected.
+    const CToolModelSetting* StoredSelection();
     void LoadSettingToControls(const CToolModelSetting& setting);
     void UpdateControls();
     // Whether the selection may move on: the controls stored into the tool
