@@ -100,3 +100,7 @@ bool DDV_MinMax(QLineEdit* edit, std::int64_t value, std::int64_t min, std::int6
         return true;
     return Refuse(edit, QString::fromUtf8(kIntRangeMessage).arg(min).arg(max));
 }
+
+bool ReadTextQuietly(const QLineEdit* edit, float& value) { return ParseWhole(edit, value); }
+
+bool ReadTextQuietly(const QLineEdit* edit, std::int32_t& value) { return ParseWhole(edit, value); }

@@ -23,6 +23,12 @@ bool DDX_Text(QLineEdit* edit, std::uint32_t& value, bool saveAndValidate);
 bool DDV_MinMax(QLineEdit* edit, double value, double min, double max);
 bool DDV_MinMax(QLineEdit* edit, std::int64_t value, std::int64_t min, std::int64_t max);
 
+// The read of handlers that follow typing: the same parse as DDX_Text, but
+// silent: false, with `value` left as it was, while the text is not a number
+// of the type (yet: "" and "-" on the way to "-1").
+bool ReadTextQuietly(const QLineEdit* edit, float& value);
+bool ReadTextQuietly(const QLineEdit* edit, std::int32_t& value);
+
 // The standard messages of a refused field.
 inline constexpr const char* kParseRealMessage = "数値を入力してください。";
 inline constexpr const char* kParseIntMessage = "整数を入力してください。";

@@ -465,6 +465,17 @@ bool CDialogRenderingObjectCodeList::eventFilter(QObject* watched, QEvent* event
     return CDialogRenderingObject::eventFilter(watched, event);
 }
 
+void CDialogRenderingObjectCodeList::OnDestroy()
+{
+    StopAuto();
+    m_toolPath = nullptr;
+    if (m_model) {
+        m_list->setModel(nullptr);
+        delete m_model;  // it reads the tool path
+        m_model = nullptr;
+    }
+}
+
 void CDialogRenderingObjectCodeList::SelectCode(std::uint32_t index)
 {
     if (m_model && index < static_cast<std::uint32_t>(m_model->rowCount()))

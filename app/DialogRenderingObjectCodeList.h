@@ -62,6 +62,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The play stops and the tool path is forgotten as the window goes: the
+    // object itself is deleted later, and its tool path may be deleted first.
+    void OnDestroy() override;
 
 private:
     bool OnInitDialog();

@@ -61,6 +61,7 @@ constexpr int kClipPlaneCount = 6;
 
 CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTBOTTOM, GetVersionString());

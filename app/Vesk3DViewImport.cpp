@@ -201,6 +201,8 @@ void CVesk3DView::FinishImport(bool treeWasEmpty)
     }
     FitDepthRange();
     update();
+    // The keys turn and zoom the new scene, wherever the focus was before.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CVesk3DView::OnFileImport()
@@ -217,7 +219,7 @@ void CVesk3DView::OnFileImport()
         dialog.selectNameFilter(filters[g_importFilterIndex - 1]);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    g_importFilterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+    g_importFilterIndex = FilterIndexOf(entries, dialog.selectedNameFilter());
     const bool treeWasEmpty = IsTreeEmpty();
     for (const QString& path : dialog.selectedFiles())
         ImportFile(path, g_importFilterIndex);

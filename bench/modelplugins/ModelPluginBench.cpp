@@ -7,9 +7,7 @@
 //
 // The files are generated once per run in a scratch folder: binary and
 // text STL directly, OBJ and 3DS through our own writers.
-#include "core/PluginModel.h"
-#include "core/ProgressCallback.h"
-#include "platform/ModuleLoader.h"
+#include "PluginBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,15 +20,11 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
-using SaveModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, const PluginModel*);
 
 // A closed torus: vertex (ring, segment), two triangles a quad, outward faces.
 struct Mesh {
@@ -126,25 +120,11 @@ void WriteStl(const Mesh& mesh, const std::string& path, bool binary)
         out << "endsolid torus\n";
 }
 
-class Plugin {
-public:
-    explicit Plugin(const std::string& name)
-        : module_(LoadModule(std::string(VESK_PLUGIN_DIR) + "/" + name + "." + ModuleExtension())) {}
-    ~Plugin() { FreeModule(module_); }
-    LoadModelFn Load() const { return reinterpret_cast<LoadModelFn>(GetExport(module_, "LoadModel")); }
-    SaveModelFn Save() const { return reinterpret_cast<SaveModelFn>(GetExport(module_, "SaveModel")); }
-
-private:
-    HMODULE module_;
-};
-
 // The generated files of one run: the full model and a one-triangle model per format.
 class BenchFiles {
 public:
     BenchFiles()
     {
-        dir_ = fs::temp_directory_path() / ("vesk-modelplugin-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
         Write(MakeTorus(500, 1000), "");
         Mesh tiny;
         tiny.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -152,13 +132,9 @@ public:
         Write(tiny, "tiny-");
         BuildBlock(MakeTorus(500, 1000), block_);
     }
-    ~BenchFiles()
-    {
-        FreePluginModel(&block_);
-        fs::remove_all(dir_);
-    }
+    ~BenchFiles() { FreePluginModel(&block_); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
     const PluginModel& Block() const { return block_; }
 
 private:
@@ -173,7 +149,7 @@ private:
         FreePluginModel(&block);
     }
 
-    fs::path dir_;
+    BenchFolder folder_{"vesk-modelplugin-bench-"};
     PluginModel block_{};
 };
 

@@ -88,6 +88,15 @@ TEST_F(CodeListDialog, OpensWithOneRowPerCodeTheDefaultsAndTheStateAtEnd)
     EXPECT_EQ(Buttons(), kAtEnd);
 }
 
+TEST_F(CodeListDialog, ColumnsShowLongCodesWhole)
+{
+    OpenFor({QStringLiteral("G17 G90 G00 X0 Y0"), QStringLiteral("G03 X50000 Y0 I-1000 J0 F100")});
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 0, dialog->CellText(1, 0)));
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 0, QString::asprintf("%5d", 99999)));
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 1, dialog->CellText(1, 1)));
+    EXPECT_EQ(dialog->CellText(1, 1), QStringLiteral("G03 X50000 Y0 I-1000 J0 F100"));
+}
+
 TEST_F(CodeListDialog, RowsOutsideTheRangeAreGrey)
 {
     OpenFor(kRuns);
@@ -224,6 +233,41 @@ TEST_F(CodeListDialog, AutomaticPlayRunsOnTheTimerUntilTheLastCode)
     const std::uint32_t stoppedAt = path->GetDrawEnd();
     QTest::qWait(50);
     EXPECT_EQ(path->GetDrawEnd(), stoppedAt);
+}
+
+TEST_F(CodeListDialog, ClosingTheListOrItsToolPathDuringPlayEndsThePlay)
+{
+    // A play of 10 ms steps that lasts long after the list or the path goes;
+    // the closed list lives on until its deletion is processed.
+    const auto play = [this] {
+        dialog->UpdateInterval = 0.01;
+        dialog->UpdateUnit = CLSU_LINE;
+        Button(1114)->click();
+        ASSERT_EQ(dialog->GetAutoStepMode(), 1);
+        ASSERT_TRUE(WaitFor([this] { return path->GetDrawEnd() >= 3; }));
+    };
+    OpenFor(Lines(5000));
+    play();
+    QPointer<Dialog> closed = dialog;
+    dialog->close();
+    EXPECT_EQ(closed->GetAutoStepMode(), 0);
+    const std::uint32_t end = path->GetDrawEnd();
+    WaitFor([] { return false; }, 60);
+    EXPECT_EQ(path->GetDrawEnd(), end);
+    Flush();
+    EXPECT_TRUE(closed.isNull());
+
+    dialog = static_cast<Dialog*>(OpenRenderingObjectDialog<Dialog>(path, App().MainFrame()->ObjectTreePane()));
+    play();
+    QPointer<Dialog> orphan = dialog;
+    Tree().SelectItem(Tree().topLevelItem(0));
+    ASSERT_TRUE(Tree().DeleteSelectedItems());  // "閉じる" in the tree
+    ASSERT_FALSE(orphan.isNull());
+    EXPECT_EQ(orphan->GetAutoStepMode(), 0);
+    WaitFor([] { return false; }, 60);  // a due tick would step the freed path
+    EXPECT_FALSE(orphan->Step(true));
+    Flush();
+    EXPECT_TRUE(orphan.isNull());
 }
 
 TEST_F(CodeListDialog, AFirstStepThatReachesTheEndStartsNoTimer)
