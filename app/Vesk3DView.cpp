@@ -212,8 +212,12 @@ void CVesk3DView::DrawObjects(int mode, const CPickInformation& hit, CPickObject
     } else {
         glLoadName(kMainAxisSelectionName);
         manager->GetMainAxis()->Draw(mode, false);
-        ApplyClipPlanes();
     }
+    // The tool model, like the main axis, is never clipped.
+    if (ToolDialogSlot(TD_TOOLMODEL))
+        manager->GetToolModel().Draw(mode, &hit, pick);
+    if (mode != DM_RESOLVE)
+        ApplyClipPlanes();
     if (manager->Tree)
         manager->Tree->DrawAll(mode, &hit, pick);
     if (mode != DM_RESOLVE)

@@ -56,6 +56,8 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
         {32912, OpenToolDialog<CDialogEnlarge, V::TD_ENLARGE>},
         {32841, OpenToolDialog<CDialogAverageVertexNormal, V::TD_AVERAGEVERTEXNORMAL>},
         {32914, OpenToolDialog<CDialogDeleteFacet, V::TD_DELETEFACET>},
+        // The tool model (NC edition).
+        {32808, [](V& v) { v.OnToolModel(); }},
     };
     return commands;
 }
