@@ -4,6 +4,7 @@
 #include "PickedObjects.h"
 #include "UserMessage.h"
 #include "WaitCursorScope.h"
+#include "scene/PrintfText.h"
 #include "scene/Vesk3DManagerPickObject.h"
 #include "scene/ManagerTemporaryObject.h"
 #include "scene/OGLJText.h"
@@ -35,7 +36,7 @@ void AppendPolyline(CDisplayObjectPtrArray& overlays, std::vector<TQvVector3f> p
 void AppendLabel(CDisplayObjectPtrArray& overlays, float length, const TQvVector3f& at)
 {
     auto text = std::make_unique<COGLJTextWithPos>(COGLJText::DefaultFaceName(), 9.0f, 2, at);
-    text->SetText(QString::asprintf("%9.4lf", double(length)));
+    text->SetText(PrintfText("%9.4lf", double(length)));
     overlays.Append(std::make_unique<CDisplayObject>(std::move(text)));
 }
 
@@ -45,9 +46,9 @@ QString BoxText(const TQvVector3f& min, const TQvVector3f& max)
 {
     const TQvVector3f dif = max - min;
     return QStringLiteral("         X          Y         Z\r\n")
-           + QString::asprintf("MAX : %9.4lf, %9.4lf, %9.4lf\r\n", double(max.x), double(max.y), double(max.z))
-           + QString::asprintf("min : %9.4lf, %9.4lf, %9.4lf\r\n", double(min.x), double(min.y), double(min.z))
-           + QString::asprintf("Dif : %9.4lf, %9.4lf, %9.4lf\r\n", double(dif.x), double(dif.y), double(dif.z));
+           + PrintfText("MAX : %9.4lf, %9.4lf, %9.4lf\r\n", double(max.x), double(max.y), double(max.z))
+           + PrintfText("min : %9.4lf, %9.4lf, %9.4lf\r\n", double(min.x), double(min.y), double(min.z))
+           + PrintfText("Dif : %9.4lf, %9.4lf, %9.4lf\r\n", double(dif.x), double(dif.y), double(dif.z));
 }
 
 }  // namespace

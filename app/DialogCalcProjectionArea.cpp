@@ -9,6 +9,7 @@
 #include "core/PolygonUnion.h"
 #include "core/ProjectedOutline.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/PrintfText.h"
 #include "scene/RenderingObjectModel.h"
 #include "scene/Vesk3DManagerPickObject.h"
 
@@ -59,7 +60,7 @@ void CDialogCalcProjectionArea::OnOK()
         float area = 0.0f;
         for (const PolygonWithHoles& polygon : united)
             area += PolygonWithHolesArea(polygon);
-        SetResultText(QString::asprintf("%9.4lf", double(area)));
+        SetResultText(PrintfText("%9.4lf", double(area)));
         DrawOutlines(united, static_cast<float>(zmin - (zmax - zmin) * 0.1));
     } catch (const std::bad_alloc&) {
         CManagerTemporaryObject::GetInstance()->GetList().RemoveAll();

@@ -4,6 +4,7 @@
 #include "PickedObjects.h"
 #include "UserMessage.h"
 #include "WaitCursorScope.h"
+#include "scene/PrintfText.h"
 #include "scene/RenderingObjectModel.h"
 #include "scene/Vesk3DManagerPickObject.h"
 
@@ -22,7 +23,7 @@ void CDialogCalcVolume::OnOK()
     CWaitCursorScope wait;
     CurrentPickManager().ResetPick();
     float volume = 0.0f;
-    SetResultText(model->CalcVolume(&volume) ? QString::asprintf("%9.4lf", double(volume))
+    SetResultText(model->CalcVolume(&volume) ? PrintfText("%9.4lf", double(volume))
                                              : QStringLiteral("ソリッドでない"));
     CMainFrame::InvalidateActiveView();
 }

@@ -1,5 +1,7 @@
 #include "app/DialogProgress.h"
 
+#include "scene/PrintfText.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,7 +106,7 @@ void CDialogProgress::SetPercentText(int percent)
     if (value == m_shownPercent)
         return;
     m_shownPercent = static_cast<int>(value);
-    m_percent->setText(QString::asprintf("%lld%c", value, '%'));
+    m_percent->setText(PrintfText("%lld%c", value, '%'));
 }
 
 bool CDialogProgress::TakeCancel()

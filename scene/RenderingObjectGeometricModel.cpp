@@ -2,6 +2,7 @@
 
 #include "ManagerPickObject.h"
 #include "ManagerRenderingObject.h"
+#include "PrintfText.h"
 #include "RenderingObjectModel.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
@@ -246,9 +247,9 @@ QString CRenderingObjectGeometricModel::GetInformation()
     TQvVector3f min, max;
     GetBoundingBox(min, max);
     QString text = AppendCrLf(RenderingObjectInfoHeader(GetName()));
-    text += QString::asprintf("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
-    text += QString::asprintf("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
-    text += QString::asprintf("三角形数 : %d\r\n", static_cast<int>(m_group->TriangleIndices.size()));
+    text += PrintfText("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
+    text += PrintfText("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
+    text += PrintfText("三角形数 : %d\r\n", static_cast<int>(m_group->TriangleIndices.size()));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "RenderingObjectToolPath.h"
 
 #include "ManagerRenderingObject.h"
+#include "PrintfText.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
 #include "platform/GlobalMemory.h"
@@ -93,7 +94,7 @@ unsigned WholeSeconds(float seconds)
 
 QString HoursMinutesSeconds(unsigned seconds)
 {
-    return QString::asprintf("%02dh %02dm %02ds", static_cast<int>(seconds / 3600),
+    return PrintfText("%02dh %02dm %02ds", static_cast<int>(seconds / 3600),
                              static_cast<int>(seconds % 3600 / 60), static_cast<int>(seconds % 60));
 }
 
@@ -440,10 +441,10 @@ QString CRenderingObjectToolPath::GetInformation()
     TQvVector3f min;
     TQvVector3f max;
     GetBoundingBox(min, max);
-    text += QString::asprintf("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
-    text += QString::asprintf("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
-    text += QString::asprintf("Gコード行数 : %d\r\n", static_cast<int>(GetCodeCount()));
-    text += QString::asprintf("早送り速度[mm/min] : %6.0lf\r\n", double(m_codes.RapidFeedrate));
+    text += PrintfText("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
+    text += PrintfText("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
+    text += PrintfText("Gコード行数 : %d\r\n", static_cast<int>(GetCodeCount()));
+    text += PrintfText("早送り速度[mm/min] : %6.0lf\r\n", double(m_codes.RapidFeedrate));
     if (AllZero(m_times))
         m_codes.GetMachiningTimes(m_times);
     const float total = m_times[1] + m_times[0] + m_times[2] + m_times[3];
@@ -455,9 +456,9 @@ QString CRenderingObjectToolPath::GetInformation()
     if (AllZero(m_lengths))
         m_codes.GetLengths(m_lengths);
     const float length = m_lengths[1] + m_lengths[0] + m_lengths[2] + m_lengths[3];
-    text += QString::asprintf("工具移動長さ : %9.4lf\r\n", double(length));
+    text += PrintfText("工具移動長さ : %9.4lf\r\n", double(length));
     for (int k = 0; k < 4; ++k)
-        text += QString::asprintf("　　　　(%s : %9.4lf)\r\n", kGNames[k], double(m_lengths[k]));
+        text += PrintfText("　　　　(%s : %9.4lf)\r\n", kGNames[k], double(m_lengths[k]));
     return text;
 }
 
