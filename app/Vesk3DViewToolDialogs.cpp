@@ -3,6 +3,22 @@
 // not have is simply never connected.
 #include "Vesk3DView.h"
 
+// Pick reports and export.
+#include "DialogElementProperty.h"
+#include "DialogExport.h"
+#include "DialogMeasure.h"
+// Analyses and model transforms.
+#include "DialogAverageVertexNormal.h"
+#include "DialogCalcMinMax.h"
+#include "DialogCalcProjectionArea.h"
+#include "DialogCalcVolume.h"
+#include "DialogCrossSection.h"
+#include "DialogDeleteFacet.h"
+#include "DialogEnlarge.h"
+#include "DialogIsSolid.h"
+#include "DialogRotate.h"
+#include "DialogTranslate.h"
+// View centres, rate, clipping planes and lights.
 #include "DialogLightSetting.h"
 #include "DialogRenderingCenterSetting.h"
 #include "DialogRenderingRateSetting.h"
@@ -13,27 +29,52 @@
 
 namespace {
 
-struct ToolDialogCommand {
-    int id;
-    void (*open)(CVesk3DView& view);
-};
+// Opens (or brings forward) the dialog kept in the view's slot `which`.
+template <class Dialog, CVesk3DView::ToolDialog which>
+void OpenToolDialog(CVesk3DView& view)
+{
+    OpenModelessDialog<Dialog>(view.ToolDialogSlot(which), &view);
+}
 
-// Opens the view's one dialog of `which`, made as Dialog(view, view).
+// The same for a dialog made as Dialog(view, view).
 template <class Dialog, CVesk3DView::ToolDialog which>
 void OpenViewDialog(CVesk3DView& view)
 {
     OpenModelessDialog<Dialog>(view.ToolDialogSlot(which), &view, view);
 }
 
+struct ToolDialogCommand {
+    int id;
+    void (*open)(CVesk3DView& view);
+};
+
 const std::vector<ToolDialogCommand>& ToolDialogCommands()
 {
+    using V = CVesk3DView;
     static const std::vector<ToolDialogCommand> commands = {
-        {32874, OpenViewDialog<CDialogRotationCenterSetting, CVesk3DView::TD_ROTATIONCENTER>},
-        {32859, OpenViewDialog<CDialogRenderingCenterSetting, CVesk3DView::TD_RENDERINGCENTER>},
-        {32860, OpenViewDialog<CDialogRenderingRateSetting, CVesk3DView::TD_RENDERINGRATE>},
-        {32807, OpenViewDialog<CDialogUserDefinedPlaneClipping, CVesk3DView::TD_USERPLANECLIPPING>},
+        {32806, [](V& v) { OpenModelessDialog<CDialogMeasure>(v.MeasureDialog, &v); }},
+        {32804, [](V& v) { OpenModelessDialog<CDialogElementProperty>(v.ElementPropertyDialog, &v); }},
+        {32815, OpenToolDialog<CDialogExport, V::TD_EXPORT>},
+        // Analyses and model transforms; 32914 has no menu, only its opener.
+        {32903, OpenToolDialog<CDialogCalcMinMax, V::TD_MINMAX>},
+        {32802, OpenToolDialog<CDialogCalcVolume, V::TD_VOLUME>},
+        {32801, OpenViewDialog<CDialogCalcProjectionArea, V::TD_PROJECTIONAREA>},
+        {32805, OpenToolDialog<CDialogIsSolid, V::TD_ISSOLID>},
+        {32803, [](V& v) { OpenModelessDialog<CDialogCrossSection>(v.CrossSectionDialog, &v, v); }},
+        {32843, OpenToolDialog<CDialogTranslate, V::TD_TRANSLATE>},
+        {32842, OpenToolDialog<CDialogRotate, V::TD_ROTATE>},
+        {32912, OpenToolDialog<CDialogEnlarge, V::TD_ENLARGE>},
+        {32841, OpenToolDialog<CDialogAverageVertexNormal, V::TD_AVERAGEVERTEXNORMAL>},
+        {32914, OpenToolDialog<CDialogDeleteFacet, V::TD_DELETEFACET>},
+        // The tool model (NC edition).
+        {32808, [](V& v) { v.OnToolModel(); }},
+        // View centres, rate, clipping planes and lights.
+        {32874, OpenViewDialog<CDialogRotationCenterSetting, V::TD_ROTATIONCENTER>},
+        {32859, OpenViewDialog<CDialogRenderingCenterSetting, V::TD_RENDERINGCENTER>},
+        {32860, OpenViewDialog<CDialogRenderingRateSetting, V::TD_RENDERINGRATE>},
+        {32807, OpenViewDialog<CDialogUserDefinedPlaneClipping, V::TD_USERPLANECLIPPING>},
         // No edition has this command's action: the view's tests open the dialog by its id.
-        {32845, OpenViewDialog<CDialogLightSetting, CVesk3DView::TD_LIGHTSETTING>},
+        {32845, OpenViewDialog<CDialogLightSetting, V::TD_LIGHTSETTING>},
     };
     return commands;
 }

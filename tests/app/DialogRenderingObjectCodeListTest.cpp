@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -336,6 +337,34 @@ TEST_F(CodeListDialog, ContextCommandsAndDoubleClickMoveTheRange)
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(path->GetDrawEnd(), 7u);
     EXPECT_EQ(dialog->List()->GetSelectedRow(), 7);  // space does not toggle the selection
+}
+
+TEST_F(CodeListDialog, TheSelectionPickSelectsOneRowAndScrollsOnlyForARowOutOfView)
+{
+    OpenFor(Lines(200));
+    QTableView* list = dialog->List();
+    ASSERT_TRUE(WaitFor([&] { return list->isVisible() && list->viewport()->height() > 0; }));
+    // The last row in view is cut by the bottom edge.
+    const int rowHeight = list->rowHeight(0);
+    if (list->viewport()->height() % rowHeight == 0) {
+        dialog->resize(dialog->width(), dialog->height() + rowHeight / 2);
+        WaitFor([&] { return list->viewport()->height() % rowHeight != 0; });
+    }
+    const int height = list->viewport()->height();
+    const int cut = list->rowAt(height - 1);
+    ASSERT_GT(list->visualRect(list->model()->index(cut, 0)).bottom(), height - 1);
+    const int top = list->verticalScrollBar()->value();
+    dialog->SelectCode(static_cast<std::uint32_t>(cut));
+    EXPECT_EQ(dialog->List()->GetSelectedRow(), cut);
+    EXPECT_EQ(list->verticalScrollBar()->value(), top);
+
+    dialog->SelectCode(150);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(dialog->List()->GetSelectedRow(), 150);
+    EXPECT_NE(list->verticalScrollBar()->value(), top);
+    EXPECT_TRUE(list->visualRect(list->model()->index(150, 0)).intersects(list->viewport()->rect()));
+    dialog->SelectCode(200);  // no such code: the selection stays
+    EXPECT_EQ(dialog->List()->GetSelectedRow(), 150);
 }
 
 TEST_F(CodeListDialog, SettingsApplyOnOkOnlyAndRefuseNonNumbers)
