@@ -1,7 +1,10 @@
 #include "DialogButtons.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -40,10 +43,18 @@ ApplyCloseButtons MakeApplyCloseButtons(QDialog* dialog)
     return {apply, close};
 }
 
-QPushButton* MakeCloseButton(QDialog* dialog)
+QTabWidget* LayOutTabsOverCloseButton(QDialog* dialog)
 {
+    auto* tabs = new QTabWidget(dialog);
+    tabs->setObjectName(QStringLiteral("c1264"));
     QPushButton* close = CommandButton(2, "閉じる", dialog);
     close->setDefault(true);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    return close;
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(tabs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    return tabs;
 }
