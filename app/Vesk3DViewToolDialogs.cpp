@@ -6,6 +6,10 @@
 #include "DialogElementProperty.h"
 #include "DialogExport.h"
 #include "DialogMeasure.h"
+#include "DialogOption.h"
+#include "core/ProductEdition.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -23,6 +27,12 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
         {32804, [](CVesk3DView& v) { OpenModelessDialog<CDialogElementProperty>(v.ElementPropertyDialog, &v); }},
         {32815,
          [](CVesk3DView& v) { OpenModelessDialog<CDialogExport>(v.ToolDialogSlot(CVesk3DView::TD_EXPORT), &v); }},
+        // The options dialog is modal: it lives while it runs.
+        {32840,
+         [](CVesk3DView& v) {
+             CDialogOption dialog(&v, IsNcEdition(), QCoreApplication::applicationFilePath(), &v);
+             dialog.exec();
+         }},
     };
     return commands;
 }
