@@ -49,7 +49,8 @@ CDialogOption::CDialogOption(CVesk3DView* view, bool ncEdition, const QString& p
     m_tree->setObjectName(QStringLiteral("c1265"));
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
-    m_tree->setMinimumWidth(180);
+    m_tree->setMinimumWidth(200);
+    m_tree->setMaximumWidth(240);
     m_frame->setObjectName(QStringLiteral("c1263"));
     m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     const OkCancelButtons buttons = MakeOkCancelButtons(this);

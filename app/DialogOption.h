@@ -42,7 +42,6 @@ public:
     // Each page applied in the fixed order (with false: nothing).
     void ApplyAll(bool ok);
 
-protected:
     // OK: ValidateAll, then ApplyAll(true), a repaint of the view and the end.
     void accept() override;
     void reject() override;

@@ -42,6 +42,8 @@ CFormviewOptionAxis::CFormviewOptionAxis(CVesk3DView* view, QWidget* parent)
         grids[axis]->addWidget(new QLabel(QString::fromUtf8(kEditLabels[i % 3]), groups[axis]), row, 0);
         grids[axis]->addWidget(m_edits[i], row, 1);
     }
+    for (QGridLayout* grid : grids)
+        grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(groups[0]);
     layout->addWidget(groups[1]);
