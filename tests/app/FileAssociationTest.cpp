@@ -7,7 +7,9 @@
 #include "app/DialogOption.h"
 #include "app/FileAssociation.h"
 #include "app/FormviewOptionFileExtension.h"
+#include "app/DesktopEntryValue.h"
 #include "app/XdgBaseDirectories.h"
+#include "app/XdgKeyFile.h"
 #include "core/ProductEdition.h"
 
 #include <QDirIterator>
@@ -258,6 +260,26 @@ TEST_F(FileAssociation, TheDefaultIsReadFromTheFilesInTheirOrder)
                            home.Path("data/applications/mimeapps.list"), "/d/applications/test-mimeapps.list",
                            "/d/applications/other-mimeapps.list", "/d/applications/mimeapps.list"}));
     qunsetenv("XDG_DATA_DIRS");
+}
+
+TEST(XdgKeyFile, EditsTouchTheirOwnLinesOnly)
+{
+    CXdgKeyFile file;
+    file.SetContent("a=1\n[G]\r\nnot an entry\r\n k = v=w \r\n#k=comment\n[G]\nk=second");
+    EXPECT_EQ(file.Value(QStringLiteral("G"), QStringLiteral("k")), QStringLiteral("v=w "));
+    EXPECT_EQ(file.Value(QStringLiteral("G"), QStringLiteral("a")), std::nullopt);
+    file.SetValue(QStringLiteral("G"), QStringLiteral("k"), QStringLiteral("x"));
+    file.SetValue(QStringLiteral("G"), QStringLiteral("n"), QStringLiteral("y"));
+    file.SetValue(QStringLiteral("H"), QStringLiteral("m"), QStringLiteral("z"));
+    EXPECT_EQ(file.Content(), "a=1\n[G]\r\nnot an entry\r\nk=x\r\nn=y\n#k=comment\n[G]\nk=second\n\n[H]\nm=z\n");
+    file.SetList(QStringLiteral("G"), QStringLiteral("k"), {});
+    file.RemoveKey(QStringLiteral("H"), QStringLiteral("none"));
+    EXPECT_EQ(file.Content(), "a=1\n[G]\r\nnot an entry\r\nn=y\n#k=comment\n[G]\nk=second\n\n[H]\nm=z\n");
+
+    EXPECT_EQ(UnescapeDesktopString(QStringLiteral("\\s\\n\\t\\r\\\\\\q")), QStringLiteral(" \n\t\r\\\\q"));
+    EXPECT_EQ(EscapeDesktopString(QStringLiteral(" a\\\n b")), QStringLiteral("\\sa\\\\\\n b"));
+    EXPECT_EQ(ExecProgram(QStringLiteral("/usr/bin/x %f")), QStringLiteral("/usr/bin/x"));
+    EXPECT_EQ(ExecProgram(QStringLiteral("\"unfinished %f")), std::nullopt);
 }
 
 namespace {
