@@ -39,6 +39,18 @@ namespace {
 
 CManagerRenderingObject& Manager() { return *CManagerRenderingObject::GetInstance(); }
 
+// The single-colour pages have no apply of their own: the dialog writes
+// their colour when their values are accepted.
+std::function<void()> WriteSingleColor(CFormviewSingleColor* page, CRenderingObject* object,
+                                       void (CRenderingObject::*set)(ColorValue))
+{
+    return [page, object, set] {
+        ColorValue color = 0;
+        if (page->GetColor(color))
+            (object->*set)(color);
+    };
+}
+
 }  // namespace
 
 CDialogOption::CDialogOption(CVesk3DView* view, bool ncEdition, const QString& programPath, QWidget* parent)
@@ -95,11 +107,7 @@ void CDialogOption::CreatePages(bool ncEdition, const QString& programPath)
     AddStep(AddPage<CFormviewOptionGeometricModel>(m_view));
     AddStep(AddPage<CFormviewOptionGeometricModelDefault>(geometricDefault));
     auto* faceColor = AddPage<CFormviewGeometricModelColorSingleColor>(geometricDefault);
-    AddStep(faceColor, [faceColor, geometricDefault] {
-        ColorValue color = 0;
-        if (faceColor->GetColor(color))
-            geometricDefault->SetFaceColor(color);
-    });
+    AddStep(faceColor, WriteSingleColor(faceColor, geometricDefault, &CRenderingObject::SetFaceColor));
     AddStep(AddPage<CFormviewGeometricModelColorDraft>(geometricDefault));
     AddStep(AddPage<CFormviewGeometricModelColorArea>(geometricDefault));
 
@@ -108,11 +116,7 @@ void CDialogOption::CreatePages(bool ncEdition, const QString& programPath)
         AddStep(AddPage<CFormviewOptionToolPath>(m_view));
         AddStep(AddPage<CFormviewOptionToolPathDefault>(toolPathDefault));
         auto* lineColor = AddPage<CFormviewToolPathColorSingleColor>(toolPathDefault);
-        AddStep(lineColor, [lineColor, toolPathDefault] {
-            ColorValue color = 0;
-            if (lineColor->GetColor(color))
-                toolPathDefault->SetLineColor(color);
-        });
+        AddStep(lineColor, WriteSingleColor(lineColor, toolPathDefault, &CRenderingObject::SetLineColor));
         AddStep(AddPage<CFormviewToolPathColorCode>(toolPathDefault));
         AddStep(AddPage<CFormviewToolPathColorFeedrate>(toolPathDefault));
         AddStep(AddPage<CFormviewToolPathColorLength>(toolPathDefault));
