@@ -1,5 +1,7 @@
 #include "DataExchange.h"
 
+#include "scene/PrintfText.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,7 +46,7 @@ bool Refuse(QLineEdit* edit, const QString& message)
 
 bool Refuse(QLineEdit* edit, const char* message) { return Refuse(edit, QString::fromUtf8(message)); }
 
-QString RealText(double value) { return QString::asprintf("%.15g", value); }
+QString RealText(double value) { return PrintfText("%.15g", value); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "ReportList.h"
 #include "scene/DisplayObject.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/PrintfText.h"
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QGridLayout>
@@ -37,7 +38,7 @@ public:
             return {};
         const NcCodeCheckEntry& entry = entries[static_cast<std::size_t>(row)];
         if (column == 3)
-            return entry.Checked ? QString::asprintf("%5d", static_cast<int>(entry.Indices.size()))
+            return entry.Checked ? PrintfText("%5d", static_cast<int>(entry.Indices.size()))
                                  : QStringLiteral("未");
         return NcCheckCellText(entry.CheckName, entry.ReferenceValueName, entry.ReferenceValue, column);
     }

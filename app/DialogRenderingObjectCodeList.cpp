@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 #include "ReportList.h"
 #include "platform/CodePage.h"
+#include "scene/PrintfText.h"
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QGridLayout>
@@ -41,7 +42,7 @@ public:
         if (row < 0 || static_cast<std::uint32_t>(row) >= m_toolPath.GetCodeCount())
             return {};
         if (column == 0)
-            return QString::asprintf("%5d", row + 1);
+            return PrintfText("%5d", row + 1);
         return QString::fromStdU16String(AnsiToWide(m_toolPath.GetCodes()[static_cast<std::size_t>(row)]->Text));
     }
     QVariant Background(int row) const override

@@ -1,6 +1,7 @@
 #include "NcCheckReferenceValue.h"
 
 #include "DialogRenderingObjectCodeCheckParameter.h"
+#include "scene/PrintfText.h"
 
 #include <QMenu>
 
@@ -16,7 +17,7 @@ QString NcCheckCellText(const QString& checkName, const QString& referenceName, 
     switch (column) {
     case 0: return checkName;
     case 1: return hasValue ? referenceName : QStringLiteral("N/A");
-    case 2: return hasValue ? QString::asprintf("%9.4lf", value) : QStringLiteral("N/A");
+    case 2: return hasValue ? PrintfText("%9.4lf", value) : QStringLiteral("N/A");
     default: return {};
     }
 }

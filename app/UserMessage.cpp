@@ -21,6 +21,11 @@ void ShowMessage(const QString& text, QWidget* parent)
     ShowBox(QMessageBox::Warning, text, QMessageBox::Ok, parent);
 }
 
+void ShowFileMessage(const QString& headline, const QString& path, QWidget* parent)
+{
+    ShowMessage(headline + QStringLiteral("\r\n") + path, parent);
+}
+
 QMessageBox::StandardButton AskYesNoCancel(const QString& text, QWidget* parent)
 {
     const QMessageBox::StandardButton answer = ShowBox(

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +68,17 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTBOTTOM, GetVersionString());
+    // For launch measurements (bench/launch.sh): one line on the error output
+    // once the first frame that shows a file is on screen.
+    if (qEnvironmentVariableIsSet("VESK_FRAME_REPORT")) {
+        connect(this, &QOpenGLWidget::frameSwapped, this, [this, reported = false]() mutable {
+            if (reported || IsTreeEmpty())
+                return;
+            reported = true;
+            std::fputs("frame shown\n", stderr);
+            std::fflush(stderr);
+        });
+    }
 }
 
 CVesk3DView::~CVesk3DView() { OnDestroy(); }
@@ -200,8 +212,12 @@ void CVesk3DView::DrawObjects(int mode, const CPickInformation& hit, CPickObject
     } else {
         glLoadName(kMainAxisSelectionName);
         manager->GetMainAxis()->Draw(mode, false);
-        ApplyClipPlanes();
     }
+    // The tool model, like the main axis, is never clipped.
+    if (ToolDialogSlot(TD_TOOLMODEL))
+        manager->GetToolModel().Draw(mode, &hit, pick);
+    if (mode != DM_RESOLVE)
+        ApplyClipPlanes();
     if (manager->Tree)
         manager->Tree->DrawAll(mode, &hit, pick);
     if (mode != DM_RESOLVE)

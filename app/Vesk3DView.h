@@ -100,6 +100,9 @@ public:
     // The main menu's commands that open a tool dialog, by command id.
     static std::vector<int> ToolDialogCommandIds();
     void RunToolDialogCommand(int id);
+    // "工具モデル表示": the open tool-model dialog to the front; otherwise the
+    // tool library, and after its "作成" the tool-model dialog.
+    void OnToolModel();
     void OnFileCloseAll();
     void OnViewAdjust();
     // 0 to 5: top, bottom, front, back, left, right.

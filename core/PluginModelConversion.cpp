@@ -149,8 +149,8 @@ bool ReadGroups(const PluginModel& block, CQvModel& model)
     return true;
 }
 
-// One face normal per triangle, at the triangle's own index: (v1 - v0) x
-// (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.
+}  // namespace
+
 void MakeFaceNormals(CQvModel& model)
 {
     model.FaceNormals.assign(model.Triangles.size(), TQvVector3f(0, 0, 1));
@@ -169,6 +169,8 @@ void MakeFaceNormals(CQvModel& model)
         model.FaceNormals[t] = n;
     }
 }
+
+namespace {
 
 bool ConvertBlock(const PluginModel& block, CQvModel& model)
 {

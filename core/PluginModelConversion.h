@@ -15,6 +15,10 @@
 // the block's normals become the vertex normals.
 VESK_API int PluginModelToModel(const PluginModel* block, CQvModel* model);
 
+// One face normal per triangle, at the triangle's own index: (v1 - v0) x
+// (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.
+VESK_API void MakeFaceNormals(CQvModel& model);
+
 // Builds an unlocked block from a model for a writer plug-in: 1 built, -1
 // failed (blocks made so far stay in the header for FreePluginModel). The
 // groups are written in reverse order, the writers walk them back to front.

@@ -1,5 +1,6 @@
 #include "SettingsProfile.h"
 
+#include "PrintfText.h"
 #include "core/ProductEdition.h"
 
 #include <cstdlib>
@@ -100,7 +101,7 @@ std::optional<double> CSettingsProfile::GetReal(const QString& name) const
 
 void CSettingsProfile::WriteReal(const QString& name, double value)
 {
-    WriteString(name, QString::asprintf("%f", value));
+    WriteString(name, PrintfText("%f", value));
 }
 
 void CSettingsProfile::ExchangeReal(bool save, const QString& name, float& field)

@@ -3,6 +3,7 @@
 // break and print numbers with "%9.4lf" in the C locale.
 #include "scene/Vesk3DManagerPickObject.h"
 
+#include "PrintfText.h"
 #include "core/Geometry.h"
 #include "core/QvNcCodeArc.h"
 #include "scene/CircleFrom3Points.h"
@@ -28,12 +29,12 @@ const char* const kPointLabels[3] = {"１点目 : ", "２点目 : ", "３点目 
 
 QString Coordinates(const char* label, double x, double y, double z)
 {
-    return QString::fromUtf8(label) + QString::asprintf("%9.4lf %9.4lf %9.4lf", x, y, z);
+    return QString::fromUtf8(label) + PrintfText("%9.4lf %9.4lf %9.4lf", x, y, z);
 }
 
 QString Coordinates(const char* label, const TQvVector3f& p) { return Coordinates(label, p.x, p.y, p.z); }
 
-QString Value(const char* format, double value) { return QString::asprintf(format, value); }
+QString Value(const char* format, double value) { return PrintfText(format, value); }
 
 // One line per point, labelled "１点目" to "３点目".
 void AppendPoints(QStringList& lines, const TQvVector3f* points, std::size_t count)
@@ -305,7 +306,7 @@ void CVesk3DManagerPickObject::ReportNcElementProperty()
               << Value("長さ   : %9.4lf", code->GetLength(path->GetCodes().GetPoint(i)));
         if (const auto* arc = dynamic_cast<const CQvNcCodeArc*>(code)) {
             lines << Coordinates("中心   : ", arc->Center)
-                  << QString::asprintf("半径   : %9.4lf(始点)／%9.4lf(終点)", double(arc->Radius),
+                  << PrintfText("半径   : %9.4lf(始点)／%9.4lf(終点)", double(arc->Radius),
                                        double(EndRadius(*arc)))
                   << Value("角度   : %9.4lf", arc->SweepAngle * 180.0 / kPi);
         }

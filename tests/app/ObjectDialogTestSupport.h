@@ -50,7 +50,13 @@ protected:
     }
 
     // The view draws one frame (compiling the display lists of what it shows).
-    static void Paint() { View().grabFramebuffer(); }
+    // Two frames: the first draws a missing list from its arrays, the one
+    // after it compiles the list.
+    static void Paint()
+    {
+        View().grabFramebuffer();
+        View().grabFramebuffer();
+    }
 
     template <class Dialog>
     static Dialog* OpenFor(CRenderingObject* object)
