@@ -1,10 +1,12 @@
 #include "FileAssociation.h"
 
 #include "DesktopEntryValue.h"
+#include "FileReplacement.h"
 #include "MimePackage.h"
 #include "XdgBaseDirectories.h"
 #include "XdgKeyFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <optional>
@@ -37,6 +38,11 @@ std::optional<QString> DesktopId(const QString& progId)
     if (!pattern.match(base).hasMatch())
         return std::nullopt;
     return base + QStringLiteral(".desktop");
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    return ReplaceFileContents(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QString ApplicationsFolder() { return DataHome() + QStringLiteral("/applications"); }
@@ -126,11 +132,7 @@ std::optional<QString> DefineType(const QString& extension, const QString& progI
     const QString folder = MimeFolder() + QStringLiteral("/packages");
     if (!QDir().mkpath(folder))
         return std::nullopt;
-    QSaveFile package(folder + u'/' + name->FileName);
-    if (!package.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    package.write(MimePackageXml(*name, progId + u' ' + extension));
-    if (!package.commit())
+    if (!WriteWhole(folder + u'/' + name->FileName, MimePackageXml(*name, progId + u' ' + extension)))
         return std::nullopt;
     RunTool(QStringLiteral("update-mime-database"), {MimeFolder()});
     return name->Type;
@@ -180,8 +182,9 @@ QString WriteIcon(const QString& id)
     if (icon.isNull() || !QDir().mkpath(folder))
         return {};
     const QString path = folder + u'/' + QFileInfo(id).completeBaseName() + QStringLiteral(".png");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !icon.save(&file, "PNG") || !file.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !icon.save(&buffer, "PNG") || !WriteWhole(path, png))
         return {};
     return path;
 }

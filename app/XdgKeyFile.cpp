@@ -1,9 +1,10 @@
 #include "XdgKeyFile.h"
 
+#include "FileReplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -68,13 +69,13 @@ bool CXdgKeyFile::Load(const QString& path)
 
 bool CXdgKeyFile::Save(const QString& path) const
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Content());
-    return file.commit();
+    // A linked file (a user's kept dotfiles) is replaced where it really lives.
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    const QByteArray content = Content();
+    return ReplaceFileContents(target, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
 }
 
 void CXdgKeyFile::SetContent(const QByteArray& content)

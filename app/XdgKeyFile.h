@@ -21,7 +21,8 @@ public:
     // Reads the file; a missing file is an empty one. False (the content
     // left empty) when it exists but cannot be read whole.
     bool Load(const QString& path);
-    // Writes the content atomically (QSaveFile), making the folder first.
+    // Writes the content whole or not at all, every write error checked,
+    // making the folder first.
     bool Save(const QString& path) const;
 
     void SetContent(const QByteArray& content);

@@ -3,6 +3,7 @@
 // program's own package for one without), mimeapps.list edited line by line
 // in the right file, the effective default read back in XDG order, and the
 // options dialog's file-extension page, which reads only until a change.
+#include "FileSizeLimit.h"
 #include "ToolPathDialogTestSupport.h"
 #include "app/DialogOption.h"
 #include "app/FileAssociation.h"
@@ -195,6 +196,30 @@ TEST_F(FileAssociation, ForeignLinesStayByteForByteAndAnotherProgramsDefaultStay
     EXPECT_TRUE(IsExtensionAssociated(QStringLiteral(".nc"), kProgId));
     ASSERT_TRUE(UnassociateExtension(QStringLiteral(".nc"), kProgId));
     EXPECT_EQ(PinnedXdgHome::Read(MimeApps()), original);
+}
+
+TEST_F(FileAssociation, AWriteThatFailsLeavesEveryFileAsItWas)
+{
+    InstallOther();
+    const QByteArray original = "[Default Applications]\ntext/plain=other.desktop;\n";
+    PinnedXdgHome::Write(MimeApps(), original);
+    ASSERT_TRUE(RegisterOpenCommand(kProgId, Program()));
+    const std::map<QString, QByteArray> before = home.Files();
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(original.size()));
+        EXPECT_FALSE(AssociateExtension(QStringLiteral(".nc"), kProgId));
+        EXPECT_FALSE(RegisterOpenCommand(kProgId, home.Path("elsewhere/VeskNcViewer")));
+    }
+    EXPECT_EQ(home.Files(), before);
+
+    // A linked list is edited where it lives; the link stays.
+    const QString kept = home.Path("dotfiles/mimeapps.list");
+    PinnedXdgHome::Write(kept, original);
+    QFile::remove(MimeApps());
+    ASSERT_TRUE(QFile::link(kept, MimeApps()));
+    ASSERT_TRUE(AssociateExtension(QStringLiteral(".nc"), kProgId));
+    EXPECT_TRUE(QFileInfo(MimeApps()).isSymLink());
+    EXPECT_TRUE(PinnedXdgHome::Read(kept).contains("application/x-netcdf=VeskNcViewer.desktop;"));
 }
 
 TEST_F(FileAssociation, ProgramPathsRoundTripThroughTheExecLine)
