@@ -22,7 +22,7 @@ namespace {
 enum Group { G_POSITION, G_AMBIENT, G_DIFFUSE, G_SPECULAR, G_SPOT_DIRECTION, G_EXPONENT, G_CUTOFF,
              G_CONSTANT, G_LINEAR, G_QUADRATIC };
 
-struct GroupSpec {
+struct GroupTraits {
     int firstRow;
     int count;
     int sliderMaximum;  // 0: no slider
@@ -33,7 +33,7 @@ struct GroupSpec {
     bool rangeChecked;  // the data exchange refuses a value outside 0 to 1
 };
 
-const GroupSpec kGroups[] = {
+const GroupTraits kGroups[] = {
     {0, 3, 0, 1, 0, 0.1, false, false},       // position
     {3, 3, 100, 100, 0, 0.1, true, true},     // ambient
     {6, 3, 100, 100, 0, 0.1, true, true},     // diffuse
@@ -70,7 +70,7 @@ Group GroupOf(int row)
     return static_cast<Group>(group);
 }
 
-const GroupSpec& SpecOf(int row) { return kGroups[GroupOf(row)]; }
+const GroupTraits& TraitsOf(int row) { return kGroups[GroupOf(row)]; }
 
 const char* const kXyz[] = {"X", "Y", "Z"};
 const char* const kRgb[] = {"R", "G", "B"};
@@ -106,7 +106,7 @@ void CFormviewLightSetting::CreateControls()
         if (ids.slider) {
             r.slider = new QSlider(Qt::Horizontal, this);
             r.slider->setObjectName(QStringLiteral("c%1").arg(ids.slider));
-            r.slider->setRange(0, SpecOf(row).sliderMaximum);
+            r.slider->setRange(0, TraitsOf(row).sliderMaximum);
             r.slider->setMinimumWidth(100);
             connect(r.slider, &QSlider::valueChanged, this, [this, row] { OnHScroll(row); });
         }
@@ -192,7 +192,7 @@ bool CFormviewLightSetting::UpdateData(bool saveAndValidate)
     for (int row = 0; row < kValueCount; ++row) {
         QLineEdit* edit = m_rows[row].edit;
         if (!DDX_Text(edit, values[row], true) ||
-            (SpecOf(row).rangeChecked && !DDV_MinMax(edit, values[row], 0.0f, 1.0f)))
+            (TraitsOf(row).rangeChecked && !DDV_MinMax(edit, values[row], 0.0f, 1.0f)))
             return false;
     }
     std::copy(std::begin(values), std::end(values), m_values);
@@ -205,18 +205,18 @@ bool CFormviewLightSetting::UpdateData(bool saveAndValidate)
 
 int CFormviewLightSetting::SliderPosition(int row) const
 {
-    const GroupSpec& spec = SpecOf(row);
-    if (!spec.sliderMaximum)
+    const GroupTraits& traits = TraitsOf(row);
+    if (!traits.sliderMaximum)
         return 0;
     // The integer part of the scaled value + 0.5; the slider shows no more than its ends.
-    const double scaled = double(m_values[row]) * spec.scale + spec.offset + 0.5;
-    return static_cast<int>(std::clamp(scaled, 0.0, double(spec.sliderMaximum)));
+    const double scaled = double(m_values[row]) * traits.scale + traits.offset + 0.5;
+    return static_cast<int>(std::clamp(scaled, 0.0, double(traits.sliderMaximum)));
 }
 
 float CFormviewLightSetting::SliderValue(int row, int position) const
 {
-    const GroupSpec& spec = SpecOf(row);
-    return static_cast<float>((position - spec.offset) * (1.0 / spec.scale));
+    const GroupTraits& traits = TraitsOf(row);
+    return static_cast<float>((position - traits.offset) * (1.0 / traits.scale));
 }
 
 void CFormviewLightSetting::ShowOnSliders(int firstRow, int count)
@@ -233,8 +233,8 @@ void CFormviewLightSetting::OnHScroll(int row)
 {
     if (!UpdateData(true))
         return;
-    const GroupSpec& spec = SpecOf(row);
-    for (int r = spec.firstRow; r < spec.firstRow + spec.count; ++r)
+    const GroupTraits& traits = TraitsOf(row);
+    for (int r = traits.firstRow; r < traits.firstRow + traits.count; ++r)
         m_values[r] = SliderValue(r, m_positions[r]);
     WriteGroup(row);
     UpdateData(false);
@@ -244,13 +244,13 @@ void CFormviewLightSetting::OnHScroll(int row)
 void CFormviewLightSetting::OnChangeValue(int row)
 {
     float value = 0.0f;
-    if (!ReadTextQuietly(m_rows[row].edit, value) || (SpecOf(row).rangeChecked && (value < 0.0f || value > 1.0f)))
+    if (!ReadTextQuietly(m_rows[row].edit, value) || (TraitsOf(row).rangeChecked && (value < 0.0f || value > 1.0f)))
         return;
     m_values[row] = value;
-    const GroupSpec& spec = SpecOf(row);
-    for (int r = spec.firstRow; r < spec.firstRow + spec.count; ++r)
+    const GroupTraits& traits = TraitsOf(row);
+    for (int r = traits.firstRow; r < traits.firstRow + traits.count; ++r)
         m_positions[r] = SliderPosition(r);
-    ShowOnSliders(spec.firstRow, spec.count);
+    ShowOnSliders(traits.firstRow, traits.count);
     WriteGroup(row);
     Reapply();
 }
@@ -259,9 +259,9 @@ void CFormviewLightSetting::OnDeltaposSpin(int row, int delta)
 {
     if (!UpdateData(true))
         return;
-    const GroupSpec& spec = SpecOf(row);
-    m_values[row] += -delta * spec.spinStep;
-    if (spec.spinClamped)
+    const GroupTraits& traits = TraitsOf(row);
+    m_values[row] += -delta * traits.spinStep;
+    if (traits.spinClamped)
         m_values[row] = std::clamp(m_values[row], 0.0f, 1.0f);
     m_positions[row] = SliderPosition(row);
     WriteGroup(row);
@@ -294,7 +294,7 @@ void CFormviewLightSetting::WritePosition()
 void CFormviewLightSetting::WriteGroup(int row)
 {
     LightSetting& light = m_view.GetLight(m_index);
-    const float* first = &m_values[SpecOf(row).firstRow];
+    const float* first = &m_values[TraitsOf(row).firstRow];
     switch (GroupOf(row)) {
     case G_POSITION: WritePosition(); break;
     case G_AMBIENT: m_view.SetLightParameter(m_index, GL_AMBIENT, first); break;
