@@ -48,6 +48,14 @@ bool Refuse(QLineEdit* edit, const char* message) { return Refuse(edit, QString:
 
 QString RealText(double value) { return PrintfText("%.15g", value); }
 
+// The fewest digits that read back as the same float.
+QString FloatText(float value)
+{
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, error == std::errc() ? end - buffer : 0);
+}
+
 }  // namespace
 
 bool DDX_Text(QLineEdit* edit, double& value, bool saveAndValidate)
@@ -62,9 +70,7 @@ bool DDX_Text(QLineEdit* edit, double& value, bool saveAndValidate)
 bool DDX_Text(QLineEdit* edit, float& value, bool saveAndValidate)
 {
     if (!saveAndValidate) {
-        char buffer[32];
-        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        edit->setText(QString::fromLatin1(buffer, error == std::errc() ? end - buffer : 0));
+        edit->setText(FloatText(value));
         return true;
     }
     return ParseWhole(edit, value) || Refuse(edit, kParseRealMessage);
@@ -94,6 +100,13 @@ bool DDV_MinMax(QLineEdit* edit, double value, double min, double max)
         return true;
     // The bounds are ours, never the user's text, so they may fill the pattern.
     return Refuse(edit, QString::fromUtf8(kRealRangeMessage).arg(RealText(min), RealText(max)));
+}
+
+bool DDV_MinMax(QLineEdit* edit, float value, float min, float max)
+{
+    if (min <= value && value <= max)
+        return true;
+    return Refuse(edit, QString::fromUtf8(kRealRangeMessage).arg(FloatText(min), FloatText(max)));
 }
 
 bool DDV_MinMax(QLineEdit* edit, std::int64_t value, std::int64_t min, std::int64_t max)

@@ -21,6 +21,8 @@ bool DDX_Text(QLineEdit* edit, std::uint32_t& value, bool saveAndValidate);
 // After a successful read: true when min <= value <= max, otherwise the range
 // message, the field focused and selected, and false.
 bool DDV_MinMax(QLineEdit* edit, double value, double min, double max);
+// Compared in single precision; the bounds are shown as the floats they are.
+bool DDV_MinMax(QLineEdit* edit, float value, float min, float max);
 bool DDV_MinMax(QLineEdit* edit, std::int64_t value, std::int64_t min, std::int64_t max);
 // The same for a range open below: lowerExclusive < value <= max, where max
 // may be infinite (the message then names the lower bound only).

@@ -1,7 +1,10 @@
 #include "DialogButtons.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -38,4 +41,20 @@ ApplyCloseButtons MakeApplyCloseButtons(QDialog* dialog)
 {
     const auto [apply, close] = AcceptRejectButtons(dialog, "適用", "閉じる");
     return {apply, close};
+}
+
+QTabWidget* LayOutTabsOverCloseButton(QDialog* dialog)
+{
+    auto* tabs = new QTabWidget(dialog);
+    tabs->setObjectName(QStringLiteral("c1264"));
+    QPushButton* close = CommandButton(2, "閉じる", dialog);
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(tabs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    return tabs;
 }

@@ -1,10 +1,12 @@
 // The push buttons the dialogs make alike: command buttons named after their
 // control ids, the "OK" (default) and "ｷｬﾝｾﾙ" pair of the modal dialogs and the
-// "適用" (default) and "閉じる" pair of the modeless ones.
+// "適用" (default) and "閉じる" pair of the modeless ones, and the tab dialogs'
+// lone "閉じる".
 #pragma once
 
 class QDialog;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 // A button that Enter never presses: the dialog's Enter goes elsewhere.
@@ -21,3 +23,8 @@ struct ApplyCloseButtons {
     QPushButton* Close;  // 2: reject(), which closes
 };
 ApplyCloseButtons MakeApplyCloseButtons(QDialog* dialog);
+
+// The layout of the tab dialogs: an empty tab control (1264) over "閉じる" (2)
+// alone, the default: reject(), so Enter closes the dialog too. Returns the
+// tab control.
+QTabWidget* LayOutTabsOverCloseButton(QDialog* dialog);

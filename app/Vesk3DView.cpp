@@ -1,6 +1,8 @@
 #include "Vesk3DView.h"
 
 #include "DialogPickObjectDecision.h"
+#include "DialogRotateSlider.h"
+#include "DialogViewForm.h"
 #include "NcFileFilter.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
@@ -123,7 +125,18 @@ void CVesk3DView::OnDestroy()
 
 // The pick-decision, view-form and rotate-slider dialogs live in the view,
 // hidden until shown; they are made here with their own dialogs.
-void CVesk3DView::CreateEmbeddedDialogs() { PickDecisionDialog = new CDialogPickObjectDecision(this); }
+void CVesk3DView::CreateEmbeddedDialogs()
+{
+    PickDecisionDialog = new CDialogPickObjectDecision(this);
+    ViewFormDialog = new CDialogViewForm(*this);
+    RotateSliderDialog = new CDialogRotateSlider(*this);
+}
+
+void CVesk3DView::ToggleEmbeddedDialog(QDialog* dialog)
+{
+    if (dialog)
+        dialog->setVisible(!dialog->isVisible());
+}
 
 void CVesk3DView::LoadPlugins()
 {

@@ -144,6 +144,13 @@ public:
         {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
         {0.5773502691896257, 0.5773502691896257, 0.5773502691896257, 0}, {0, 0, 0, 0}};
 
+    // The embedded view-form and rotate-slider dialogs: children of the view,
+    // made with it and hidden until their commands show them.
+    QDialog* ViewFormDialog = nullptr;
+    QDialog* RotateSliderDialog = nullptr;
+    // Shows an embedded dialog when it is hidden, hides it when it is shown.
+    static void ToggleEmbeddedDialog(QDialog* dialog);
+
     // Report dialogs the pick manager writes into; not owned.
     QDialog* MeasureDialog = nullptr;
     QDialog* ElementPropertyDialog = nullptr;

@@ -24,6 +24,8 @@ struct ViewCommandRun {
 constexpr int kZoomCenterCursorId = 32910;
 constexpr int kMovementRenderingId = 32857;
 constexpr int kPickPointOnElementId = 32839;
+constexpr int kViewFormDialogId = 32879;
+constexpr int kRotateSliderDialogId = 32875;
 
 const ViewCommandRun kViewCommands[] = {
     {32814, 32814, [](CVesk3DView& v, int) { v.OnFileCloseAll(); }},
@@ -48,6 +50,10 @@ const ViewCommandRun kViewCommands[] = {
     {32787, 32787, [](CVesk3DView& v, int) { v.OnCapture(); }},
     {32771, 32780, [](CVesk3DView& v, int i) { v.OnToggleDrawingSwitch(i); }},
     {kPickPointOnElementId, kPickPointOnElementId, [](CVesk3DView& v, int) { v.OnPickPointOnElement(); }},
+    {kViewFormDialogId, kViewFormDialogId,
+     [](CVesk3DView& v, int) { CVesk3DView::ToggleEmbeddedDialog(v.ViewFormDialog); }},
+    {kRotateSliderDialogId, kRotateSliderDialogId,
+     [](CVesk3DView& v, int) { CVesk3DView::ToggleEmbeddedDialog(v.RotateSliderDialog); }},
 };
 
 // Turns after the object matrix's reset, in order: angle in degrees, then the axis.
@@ -107,6 +113,10 @@ std::optional<bool> CVesk3DView::CommandChecked(int id) const
         return DrawingSwitch(id - 32771) != 0;
     if (id == kPickPointOnElementId)
         return CManagerPickObject::GetInstance()->EnablePickPointOnElement != 0;
+    if (id == kViewFormDialogId)
+        return ViewFormDialog && ViewFormDialog->isVisible();
+    if (id == kRotateSliderDialogId)
+        return RotateSliderDialog && RotateSliderDialog->isVisible();
     return std::nullopt;
 }
 

@@ -24,6 +24,12 @@
 #include "DialogIsSolid.h"
 #include "DialogRotate.h"
 #include "DialogTranslate.h"
+// View centres, rate, clipping planes and lights.
+#include "DialogLightSetting.h"
+#include "DialogRenderingCenterSetting.h"
+#include "DialogRenderingRateSetting.h"
+#include "DialogRotationCenterSetting.h"
+#include "DialogUserDefinedPlaneClipping.h"
 
 #include <algorithm>
 
@@ -34,6 +40,13 @@ template <class Dialog, CVesk3DView::ToolDialog which>
 void OpenToolDialog(CVesk3DView& view)
 {
     OpenModelessDialog<Dialog>(view.ToolDialogSlot(which), &view);
+}
+
+// The same for a dialog made as Dialog(view, view).
+template <class Dialog, CVesk3DView::ToolDialog which>
+void OpenViewDialog(CVesk3DView& view)
+{
+    OpenModelessDialog<Dialog>(view.ToolDialogSlot(which), &view, view);
 }
 
 struct ToolDialogCommand {
@@ -57,10 +70,7 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
         // Analyses and model transforms; 32914 has no menu, only its opener.
         {32903, OpenToolDialog<CDialogCalcMinMax, V::TD_MINMAX>},
         {32802, OpenToolDialog<CDialogCalcVolume, V::TD_VOLUME>},
-        {32801,
-         [](V& v) {
-             OpenModelessDialog<CDialogCalcProjectionArea>(v.ToolDialogSlot(V::TD_PROJECTIONAREA), &v, v);
-         }},
+        {32801, OpenViewDialog<CDialogCalcProjectionArea, V::TD_PROJECTIONAREA>},
         {32805, OpenToolDialog<CDialogIsSolid, V::TD_ISSOLID>},
         {32803, [](V& v) { OpenModelessDialog<CDialogCrossSection>(v.CrossSectionDialog, &v, v); }},
         {32843, OpenToolDialog<CDialogTranslate, V::TD_TRANSLATE>},
@@ -70,6 +80,13 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
         {32914, OpenToolDialog<CDialogDeleteFacet, V::TD_DELETEFACET>},
         // The tool model (NC edition).
         {32808, [](V& v) { v.OnToolModel(); }},
+        // View centres, rate, clipping planes and lights.
+        {32874, OpenViewDialog<CDialogRotationCenterSetting, V::TD_ROTATIONCENTER>},
+        {32859, OpenViewDialog<CDialogRenderingCenterSetting, V::TD_RENDERINGCENTER>},
+        {32860, OpenViewDialog<CDialogRenderingRateSetting, V::TD_RENDERINGRATE>},
+        {32807, OpenViewDialog<CDialogUserDefinedPlaneClipping, V::TD_USERPLANECLIPPING>},
+        // No edition has this command's action: the view's tests open the dialog by its id.
+        {32845, OpenViewDialog<CDialogLightSetting, V::TD_LIGHTSETTING>},
     };
     return commands;
 }

@@ -198,6 +198,20 @@ TEST(DialogModelessKeys, TheFramesCommandRunsAndTheFocusedFieldStillGetsTheKey)
     EXPECT_EQ(matrix(), top);
     EXPECT_EQ(edit->text(), QStringLiteral("default"));
 
+    // F5: the rotation-centre dialog opens, and the field still gets the key.
+    struct KeyCounter : QObject {
+        int f5 = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            f5 += event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5;
+            return false;
+        }
+    } counter;
+    edit->installEventFilter(&counter);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_NE(view.ToolDialogSlot(CVesk3DView::TD_ROTATIONCENTER), nullptr);
+    EXPECT_EQ(counter.f5, 1);
+
     dialog->DestroyWindow();
     frame.close();
     CVesk3DApp::Instance()->ExitInstance();
