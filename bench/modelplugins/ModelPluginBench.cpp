@@ -7,15 +7,14 @@
 //
 // The files are generated once per run in a scratch folder: binary and
 // text STL directly, OBJ and 3DS through our own writers.
+#include "TorusStl.h"
 #include "core/PluginModel.h"
 #include "core/ProgressCallback.h"
 #include "platform/ModuleLoader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,39 +31,8 @@ namespace fs = std::filesystem;
 using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
 using SaveModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, const PluginModel*);
 
-// A closed torus: vertex (ring, segment), two triangles a quad, outward faces.
-struct Mesh {
-    std::vector<float> vertices;
-    std::vector<std::int32_t> corners;  // three vertex indices a triangle
-};
-
-Mesh MakeTorus(int rings, int segments)
-{
-    Mesh mesh;
-    const double pi = 3.141592653589793, major = 40.0, minor = 12.5;
-    for (int r = 0; r < rings; ++r) {
-        double u = 2 * pi * r / rings;
-        for (int s = 0; s < segments; ++s) {
-            double v = 2 * pi * s / segments;
-            double w = major + minor * std::cos(v);
-            mesh.vertices.insert(mesh.vertices.end(),
-                                 {static_cast<float>(w * std::cos(u)),
-                                  static_cast<float>(w * std::sin(u)),
-                                  static_cast<float>(minor * std::sin(v))});
-        }
-    }
-    auto at = [&](int r, int s) { return (r % rings) * segments + (s % segments); };
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            mesh.corners.insert(mesh.corners.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1)});
-            mesh.corners.insert(mesh.corners.end(), {at(r, s), at(r + 1, s + 1), at(r, s + 1)});
-        }
-    }
-    return mesh;
-}
-
 // The mesh as the program hands a model to a writer: one group "Torus".
-void BuildBlock(const Mesh& mesh, PluginModel& block)
+void BuildBlock(const TorusMesh& mesh, PluginModel& block)
 {
     float* vertices;
     std::int32_t* triangles;
@@ -82,48 +50,6 @@ void BuildBlock(const Mesh& mesh, PluginModel& block)
     for (std::uint32_t t = 0; t < triangleCount; ++t)
         indices[t] = static_cast<std::int32_t>(t);
     UnlockPluginModel(&block);
-}
-
-std::string Number(float value)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value,
-                                           std::chars_format::scientific, 6).ptr);
-}
-
-void WriteStl(const Mesh& mesh, const std::string& path, bool binary)
-{
-    std::ofstream out(path, std::ios::binary);
-    std::size_t count = mesh.corners.size() / 3;
-    if (binary) {
-        std::string header(80, '\0');
-        header.replace(0, 5, "torus");
-        out << header;
-        auto u32 = static_cast<std::uint32_t>(count);
-        char bytes[4] = {char(u32), char(u32 >> 8), char(u32 >> 16), char(u32 >> 24)};
-        out.write(bytes, 4);
-    } else {
-        out << "solid torus\n";
-    }
-    std::string record;
-    for (std::size_t t = 0; t < count; ++t) {
-        record.clear();
-        if (binary)
-            record.append(12, '\0');
-        else
-            record += "  facet normal 0 0 0\n    outer loop\n";
-        for (int k = 0; k < 3; ++k) {
-            const float* p = &mesh.vertices[3 * std::size_t(mesh.corners[3 * t + k])];
-            if (binary)
-                record.append(reinterpret_cast<const char*>(p), 12);  // little-endian host
-            else
-                record += "      vertex " + Number(p[0]) + " " + Number(p[1]) + " " + Number(p[2]) + "\n";
-        }
-        record += binary ? std::string(2, '\0') : "    endloop\n  endfacet\n";
-        out << record;
-    }
-    if (!binary)
-        out << "endsolid torus\n";
 }
 
 class Plugin {
@@ -146,7 +72,7 @@ public:
         dir_ = fs::temp_directory_path() / ("vesk-modelplugin-bench-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         Write(MakeTorus(500, 1000), "");
-        Mesh tiny;
+        TorusMesh tiny;
         tiny.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         tiny.corners = {0, 1, 2};
         Write(tiny, "tiny-");
@@ -162,10 +88,10 @@ public:
     const PluginModel& Block() const { return block_; }
 
 private:
-    void Write(const Mesh& mesh, const std::string& prefix)
+    void Write(const TorusMesh& mesh, const std::string& prefix)
     {
-        WriteStl(mesh, Path(prefix + "binary.stl"), true);
-        WriteStl(mesh, Path(prefix + "text.stl"), false);
+        WriteTorusStl(mesh, Path(prefix + "binary.stl"), true);
+        WriteTorusStl(mesh, Path(prefix + "text.stl"), false);
         PluginModel block{};
         BuildBlock(mesh, block);
         Plugin("ObjExport").Save()(Path(prefix + "model.obj").c_str(), nullptr, &block);
