@@ -157,7 +157,7 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
             ShowFileMessage(kReadPluginFailed, longPath, window());
             return 0;
         }
-        if (PluginModelToModel(&scope.block, model.get()) != 1) {
+        if (TakePluginModel(&scope.block, model.get()) != 1) {
             ShowFileMessage(kReadPluginData, longPath, window());
             return 0;
         }

@@ -15,6 +15,12 @@
 // the block's normals become the vertex normals.
 VESK_API int PluginModelToModel(const PluginModel* block, CQvModel* model);
 
+// The same conversion, freeing each of the block's memory blocks as soon as
+// it has been read, so that the block and the model are never both held
+// whole; afterwards the header is zeroed as by FreePluginModel, whatever the
+// result (a null model or block: -1, the block freed).
+VESK_API int TakePluginModel(PluginModel* block, CQvModel* model);
+
 // Builds an unlocked block from a model for a writer plug-in: 1 built, -1
 // failed (blocks made so far stay in the header for FreePluginModel). The
 // groups are written in reverse order, the writers walk them back to front.

@@ -1,5 +1,7 @@
 #include "GlobalMemory.h"
 
+#include "LargeMemory.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -8,10 +10,28 @@
 namespace {
 
 struct Block {
-    void* data;          // malloc'd, at least one byte so that Lock never returns nullptr
+    void* data;          // at least one byte, so that Lock never returns nullptr
     std::size_t size;    // as asked for
     unsigned lockCount;  // saturates at GMEM_LOCKCOUNT as on Windows
+    std::size_t mapped;  // bytes of data's own mapping; 0: malloc'd
 };
+
+// Blocks of this size and more (a model's vertex or triangle list) get a
+// mapping of their own in huge pages, zero-filled by the system.
+constexpr std::size_t kMappedBlockBytes = kHugePageWorthBytes;
+
+std::size_t MappedBytes(std::size_t bytes)
+{
+    return (bytes + 4095) & ~std::size_t(4095);
+}
+
+void FreeData(const Block& block)
+{
+    if (block.mapped)
+        UnmapLargeBlock(block.data, block.mapped);
+    else
+        std::free(block.data);
+}
 
 // Live blocks by handle. A handle is a number from a counter that only grows,
 // so a freed handle can never name a newer block.
@@ -39,14 +59,18 @@ Block* Find(Registry& registry, HGLOBAL block)
 
 HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
 {
-    void* data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
-                                         : std::malloc(bytes ? bytes : 1);
+    std::size_t mapped = bytes >= kMappedBlockBytes ? MappedBytes(bytes) : 0;
+    void* data = mapped ? MapLargeBlock(mapped, kHugePageBytes) : nullptr;
+    if (!data) {
+        mapped = 0;
+        data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+    }
     if (!data)
         return nullptr;
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     std::uintptr_t handle = registry.nextHandle++;
-    registry.blocks.emplace(handle, Block{data, bytes, 0});
+    registry.blocks.emplace(handle, Block{data, bytes, 0, mapped});
     return reinterpret_cast<HGLOBAL>(handle);
 }
 
@@ -92,15 +116,15 @@ std::size_t GlobalSize(HGLOBAL block)
 HGLOBAL GlobalFree(HGLOBAL block)
 {
     Registry& registry = TheRegistry();
-    void* data = nullptr;
+    Block freed{};
     {
         std::lock_guard lock(registry.mutex);
         auto it = registry.blocks.find(Key(block));
         if (it == registry.blocks.end())
             return block;
-        data = it->second.data;
+        freed = it->second;
         registry.blocks.erase(it);
     }
-    std::free(data);
+    FreeData(freed);
     return nullptr;
 }

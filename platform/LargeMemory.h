@@ -30,3 +30,12 @@ VESK_API void AdviseHugePages(void* data, std::size_t bytes);
 // page-aligned parts.
 VESK_API void* MapLargeBlock(std::size_t bytes, std::size_t alignment);
 VESK_API void UnmapLargeBlock(void* data, std::size_t bytes);
+
+// Reserves room for `count` elements and advises huge pages for it, before
+// the elements are written.
+template <typename Vector>
+void ReserveInHugePages(Vector& vector, std::size_t count)
+{
+    vector.reserve(count);
+    AdviseHugePages(vector.data(), vector.capacity() * sizeof(*vector.data()));
+}

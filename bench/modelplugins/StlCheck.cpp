@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     PluginModel block{};
     int loaded = load(path, nullptr, &block);
     CQvModel model;
-    int converted = loaded == 1 ? PluginModelToModel(&block, &model) : -1;
+    int converted = loaded == 1 ? TakePluginModel(&block, &model) : -1;
     FreePluginModel(&block);
     FreeModule(module);
     if (converted != 1) {

@@ -182,7 +182,7 @@ int HashStl(const char* path)
     const bool loaded = load(path, nullptr, &block) == 1;
     if (loaded)
         AddPluginModel(read, block);
-    const bool converted = loaded && PluginModelToModel(&block, &model) == 1;
+    const bool converted = loaded && TakePluginModel(&block, &model) == 1;
     FreePluginModel(&block);
     FreeModule(module);
     if (!converted) {

@@ -252,7 +252,71 @@ TEST(PluginModelConversion, HostileBlocksAreRefused)
         EXPECT_TRUE(model.Vertices.empty());
         EXPECT_TRUE(model.Triangles.empty());
         EXPECT_TRUE(model.Groups.empty());
+        // Taken, the refused block is freed all the same.
+        CQvModel taken;
+        EXPECT_EQ(TakePluginModel(&owned.block, &taken), -1);
+        EXPECT_TRUE(taken.Vertices.empty());
+        EXPECT_TRUE(taken.Groups.empty());
+        EXPECT_EQ(owned.block.vertices, nullptr);
+        EXPECT_EQ(owned.block.groups, nullptr);
     }
+}
+
+// The handles of a filled block, to see that they are freed.
+std::vector<HGLOBAL> HandlesOf(PluginModel& block)
+{
+    std::vector<HGLOBAL> handles{block.vertices, block.normals, block.triangles, block.groups};
+    auto* groups = static_cast<PluginGroup*>(GlobalLock(block.groups));
+    for (std::uint32_t g = 0; g < block.groupCount; ++g) {
+        handles.push_back(groups[g].name);
+        handles.push_back(groups[g].indices);
+    }
+    GlobalUnlock(block.groups);
+    return handles;
+}
+
+TEST(PluginModelConversion, TakingABlockMakesTheSameModelAndFreesEveryBlock)
+{
+    BlockContents contents = SquareContents();
+    contents.groups.push_back({"second", {1, 7, 0}});
+    OwnedBlock converted, takenBlock;
+    Fill(converted, contents);
+    Fill(takenBlock, contents);
+    const std::vector<HGLOBAL> handles = HandlesOf(takenBlock.block);
+    CQvModel model, taken;
+    ASSERT_EQ(PluginModelToModel(&converted.block, &model), 1);
+    ASSERT_EQ(TakePluginModel(&takenBlock.block, &taken), 1);
+    EXPECT_EQ(taken.Vertices, model.Vertices);
+    EXPECT_EQ(taken.VertexNormals, model.VertexNormals);
+    EXPECT_EQ(taken.FaceNormals, model.FaceNormals);
+    ASSERT_EQ(taken.Triangles.size(), model.Triangles.size());
+    for (std::size_t t = 0; t < model.Triangles.size(); ++t)
+        EXPECT_EQ(std::memcmp(&taken.Triangles[t], &model.Triangles[t], sizeof(CQvIndexedTriangle)), 0) << t;
+    ASSERT_EQ(taken.Groups.size(), 2u);
+    for (std::size_t g = 0; g < 2; ++g) {
+        EXPECT_EQ(taken.Groups[g]->Name, model.Groups[g]->Name);
+        EXPECT_EQ(taken.Groups[g]->TriangleIndices, model.Groups[g]->TriangleIndices);
+        EXPECT_EQ(taken.Groups[g]->Material.Diffuse[0], model.Groups[g]->Material.Diffuse[0]);
+        EXPECT_EQ(taken.Groups[g]->Owner, &taken);
+    }
+    for (HGLOBAL handle : handles)
+        EXPECT_EQ(GlobalSize(handle), 0u);
+    const PluginModel zeroed{};
+    EXPECT_EQ(std::memcmp(&takenBlock.block, &zeroed, sizeof zeroed), 0);
+    // The block the program only read is still whole.
+    EXPECT_NE(GlobalSize(converted.block.vertices), 0u);
+}
+
+TEST(PluginModelConversion, TakingANullOrVertexlessBlockFreesIt)
+{
+    CQvModel model;
+    EXPECT_EQ(TakePluginModel(nullptr, &model), -1);
+    OwnedBlock owned;
+    Fill(owned, SquareContents());
+    const HGLOBAL vertices = owned.block.vertices;
+    EXPECT_EQ(TakePluginModel(&owned.block, nullptr), -1);
+    EXPECT_EQ(GlobalSize(vertices), 0u);
+    EXPECT_EQ(owned.block.vertices, nullptr);
 }
 
 TEST(PluginModelConversion, NullAndEmptyBlocksAreRefused)
