@@ -1,8 +1,10 @@
 #include "core/SweepLine.h"
 
+#include "core/SweepEventQueue.h"
+
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory_resource>
 #include <set>
 
 namespace {
@@ -13,27 +15,6 @@ constexpr double kOnEdgeGap = 1.8e-4;
 constexpr double kKeyLimit = 1e8;
 // Below this gap per new edge, the whole status is renumbered first.
 constexpr double kMinKeyGap = 1e-5;
-
-struct EventKey {
-    float x, y;
-};
-
-// Event order: larger y first, then smaller x. Equal floats are one event.
-struct EventOrder {
-    bool operator()(const EventKey& a, const EventKey& b) const
-    {
-        return a.y > b.y || (a.y == b.y && a.x < b.x);
-    }
-};
-
-struct TEventPoint {
-    float x = 0, y = 0;
-    std::vector<THeEdge*> U;  // edges whose upper end point is here
-    std::vector<THeEdge*> C;  // edges passing through here (crossing or vertex on them)
-    std::vector<THeEdge*> L;  // edges whose lower end point is here
-};
-
-using EventQueue = std::map<EventKey, TEventPoint, EventOrder>;
 
 // The unswept part of a status edge: from the lower end (the origin of its
 // first half-edge) up to the upper end point or the last split point.
@@ -110,62 +91,20 @@ struct StatusOrder {
     }
 };
 
-using Status = std::set<THeEdge*, StatusOrder>;
+// Its nodes come from a pool that the sweep's many inserts and erases reuse.
+using Status = std::pmr::set<THeEdge*, StatusOrder>;
 
 template <typename T>
-bool Contains(const std::vector<T>& list, const T& value)
+bool Contains(const HeSmallList<T>& list, const T& value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 template <typename T>
-void AddUnique(std::vector<T>& list, const T& value)
+void AddUnique(HeSmallList<T>& list, const T& value)
 {
     if (!Contains(list, value))
         list.push_back(value);
-}
-
-void AddUnique(HeLabels& labels, THeFace* f)
-{
-    if (std::find(labels.begin(), labels.end(), f) == labels.end())
-        labels.push_back(f);
-}
-
-// Upper end: greater y, or equal y and smaller x.
-bool IsUpperOf(const THeVertex* a, const THeVertex* b)
-{
-    return a->y > b->y || (a->y == b->y && a->x < b->x);
-}
-
-TEventPoint& EventAt(EventQueue& queue, float x, float y)
-{
-    auto [it, added] = queue.try_emplace(EventKey{x, y});
-    if (added) {
-        it->second.x = x;
-        it->second.y = y;
-    }
-    return it->second;
-}
-
-void InitEventQueue(HeArena<THeEdge>& edges, EventQueue& queue)
-{
-    for (THeEdge& e : edges) {
-        THeHalfEdge* h = e.first;
-        THeVertex* a = h->origin;
-        THeVertex* b = h->twin->origin;
-        TEventPoint& ea = EventAt(queue, a->x, a->y);
-        TEventPoint& eb = EventAt(queue, b->x, b->y);
-        if (IsUpperOf(a, b)) {
-            ea.U.push_back(&e);
-            eb.L.push_back(&e);
-            e.first = h->twin;
-        } else {
-            eb.U.push_back(&e);
-            ea.L.push_back(&e);
-        }
-        e.upperX = IsUpperOf(a, b) ? a->x : b->x;
-        e.upperY = IsUpperOf(a, b) ? a->y : b->y;
-    }
 }
 
 // Splits e at the point: its first half-edge keeps the piece below, the new
@@ -520,7 +459,7 @@ bool SamePoint(float x, float y, const THeVertex* v)
 }
 
 // Queues the crossing of two status neighbours when it lies after p.
-void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, EventQueue& queue)
+void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, SweepEventQueue& queue)
 {
     if (!e1 || !e2)
         return;
@@ -554,14 +493,14 @@ void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, EventQueue& qu
         y = p2->y;
     if (!(y < p.y || (y == p.y && x > p.x)))
         return;
-    TEventPoint& found = EventAt(queue, x, y);
+    TEventPoint& found = queue.At(x, y);
     if (!SamePoint(x, y, p1))
         AddUnique(found.C, e1);
     if (!SamePoint(x, y, p2))
         AddUnique(found.C, e2);
 }
 
-bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdgeArrays& arrays,
+bool HandleEventPoint(TEventPoint& p, Status& status, SweepEventQueue& queue, HalfEdgeArrays& arrays,
                       EventScratch& scratch)
 {
     THeEdge *sl, *sr;
@@ -593,14 +532,12 @@ bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdg
 
 bool FindIntersections(HalfEdgeArrays& arrays)
 {
-    EventQueue queue;
-    InitEventQueue(arrays.edges, queue);
-    Status status;
+    SweepEventQueue queue(arrays.edges);
+    std::pmr::unsynchronized_pool_resource pool;
+    Status status(&pool);
     EventScratch scratch(arrays.inputFaces.size());
-    while (!queue.empty()) {
-        auto node = queue.extract(queue.begin());
-        if (!HandleEventPoint(node.mapped(), status, queue, arrays, scratch))
+    while (!queue.Empty())
+        if (!HandleEventPoint(queue.Take(), status, queue, arrays, scratch))
             return false;
-    }
     return true;
 }
