@@ -39,11 +39,12 @@ std::uint64_t Hash(const VertexBits& k)
 // Kept at most half full.
 class WeldTable {
 public:
-    // Sized for a third of `expected` merged vertices (a triangle soup's
-    // share); grows by doubling beyond that.
-    WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected) : merged_(merged)
+    // Sized for a sixth of `expected` merged vertices (a closed mesh's
+    // share in a triangle soup, each vertex in about six triangles); grows
+    // by doubling beyond that.
+    WeldTable(const TQvPointList& merged, std::size_t expected) : merged_(merged)
     {
-        Fill(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)));
+        Fill(std::bit_ceil(std::max<std::size_t>(1024, expected / 6 * 2)));
     }
 
     // Brings the first slot of a key of hash `hash` into the cache, ahead of its Find.
@@ -87,10 +88,25 @@ private:
         }
     }
 
-    const std::vector<TQvVector3f>& merged_;
+    const TQvPointList& merged_;
     std::vector<std::uint32_t> slots_;  // a power of two
     int shift_ = 0;                     // a hash's top log2(slots_.size()) bits are its first slot
 };
+
+// A soup as the STL reader makes it: corner c of triangle t is vertex
+// 3·t + c, and there is no other vertex.
+bool IsPlainSoup(const CQvModel& model)
+{
+    if (model.Vertices.size() != 3 * model.Triangles.size())
+        return false;
+    for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
+        const std::int32_t* v = model.Triangles[t].Vertex;
+        const auto first = static_cast<std::int64_t>(3 * t);
+        if (v[0] != first || v[1] != first + 1 || v[2] != first + 2)
+            return false;
+    }
+    return true;
+}
 
 // IsValidTriangle, inlined into the loops over every triangle.
 bool IsValid(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
@@ -308,11 +324,22 @@ bool WeldVertices(CQvModel* model)
 {
     if (!model)
         return false;
-    std::vector<TQvVector3f>& vertices = model->Vertices;
+    TQvPointList& vertices = model->Vertices;
     const std::size_t count = vertices.size();
+    // The merged index of every vertex. In a plain soup vertex i is corner i
+    // and nothing else, so the index goes straight into that corner.
+    const bool soup = IsPlainSoup(*model);
     std::vector<std::int32_t> map;
-    ReserveInHugePages(map, count);
-    map.resize(count);
+    if (!soup) {
+        ReserveInHugePages(map, count);
+        map.resize(count);
+    }
+    auto renumber = [&](std::size_t i, std::uint32_t merged) {
+        if (soup)
+            model->Triangles[i / 3].Vertex[i % 3] = static_cast<std::int32_t>(merged);
+        else
+            map[i] = static_cast<std::int32_t>(merged);
+    };
     {
         // Merged vertex k is written over vertices[k]: k never exceeds the
         // vertex being read, so nothing unread is overwritten (the vertices
@@ -348,16 +375,17 @@ bool WeldVertices(CQvModel* model)
                 *slot = found;
                 table.Added(merged);
             }
-            map[i] = static_cast<std::int32_t>(found);
+            renumber(i, found);
         }
         vertices.resize(merged);
     }
     // Every index within the old list is renumbered, also those of a
     // triangle with a -1 index, so no index is left pointing into the old numbering.
-    for (CQvIndexedTriangle& triangle : model->Triangles)
-        for (std::int32_t& v : triangle.Vertex)
-            if (v >= 0 && static_cast<std::size_t>(v) < count)
-                v = map[v];
+    if (!soup)
+        for (CQvIndexedTriangle& triangle : model->Triangles)
+            for (std::int32_t& v : triangle.Vertex)
+                if (v >= 0 && static_cast<std::size_t>(v) < count)
+                    v = map[v];
     // The map goes before the shorter vertex list is made, so that the two
     // are never held together.
     map = {};

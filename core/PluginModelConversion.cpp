@@ -78,15 +78,31 @@ private:
         count = 0;
     }
 
-    // The records hold float x, y, z as TQvVector3f does: copied whole, then checked.
-    bool ReadPoints(HGLOBAL& handle, std::uint32_t& count, bool requireFinite, std::vector<TQvVector3f>& out)
+    // A block of exactly `count` records of the list's element, taken out of
+    // the header when consuming (its handle zeroed, the count left for
+    // Consumed): its data can become the list without a copy. nullptr when
+    // not consuming or the block is not such.
+    void* TakeRecords(HGLOBAL& handle, std::uint32_t count, std::size_t recordBytes)
+    {
+        if (!consume_ || count == 0 || !handle || GlobalSize(handle) != std::size_t{count} * recordBytes)
+            return nullptr;
+        void* data = GlobalTakeData(handle, nullptr);
+        if (data)
+            handle = nullptr;
+        return data;
+    }
+
+    // The records hold float x, y, z as TQvVector3f does: taken over or
+    // copied whole, then checked.
+    bool ReadPoints(HGLOBAL& handle, std::uint32_t& count, bool requireFinite, TQvPointList& out)
     {
         static_assert(sizeof(TQvVector3f) == kPluginVertexBytes);
-        {
+        if (void* data = TakeRecords(handle, count, kPluginVertexBytes)) {
+            AdoptListStorage(out, data, count);
+        } else {
             LockedRecords records(handle, count, kPluginVertexBytes);
             if (!records.ok())
                 return false;
-            ReserveInHugePages(out, count);
             out.resize(count);
             if (count)
                 std::memcpy(out.data(), records.data(), std::size_t{count} * kPluginVertexBytes);
@@ -97,7 +113,7 @@ private:
         return true;
     }
 
-    static bool AllFinite(const std::vector<TQvVector3f>& points)
+    static bool AllFinite(const TQvPointList& points)
     {
         bool finite = true;
         for (const TQvVector3f& p : points)
@@ -111,35 +127,71 @@ private:
         return index == -1 || (index >= 0 && static_cast<std::uint32_t>(index) < count);
     }
 
-    // Normal indices are checked only when the block has normals: readers
-    // of formats without normals hand over zeros, which are then not used.
-    // The counts are the ones read before the vertex and normal blocks were
-    // consumed.
-    bool ReadTriangles(std::vector<CQvIndexedTriangle>& out)
+    // The triangle of a record (v0, v1, v2, n0, n1, n2); false when an index
+    // is out of range. Normal indices are checked only when the block has
+    // normals: readers of formats without normals hand over zeros, which
+    // are then not used. A -1 vertex index makes a deleted triangle.
+    bool ToTriangle(const std::int32_t v[6], CQvIndexedTriangle& triangle) const
     {
-        const std::uint32_t count = header_.triangleCount;
-        {
-            LockedRecords records(header_.triangles, count, kPluginTriangleBytes);
-            if (!records.ok())
-                return false;
-            ReserveInHugePages(out, count);
-            for (std::uint32_t t = 0; t < count; ++t) {
-                std::int32_t v[6];
-                std::memcpy(v, records.data() + std::size_t{t} * kPluginTriangleBytes, sizeof v);
-                bool valid = true;
-                for (int c = 0; c < 3; ++c)
-                    valid &= IsIndexOrNone(v[c], vertexCount_) &&
-                             (normalCount_ == 0 || IsIndexOrNone(v[3 + c], normalCount_));
-                if (!valid)
-                    return false;
-                CQvIndexedTriangle& triangle = out.emplace_back();
-                if (v[0] == -1 || v[1] == -1 || v[2] == -1)
-                    continue;  // deleted: all seven stay -1
-                std::copy(v, v + 3, triangle.Vertex);
-                std::copy(v + 3, v + 6, triangle.Normal);
-            }
+        bool valid = true;
+        for (int c = 0; c < 3; ++c)
+            valid &= IsIndexOrNone(v[c], vertexCount_) && (normalCount_ == 0 || IsIndexOrNone(v[3 + c], normalCount_));
+        triangle = CQvIndexedTriangle();
+        if (valid && v[0] != -1 && v[1] != -1 && v[2] != -1) {
+            std::copy(v, v + 3, triangle.Vertex);
+            std::copy(v + 3, v + 6, triangle.Normal);
         }
+        return valid;
+    }
+
+    bool ReadTriangles(TQvTriangleList& out)
+    {
+        void* data = TakeRecords(header_.triangles, triangleCount_, kPluginTriangleBytes);
+        if (!(data ? WidenTriangles(data, out) : CopyTriangles(out)))
+            return false;
         Consumed(header_.triangles, header_.triangleCount);
+        return true;
+    }
+
+    // The triangle records widened in their own storage into the model's
+    // triangles, from the last to the first, so that no record is
+    // overwritten before it is read.
+    bool WidenTriangles(void* data, TQvTriangleList& out) const
+    {
+        static_assert(sizeof(CQvIndexedTriangle) > kPluginTriangleBytes);
+        const std::size_t count = triangleCount_;
+        auto* bytes = static_cast<unsigned char*>(
+            GrowListStorage(data, count * kPluginTriangleBytes, count * sizeof(CQvIndexedTriangle)));
+        if (!bytes) {
+            FreeListStorage(data, count * kPluginTriangleBytes);
+            throw std::bad_alloc();
+        }
+        for (std::size_t t = count; t-- > 0;) {
+            std::int32_t v[6];
+            std::memcpy(v, bytes + t * kPluginTriangleBytes, sizeof v);
+            CQvIndexedTriangle triangle;
+            if (!ToTriangle(v, triangle)) {
+                FreeListStorage(bytes, count * sizeof(CQvIndexedTriangle));
+                return false;
+            }
+            std::memcpy(bytes + t * sizeof(CQvIndexedTriangle), &triangle, sizeof triangle);
+        }
+        AdoptListStorage(out, bytes, count);
+        return true;
+    }
+
+    bool CopyTriangles(TQvTriangleList& out) const
+    {
+        LockedRecords records(header_.triangles, triangleCount_, kPluginTriangleBytes);
+        if (!records.ok())
+            return false;
+        out.reserve(triangleCount_);
+        for (std::uint32_t t = 0; t < triangleCount_; ++t) {
+            std::int32_t v[6];
+            std::memcpy(v, records.data() + std::size_t{t} * kPluginTriangleBytes, sizeof v);
+            if (!ToTriangle(v, out.emplace_back()))
+                return false;
+        }
         return true;
     }
 
@@ -211,7 +263,7 @@ private:
     // x (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.
     static void MakeFaceNormals(CQvModel& model)
     {
-        ReserveInHugePages(model.FaceNormals, model.Triangles.size());
+        model.FaceNormals.reserve(model.Triangles.size());
         for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
             CQvIndexedTriangle& triangle = model.Triangles[t];
             triangle.FaceNormal = static_cast<std::int32_t>(t);

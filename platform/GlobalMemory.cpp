@@ -1,6 +1,7 @@
 #include "GlobalMemory.h"
 
 #include "LargeMemory.h"
+#include "ListStorage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,22 +14,20 @@ struct Block {
     void* data;          // at least one byte, so that Lock never returns nullptr
     std::size_t size;    // as asked for
     unsigned lockCount;  // saturates at GMEM_LOCKCOUNT as on Windows
-    std::size_t mapped;  // bytes of data's own mapping; 0: malloc'd
+    // Held as list storage of `size` bytes (ListStorage.h); otherwise
+    // malloc'd (a large block whose mapping failed, or an empty one).
+    bool listStorage;
 };
 
 // Blocks of this size and more (a model's vertex or triangle list) get a
-// mapping of their own in huge pages, zero-filled by the system.
+// mapping of their own in huge pages, zero-filled by the system, as list
+// storage: such a block's data can become a model's list.
 constexpr std::size_t kMappedBlockBytes = kHugePageWorthBytes;
-
-std::size_t MappedBytes(std::size_t bytes)
-{
-    return (bytes + 4095) & ~std::size_t(4095);
-}
 
 void FreeData(const Block& block)
 {
-    if (block.mapped)
-        UnmapLargeBlock(block.data, block.mapped);
+    if (block.listStorage)
+        FreeListStorage(block.data, block.size);
     else
         std::free(block.data);
 }
@@ -59,18 +58,16 @@ Block* Find(Registry& registry, HGLOBAL block)
 
 HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
 {
-    std::size_t mapped = bytes >= kMappedBlockBytes ? MappedBytes(bytes) : 0;
-    void* data = mapped ? MapLargeBlock(mapped, kHugePageBytes) : nullptr;
-    if (!data) {
-        mapped = 0;
+    void* data = bytes >= kMappedBlockBytes ? AllocateListStorage(bytes) : nullptr;
+    const bool listStorage = data != nullptr;
+    if (!data)
         data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
-    }
     if (!data)
         return nullptr;
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     std::uintptr_t handle = registry.nextHandle++;
-    registry.blocks.emplace(handle, Block{data, bytes, 0, mapped});
+    registry.blocks.emplace(handle, Block{data, bytes, 0, listStorage});
     return reinterpret_cast<HGLOBAL>(handle);
 }
 
@@ -127,4 +124,18 @@ HGLOBAL GlobalFree(HGLOBAL block)
     }
     FreeData(freed);
     return nullptr;
+}
+
+void* GlobalTakeData(HGLOBAL block, std::size_t* bytes)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto it = registry.blocks.find(Key(block));
+    if (it == registry.blocks.end() || it->second.lockCount != 0 || !it->second.listStorage)
+        return nullptr;
+    void* data = it->second.data;
+    if (bytes)
+        *bytes = it->second.size;
+    registry.blocks.erase(it);
+    return data;
 }

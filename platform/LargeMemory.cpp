@@ -22,6 +22,14 @@ void AdviseHugePages(void* data, std::size_t bytes)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+void AdviseWholeMapping(void* data, std::size_t bytes)
+{
+    // The whole mapping, so that it stays one mapping for the system (a
+    // part advised alone would be split off, and could not be moved as one).
+    if (bytes >= kHugePageWorthBytes)
+        madvise(data, bytes, MADV_HUGEPAGE);
+}
+
 void* MapLargeBlock(std::size_t bytes, std::size_t alignment)
 {
     if (bytes == 0 || bytes + alignment < bytes)
@@ -38,7 +46,7 @@ void* MapLargeBlock(std::size_t bytes, std::size_t alignment)
     if (begin + spare > aligned)
         munmap(reinterpret_cast<void*>(aligned + bytes), begin + spare - aligned);
     void* data = reinterpret_cast<void*>(aligned);
-    AdviseHugePages(data, bytes);
+    AdviseWholeMapping(data, bytes);
     return data;
 }
 

@@ -29,6 +29,9 @@ VESK_API void AdviseHugePages(void* data, std::size_t bytes);
 // space or memory is not there. Given back with UnmapLargeBlock, whole or in
 // page-aligned parts.
 VESK_API void* MapLargeBlock(std::size_t bytes, std::size_t alignment);
+// Advises huge pages for the whole of one of those mappings (of at least
+// kHugePageWorthBytes).
+VESK_API void AdviseWholeMapping(void* data, std::size_t bytes);
 VESK_API void UnmapLargeBlock(void* data, std::size_t bytes);
 
 // Reserves room for `count` elements and advises huge pages for it, before

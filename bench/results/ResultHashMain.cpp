@@ -39,8 +39,8 @@ public:
     {
         Add(&value, sizeof value);
     }
-    template <typename T>
-    void AddVector(const std::vector<T>& values)
+    template <typename T, typename A>
+    void AddVector(const std::vector<T, A>& values)
     {
         AddValue(values.size());
         Add(values.data(), values.size() * sizeof(T));

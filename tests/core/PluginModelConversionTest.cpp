@@ -307,6 +307,59 @@ TEST(PluginModelConversion, TakingABlockMakesTheSameModelAndFreesEveryBlock)
     EXPECT_NE(GlobalSize(converted.block.vertices), 0u);
 }
 
+// A soup of model size (its vertex, normal and triangle blocks each larger
+// than a huge page), whose lists the taking conversion takes over: the
+// triangles are widened in their block's own storage.
+BlockContents LargeSoup(std::uint32_t triangles)
+{
+    BlockContents contents;
+    for (std::uint32_t t = 0; t < triangles; ++t) {
+        const auto f = static_cast<float>(t);
+        contents.vertices.insert(contents.vertices.end(), {f, 0, 0, f, 1, 0, f + 1, 0, 1});
+        contents.normals.insert(contents.normals.end(), {0, 0, 1});
+        const auto v = static_cast<std::int32_t>(3 * t), n = static_cast<std::int32_t>(t);
+        contents.triangles.insert(contents.triangles.end(), {v, v + 1, v + 2, n, n, n});
+    }
+    // One triangle comes in deleted.
+    contents.triangles[6 * 5 + 1] = -1;
+    contents.groups.push_back({"soup", {0, 5, static_cast<std::int32_t>(triangles - 1)}});
+    return contents;
+}
+
+TEST(PluginModelConversion, TakingALargeBlockMakesTheSameModel)
+{
+    constexpr std::uint32_t kTriangles = 250000;
+    const BlockContents contents = LargeSoup(kTriangles);
+    OwnedBlock converted, takenBlock;
+    Fill(converted, contents);
+    Fill(takenBlock, contents);
+    CQvModel model, taken;
+    ASSERT_EQ(PluginModelToModel(&converted.block, &model), 1);
+    ASSERT_EQ(TakePluginModel(&takenBlock.block, &taken), 1);
+    EXPECT_EQ(taken.Vertices, model.Vertices);
+    EXPECT_EQ(taken.VertexNormals, model.VertexNormals);
+    EXPECT_EQ(taken.FaceNormals, model.FaceNormals);
+    ASSERT_EQ(taken.Triangles.size(), kTriangles);
+    EXPECT_EQ(std::memcmp(taken.Triangles.data(), model.Triangles.data(), kTriangles * sizeof(CQvIndexedTriangle)), 0);
+    EXPECT_TRUE(taken.Triangles[5].IsDeleted());
+    EXPECT_EQ(taken.Triangles[5].Normal[0], -1);
+    EXPECT_EQ(taken.Triangles[kTriangles - 1].Normal[2], static_cast<std::int32_t>(kTriangles - 1));
+    EXPECT_EQ(taken.Groups[0]->TriangleIndices, model.Groups[0]->TriangleIndices);
+}
+
+TEST(PluginModelConversion, TakingALargeBlockWithABadIndexRefusesIt)
+{
+    BlockContents contents = LargeSoup(250000);
+    contents.triangles[6 * 1000 + 2] = static_cast<std::int32_t>(contents.vertices.size());
+    OwnedBlock owned;
+    Fill(owned, contents);
+    CQvModel model;
+    EXPECT_EQ(TakePluginModel(&owned.block, &model), -1);
+    EXPECT_TRUE(model.Vertices.empty());
+    EXPECT_TRUE(model.Triangles.empty());
+    EXPECT_EQ(owned.block.triangles, nullptr);
+}
+
 TEST(PluginModelConversion, TakingANullOrVertexlessBlockFreesIt)
 {
     CQvModel model;
