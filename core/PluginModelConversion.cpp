@@ -127,20 +127,20 @@ private:
         return index == -1 || (index >= 0 && static_cast<std::uint32_t>(index) < count);
     }
 
-    // The triangle of a record (v0, v1, v2, n0, n1, n2); false when an index
-    // is out of range. Normal indices are checked only when the block has
-    // normals: readers of formats without normals hand over zeros, which
-    // are then not used. A -1 vertex index makes a deleted triangle.
-    bool ToTriangle(const std::int32_t v[6], CQvIndexedTriangle& triangle) const
+    // The seven indices of the triangle of a record (v0, v1, v2, n0, n1,
+    // n2), the face normal -1; false when an index is out of range. Normal
+    // indices are checked only when the block has normals: readers of
+    // formats without normals hand over zeros, which are then not used. A -1
+    // vertex index makes a deleted triangle.
+    bool ToTriangle(const std::int32_t v[6], std::int32_t out[7]) const
     {
         bool valid = true;
         for (int c = 0; c < 3; ++c)
             valid &= IsIndexOrNone(v[c], vertexCount_) && (normalCount_ == 0 || IsIndexOrNone(v[3 + c], normalCount_));
-        triangle = CQvIndexedTriangle();
-        if (valid && v[0] != -1 && v[1] != -1 && v[2] != -1) {
-            std::copy(v, v + 3, triangle.Vertex);
-            std::copy(v + 3, v + 6, triangle.Normal);
-        }
+        const bool deleted = v[0] == -1 || v[1] == -1 || v[2] == -1;
+        for (int k = 0; k < 6; ++k)
+            out[k] = deleted ? -1 : v[k];
+        out[6] = -1;
         return valid;
     }
 
@@ -166,15 +166,16 @@ private:
             FreeListStorage(data, count * kPluginTriangleBytes);
             throw std::bad_alloc();
         }
+        static_assert(sizeof(CQvIndexedTriangle) == 7 * sizeof(std::int32_t));
         for (std::size_t t = count; t-- > 0;) {
             std::int32_t v[6];
             std::memcpy(v, bytes + t * kPluginTriangleBytes, sizeof v);
-            CQvIndexedTriangle triangle;
-            if (!ToTriangle(v, triangle)) {
+            std::int32_t indices[7];
+            if (!ToTriangle(v, indices)) {
                 FreeListStorage(bytes, count * sizeof(CQvIndexedTriangle));
                 return false;
             }
-            std::memcpy(bytes + t * sizeof(CQvIndexedTriangle), &triangle, sizeof triangle);
+            std::memcpy(bytes + t * sizeof(CQvIndexedTriangle), indices, sizeof indices);
         }
         AdoptListStorage(out, bytes, count);
         return true;
@@ -189,7 +190,12 @@ private:
         for (std::uint32_t t = 0; t < triangleCount_; ++t) {
             std::int32_t v[6];
             std::memcpy(v, records.data() + std::size_t{t} * kPluginTriangleBytes, sizeof v);
-            if (!ToTriangle(v, out.emplace_back()))
+            std::int32_t indices[7];
+            const bool valid = ToTriangle(v, indices);
+            CQvIndexedTriangle& triangle = out.emplace_back();
+            std::copy(indices, indices + 3, triangle.Vertex);
+            std::copy(indices + 3, indices + 6, triangle.Normal);
+            if (!valid)
                 return false;
         }
         return true;

@@ -4,11 +4,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sys/mman.h>
 
 namespace {
 
-thread_local ListStorageOffer* t_offer = nullptr;
+// The living offer, and the thread that made it (a marker of its own,
+// unique per thread); set while g_offerMutex is held.
+std::mutex g_offerMutex;
+ListStorageOffer* g_offer = nullptr;
+thread_local char t_thread;
+std::atomic<const char*> g_offerThread{nullptr};
 
 std::size_t MappedBytes(std::size_t bytes)
 {
@@ -66,28 +72,38 @@ void* GrowListStorage(void* data, std::size_t bytes, std::size_t newBytes)
     return grown;
 }
 
-ListStorageOffer::ListStorageOffer(void* data, std::size_t bytes) : m_outer(t_offer), m_data(data), m_bytes(bytes)
+std::atomic<const char*> ListStorageOffer::s_begin{nullptr};
+std::atomic<const char*> ListStorageOffer::s_end{nullptr};
+
+ListStorageOffer::ListStorageOffer(void* data, std::size_t bytes) : m_data(data), m_bytes(bytes)
 {
-    t_offer = this;
+    g_offerMutex.lock();
+    g_offer = this;
+    g_offerThread = &t_thread;
+    s_end.store(static_cast<const char*>(data) + bytes, std::memory_order_release);
+    s_begin.store(static_cast<const char*>(data), std::memory_order_release);
 }
 
 ListStorageOffer::~ListStorageOffer()
 {
-    t_offer = m_outer;
+    s_begin.store(nullptr, std::memory_order_release);
+    s_end.store(nullptr, std::memory_order_release);
+    g_offer = nullptr;
+    g_offerThread = nullptr;
+    g_offerMutex.unlock();
     if (m_data)
         FreeListStorage(m_data, m_bytes);
 }
 
 void* ListStorageOffer::Take(std::size_t bytes) noexcept
 {
-    if (!t_offer || !t_offer->m_data || t_offer->m_bytes != bytes)
+    // Only the thread inside the offer's scope reads the offer itself.
+    if (g_offerThread.load(std::memory_order_acquire) != &t_thread)
         return nullptr;
-    void* data = t_offer->m_data;
-    t_offer->m_data = nullptr;
+    ListStorageOffer* offer = g_offer;
+    if (!offer->m_data || offer->m_bytes != bytes)
+        return nullptr;
+    void* data = offer->m_data;
+    offer->m_data = nullptr;
     return data;
-}
-
-bool ListStorageOffer::KeepsContents() noexcept
-{
-    return t_offer != nullptr;
 }

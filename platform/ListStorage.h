@@ -10,6 +10,7 @@
 
 #include "VeskPlatform.h"
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -23,10 +24,11 @@ VESK_API void FreeListStorage(void* data, std::size_t bytes) noexcept;
 // storage is then as it was).
 VESK_API void* GrowListStorage(void* data, std::size_t bytes, std::size_t newBytes);
 
-// Storage held out on this thread for the next list that asks for exactly
-// its size, with its contents: while the offer lives, lists construct no
-// elements that take no arguments, so that a resize keeps what is there.
-// Storage nobody took is freed with the offer.
+// Storage held out for the next list of this thread that asks for exactly
+// its size, with its contents: while the offer lives, elements constructed
+// without arguments inside the storage are left as they are, so that a
+// resize keeps what is there. One offer at a time in the process (a second
+// one waits); storage nobody took is freed with the offer.
 class VESK_API ListStorageOffer {
 public:
     ListStorageOffer(void* data, std::size_t bytes);
@@ -34,12 +36,22 @@ public:
     ListStorageOffer(const ListStorageOffer&) = delete;
     ListStorageOffer& operator=(const ListStorageOffer&) = delete;
 
-    // The offered storage when it is `bytes` long and still offered, else nullptr.
+    // The offered storage when this thread made the offer, it is `bytes`
+    // long and still offered; else nullptr.
     static void* Take(std::size_t bytes) noexcept;
-    static bool KeepsContents() noexcept;
+    // Whether `at` lies in the storage of the offer that lives now: read at
+    // every element a resize constructs, so kept inline. Nothing outside
+    // that storage is ever skipped, so other threads' lists are not touched.
+    static bool Covers(const void* at) noexcept
+    {
+        const char* p = static_cast<const char*>(at);
+        return p >= s_begin.load(std::memory_order_acquire) && p < s_end.load(std::memory_order_acquire);
+    }
 
 private:
-    ListStorageOffer* m_outer;
+    // The storage of the living offer; both null without one.
+    static std::atomic<const char*> s_begin;
+    static std::atomic<const char*> s_end;
     void* m_data;
     std::size_t m_bytes;
 };
@@ -73,7 +85,7 @@ struct TQvListAllocator {
     void construct(U* at, Args&&... args)
     {
         if constexpr (sizeof...(Args) == 0) {
-            if (ListStorageOffer::KeepsContents())
+            if (ListStorageOffer::Covers(at))
                 return;
         }
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,13 +69,18 @@ TEST(ListStorage, AdoptedStorageBecomesTheListWithItsContents)
 
 TEST(ListStorage, AnOfferNobodyTakesIsFreedAndOnlyTheExactSizeIsTaken)
 {
-    void* data = AllocateListStorage(kSmall * sizeof(int));
+    auto* data = static_cast<char*>(AllocateListStorage(kSmall * sizeof(int)));
+    int outside = 0;
     {
         ListStorageOffer offer(data, kSmall * sizeof(int));
-        EXPECT_TRUE(ListStorageOffer::KeepsContents());
+        EXPECT_TRUE(ListStorageOffer::Covers(data + 5));
+        EXPECT_FALSE(ListStorageOffer::Covers(data + kSmall * sizeof(int)));
+        EXPECT_FALSE(ListStorageOffer::Covers(&outside));
+        // Another thread's lists never take it.
+        std::thread([] { EXPECT_EQ(ListStorageOffer::Take(kSmall * sizeof(int)), nullptr); }).join();
         EXPECT_EQ(ListStorageOffer::Take(kSmall), nullptr);
     }
-    EXPECT_FALSE(ListStorageOffer::KeepsContents());
+    EXPECT_FALSE(ListStorageOffer::Covers(data + 5));
     EXPECT_EQ(ListStorageOffer::Take(kSmall * sizeof(int)), nullptr);
 }
 
