@@ -262,6 +262,9 @@ void RemoveCancellingLabels(THeHalfEdge* h)
 template <typename Visit>
 bool WalkHoleTree(TBoundaryCycle* root, size_t& visited, size_t bound, Visit visit)
 {
+    // Most cycles have no holes: no stack for them.
+    if (root->holes.empty())
+        return ++visited <= bound && visit(root);
     std::vector<TBoundaryCycle*> stack{root};
     while (!stack.empty()) {
         TBoundaryCycle* c = stack.back();

@@ -230,6 +230,10 @@ struct THeEdge {
     double downX = 0, downY = 0;
     // The original upper end point (greater y, or equal y and smaller x).
     float upperX = 0, upperY = 0;
+    // The lower end point: the origin of the first half-edge, which keeps
+    // it for as long as the edge is in the sweep (read here without
+    // following the pointers).
+    float lowerX = 0, lowerY = 0;
     // Status key: while the edge crosses the sweep line, keys order the
     // status left to right and lie strictly inside (-1e8, 1e8).
     double key = 0;

@@ -44,11 +44,24 @@ bool IsUpperOf(const THeVertex* a, const THeVertex* b)
     return Before(a->x, a->y, b->x, b->y);
 }
 
+// A point's place in event order as one integer: y descending, then x
+// ascending (the float bits turned into an order of unsigned integers, -0
+// folded onto +0).
+std::uint64_t OrderKey(float x, float y)
+{
+    auto ascending = [](float f) {
+        const std::uint32_t bits = KeyBits(f);
+        return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    };
+    return std::uint64_t(~ascending(y)) << 32 | ascending(x);
+}
+
 // One end of one edge, while the ends are sorted.
 struct EdgeEnd {
-    float x, y;
+    std::uint64_t order;     // OrderKey of the point
     std::uint32_t sequence;  // 2 · edge index, + 1 for the end at the twin's origin
     bool upper;
+    float x, y;
 };
 
 }  // namespace
@@ -65,21 +78,19 @@ SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges)
         const THeVertex* b = h->twin->origin;
         const bool aUpper = IsUpperOf(a, b);
         const auto index = static_cast<std::uint32_t>(byIndex.size());
-        ends.push_back({a->x, a->y, 2 * index, aUpper});
-        ends.push_back({b->x, b->y, 2 * index + 1, !aUpper});
+        ends.push_back({OrderKey(a->x, a->y), 2 * index, aUpper, a->x, a->y});
+        ends.push_back({OrderKey(b->x, b->y), 2 * index + 1, !aUpper, b->x, b->y});
         if (aUpper)
             e.first = h->twin;
         e.upperX = aUpper ? a->x : b->x;
         e.upperY = aUpper ? a->y : b->y;
+        e.lowerX = aUpper ? b->x : a->x;
+        e.lowerY = aUpper ? b->y : a->y;
         byIndex.push_back(&e);
     }
     // Within one point the ends keep the order of the edges, as the lists do.
     std::sort(ends.begin(), ends.end(), [](const EdgeEnd& a, const EdgeEnd& b) {
-        if (Before(a.x, a.y, b.x, b.y))
-            return true;
-        if (Before(b.x, b.y, a.x, a.y))
-            return false;
-        return a.sequence < b.sequence;
+        return a.order < b.order || (a.order == b.order && a.sequence < b.sequence);
     });
     ends_.reserve(ends.size());
     for (const EdgeEnd& end : ends) {
@@ -106,10 +117,17 @@ TEventPoint& SweepEventQueue::Take()
 
 TEventPoint* SweepEventQueue::FindEnd(float x, float y)
 {
-    auto it = std::lower_bound(ends_.begin() + static_cast<std::ptrdiff_t>(nextEnd_), ends_.end(), nullptr,
-                               [x, y](const TEventPoint& event, std::nullptr_t) {
-                                   return Before(event.x, event.y, x, y);
-                               });
+    // Crossings lie mostly just after the event being handled: galloping
+    // from the first end not taken, then halving.
+    auto before = [x, y](const TEventPoint& event, std::nullptr_t) { return Before(event.x, event.y, x, y); };
+    std::size_t low = nextEnd_, step = 1;
+    while (low + step < ends_.size() && before(ends_[low + step], nullptr)) {
+        low += step;
+        step *= 2;
+    }
+    const auto first = ends_.begin() + static_cast<std::ptrdiff_t>(low);
+    const auto last = ends_.begin() + static_cast<std::ptrdiff_t>(std::min(low + step + 1, ends_.size()));
+    auto it = std::lower_bound(first, last, nullptr, before);
     return it != ends_.end() && it->x == x && it->y == y ? &*it : nullptr;
 }
 

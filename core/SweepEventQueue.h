@@ -25,7 +25,7 @@ public:
     // Queues both end points of every edge, appending the edge to the U
     // list of its upper end (greater y, or equal y and smaller x) and the L
     // list of the other end; makes the edge's first half-edge the one that
-    // starts at the lower end and stores the upper end point in the edge.
+    // starts at the lower end and stores both end points in the edge.
     explicit SweepEventQueue(HeArena<THeEdge>& edges);
     SweepEventQueue(const SweepEventQueue&) = delete;
     SweepEventQueue& operator=(const SweepEventQueue&) = delete;

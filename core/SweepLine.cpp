@@ -24,9 +24,8 @@ struct Span {
 
 Span SpanOf(const THeEdge* e)
 {
-    const THeVertex* lo = e->first->origin;
     const THeVertex* hi = e->first->twin->origin;
-    return {lo->x, lo->y, hi->x, hi->y};
+    return {e->lowerX, e->lowerY, hi->x, hi->y};
 }
 
 // Horizontal distance from p to the span's line, narrowed to float before
@@ -218,9 +217,8 @@ bool RemoveEventEdgesFromStatus(TEventPoint& p, Status& status, std::vector<THeH
 
 void SetDownwardDirection(THeEdge* e, const TEventPoint& p)
 {
-    const THeVertex* lo = e->first->origin;
-    double dx = double(lo->x - p.x);
-    double dy = double(lo->y - p.y);
+    double dx = double(e->lowerX - p.x);
+    double dy = double(e->lowerY - p.y);
     double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) {
         e->downX = dx * 8388608.0;
@@ -228,6 +226,20 @@ void SetDownwardDirection(THeEdge* e, const TEventPoint& p)
     } else {
         e->downX = dx / length;
         e->downY = dy / length;
+    }
+}
+
+// Left to right by the x of the downward direction, equal ones in list order.
+// The lists are short: an insertion sort, which is stable and allocates
+// nothing (std::stable_sort asks for a buffer at every call).
+void SortByDownwardX(std::vector<THeEdge*>& edges)
+{
+    for (size_t i = 1; i < edges.size(); ++i) {
+        THeEdge* e = edges[i];
+        size_t j = i;
+        for (; j > 0 && e->downX < edges[j - 1]->downX; --j)
+            edges[j] = edges[j - 1];
+        edges[j] = e;
     }
 }
 
@@ -270,8 +282,7 @@ bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, EventScratch& s
         return true;
     for (THeEdge* e : added)
         SetDownwardDirection(e, p);
-    std::stable_sort(added.begin(), added.end(),
-                     [](const THeEdge* a, const THeEdge* b) { return a->downX < b->downX; });
+    SortByDownwardX(added);
     leftmost = added.front();
     rightmost = added.back();
     auto gap = [&](double& low) {
@@ -453,50 +464,45 @@ bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, EventS
     return true;
 }
 
-bool SamePoint(float x, float y, const THeVertex* v)
-{
-    return x == v->x && y == v->y;
-}
-
 // Queues the crossing of two status neighbours when it lies after p.
 void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, SweepEventQueue& queue)
 {
     if (!e1 || !e2)
         return;
-    const THeVertex* p1 = e1->first->origin;
-    const THeVertex* p2 = e2->first->origin;
-    float a = e1->upperX - p1->x, c = e1->upperY - p1->y;
-    float e = e2->upperX - p2->x, b = e2->upperY - p2->y;
+    const Point2f p1{e1->lowerX, e1->lowerY};
+    const Point2f p2{e2->lowerX, e2->lowerY};
+    float a = e1->upperX - p1.x, c = e1->upperY - p1.y;
+    float e = e2->upperX - p2.x, b = e2->upperY - p2.y;
     double den = double(a * b - e * c);
     if (den == 0)
         return;
-    float dx = p2->x - p1->x, dy = p2->y - p1->y;
+    float dx = p2.x - p1.x, dy = p2.y - p1.y;
     double s = double(b * dx - e * dy) / den;
     double t = double(c * dx - a * dy) / den;
     if (s < 0 || s > 1 || t < 0 || t > 1)
         return;
     float x, y;
     if (b * b + e * e > a * a + c * c) {
-        x = float(double(a) * s + p1->x);
-        y = float(double(c) * s + p1->y);
+        x = float(double(a) * s + p1.x);
+        y = float(double(c) * s + p1.y);
     } else {
-        x = float(double(e) * t + p2->x);
-        y = float(double(b) * t + p2->y);
+        x = float(double(e) * t + p2.x);
+        y = float(double(b) * t + p2.y);
     }
-    if (e1->upperX == p1->x)
-        x = p1->x;
-    if (e2->upperX == p2->x)
-        x = p2->x;
-    if (e1->upperY == p1->y)
-        y = p1->y;
-    if (e2->upperY == p2->y)
-        y = p2->y;
+    if (e1->upperX == p1.x)
+        x = p1.x;
+    if (e2->upperX == p2.x)
+        x = p2.x;
+    if (e1->upperY == p1.y)
+        y = p1.y;
+    if (e2->upperY == p2.y)
+        y = p2.y;
     if (!(y < p.y || (y == p.y && x > p.x)))
         return;
     TEventPoint& found = queue.At(x, y);
-    if (!SamePoint(x, y, p1))
+    if (!(x == p1.x && y == p1.y))
         AddUnique(found.C, e1);
-    if (!SamePoint(x, y, p2))
+    if (!(x == p2.x && y == p2.y))
         AddUnique(found.C, e2);
 }
 
