@@ -7,6 +7,7 @@
 //
 // The files are generated once per run in a scratch folder: binary and
 // text STL directly, OBJ and 3DS through our own writers.
+#include "ModelPlugin.h"
 #include "TorusStl.h"
 #include "core/PluginModel.h"
 #include "core/ProgressCallback.h"
@@ -28,9 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
-using SaveModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, const PluginModel*);
-
 // The mesh as the program hands a model to a writer: one group "Torus".
 void BuildBlock(const TorusMesh& mesh, PluginModel& block)
 {
@@ -51,18 +49,6 @@ void BuildBlock(const TorusMesh& mesh, PluginModel& block)
         indices[t] = static_cast<std::int32_t>(t);
     UnlockPluginModel(&block);
 }
-
-class Plugin {
-public:
-    explicit Plugin(const std::string& name)
-        : module_(LoadModule(std::string(VESK_PLUGIN_DIR) + "/" + name + "." + ModuleExtension())) {}
-    ~Plugin() { FreeModule(module_); }
-    LoadModelFn Load() const { return reinterpret_cast<LoadModelFn>(GetExport(module_, "LoadModel")); }
-    SaveModelFn Save() const { return reinterpret_cast<SaveModelFn>(GetExport(module_, "SaveModel")); }
-
-private:
-    HMODULE module_;
-};
 
 // The generated files of one run: the full model and a one-triangle model per format.
 class BenchFiles {
@@ -94,8 +80,8 @@ private:
         WriteTorusStl(mesh, Path(prefix + "text.stl"), false);
         PluginModel block{};
         BuildBlock(mesh, block);
-        Plugin("ObjExport").Save()(Path(prefix + "model.obj").c_str(), nullptr, &block);
-        Plugin("3dsExport").Save()(Path(prefix + "model.3ds").c_str(), nullptr, &block);
+        ModelPlugin("ObjExport").Save()(Path(prefix + "model.obj").c_str(), nullptr, &block);
+        ModelPlugin("3dsExport").Save()(Path(prefix + "model.3ds").c_str(), nullptr, &block);
         FreePluginModel(&block);
     }
 
@@ -139,7 +125,7 @@ void SetFileCounters(benchmark::State& state, const std::string& path)
 
 void LoadModelBench(benchmark::State& state, const Format& format)
 {
-    Plugin plugin(format.reader);
+    ModelPlugin plugin(format.reader);
     std::string path = Files().Path(format.file);
     for (auto _ : state) {
         PluginModel block{};
@@ -159,7 +145,7 @@ void ReadIntoMemoryBench(benchmark::State& state, const std::string& path)
 
 void SaveModelBench(benchmark::State& state, const char* writer, const char* extension)
 {
-    Plugin plugin(writer);
+    ModelPlugin plugin(writer);
     std::string path = Files().Path(std::string("saved") + extension);
     for (auto _ : state) {
         if (plugin.Save()(path.c_str(), nullptr, &Files().Block()) != 1)

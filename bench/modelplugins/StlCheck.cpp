@@ -2,11 +2,10 @@
 // text STL through the StlImport plug-in, make the model, weld, pair the
 // edges, list the open edges and compute the volume. Prints the figures.
 // With --model it stops once the model is made (the STL road of an import).
+#include "ModelPlugin.h"
 #include "core/MeshMeasures.h"
 #include "core/MeshTopology.h"
 #include "core/PluginModelConversion.h"
-#include "core/ProgressCallback.h"
-#include "platform/ModuleLoader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,9 +19,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* path = argv[argc - 1];
-    HMODULE module = LoadModule(std::string(VESK_PLUGIN_DIR) + "/StlImport." + ModuleExtension());
-    using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
-    auto load = module ? reinterpret_cast<LoadModelFn>(GetExport(module, "LoadModel")) : nullptr;
+    ModelPlugin plugin("StlImport");
+    LoadModelFn load = plugin.Load();
     if (!load) {
         std::fprintf(stderr, "StlImport not found\n");
         return 2;
@@ -32,7 +30,6 @@ int main(int argc, char** argv)
     CQvModel model;
     int converted = loaded == 1 ? TakePluginModel(&block, &model) : -1;
     FreePluginModel(&block);
-    FreeModule(module);
     if (converted != 1) {
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;

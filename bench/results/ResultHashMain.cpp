@@ -10,12 +10,12 @@
 // - stl: the exchange block the StlImport plug-in fills, the model made of
 //   it, the model after welding and edge pairing, the open edges and the volume.
 // - rings: the rings of our union of a ring set file.
+#include "ModelPlugin.h"
 #include "RingSets.h"
 #include "core/MeshMeasures.h"
 #include "core/MeshTopology.h"
 #include "core/NcReader.h"
 #include "core/PluginModelConversion.h"
-#include "platform/ModuleLoader.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -169,9 +169,8 @@ void AddModel(Hash& hash, const CQvModel& model)
 
 int HashStl(const char* path)
 {
-    HMODULE module = LoadModule(std::string(VESK_PLUGIN_DIR) + "/StlImport." + ModuleExtension());
-    using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
-    auto load = module ? reinterpret_cast<LoadModelFn>(GetExport(module, "LoadModel")) : nullptr;
+    ModelPlugin plugin("StlImport");
+    LoadModelFn load = plugin.Load();
     if (!load) {
         std::fprintf(stderr, "StlImport not found\n");
         return 2;
@@ -184,7 +183,6 @@ int HashStl(const char* path)
         AddPluginModel(read, block);
     const bool converted = loaded && TakePluginModel(&block, &model) == 1;
     FreePluginModel(&block);
-    FreeModule(module);
     if (!converted) {
         std::fprintf(stderr, "%s: not read\n", path);
         return 1;

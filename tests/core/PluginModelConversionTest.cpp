@@ -262,6 +262,25 @@ TEST(PluginModelConversion, HostileBlocksAreRefused)
     }
 }
 
+// A model taken from a block against the one converted from its copy.
+void ExpectSameModel(const CQvModel& taken, const CQvModel& model)
+{
+    EXPECT_EQ(taken.Vertices, model.Vertices);
+    EXPECT_EQ(taken.VertexNormals, model.VertexNormals);
+    EXPECT_EQ(taken.FaceNormals, model.FaceNormals);
+    ASSERT_EQ(taken.Triangles.size(), model.Triangles.size());
+    EXPECT_EQ(std::memcmp(taken.Triangles.data(), model.Triangles.data(),
+                          model.Triangles.size() * sizeof(CQvIndexedTriangle)),
+              0);
+    ASSERT_EQ(taken.Groups.size(), model.Groups.size());
+    for (std::size_t g = 0; g < model.Groups.size(); ++g) {
+        EXPECT_EQ(taken.Groups[g]->Name, model.Groups[g]->Name);
+        EXPECT_EQ(taken.Groups[g]->TriangleIndices, model.Groups[g]->TriangleIndices);
+        EXPECT_EQ(taken.Groups[g]->Material.Diffuse[0], model.Groups[g]->Material.Diffuse[0]);
+        EXPECT_EQ(taken.Groups[g]->Owner, &taken);
+    }
+}
+
 // The handles of a filled block, to see that they are freed.
 std::vector<HGLOBAL> HandlesOf(PluginModel& block)
 {
@@ -286,19 +305,8 @@ TEST(PluginModelConversion, TakingABlockMakesTheSameModelAndFreesEveryBlock)
     CQvModel model, taken;
     ASSERT_EQ(PluginModelToModel(&converted.block, &model), 1);
     ASSERT_EQ(TakePluginModel(&takenBlock.block, &taken), 1);
-    EXPECT_EQ(taken.Vertices, model.Vertices);
-    EXPECT_EQ(taken.VertexNormals, model.VertexNormals);
-    EXPECT_EQ(taken.FaceNormals, model.FaceNormals);
-    ASSERT_EQ(taken.Triangles.size(), model.Triangles.size());
-    for (std::size_t t = 0; t < model.Triangles.size(); ++t)
-        EXPECT_EQ(std::memcmp(&taken.Triangles[t], &model.Triangles[t], sizeof(CQvIndexedTriangle)), 0) << t;
-    ASSERT_EQ(taken.Groups.size(), 2u);
-    for (std::size_t g = 0; g < 2; ++g) {
-        EXPECT_EQ(taken.Groups[g]->Name, model.Groups[g]->Name);
-        EXPECT_EQ(taken.Groups[g]->TriangleIndices, model.Groups[g]->TriangleIndices);
-        EXPECT_EQ(taken.Groups[g]->Material.Diffuse[0], model.Groups[g]->Material.Diffuse[0]);
-        EXPECT_EQ(taken.Groups[g]->Owner, &taken);
-    }
+    ExpectSameModel(taken, model);
+    EXPECT_EQ(taken.Groups.size(), 2u);
     for (HGLOBAL handle : handles)
         EXPECT_EQ(GlobalSize(handle), 0u);
     const PluginModel zeroed{};
@@ -336,15 +344,11 @@ TEST(PluginModelConversion, TakingALargeBlockMakesTheSameModel)
     CQvModel model, taken;
     ASSERT_EQ(PluginModelToModel(&converted.block, &model), 1);
     ASSERT_EQ(TakePluginModel(&takenBlock.block, &taken), 1);
-    EXPECT_EQ(taken.Vertices, model.Vertices);
-    EXPECT_EQ(taken.VertexNormals, model.VertexNormals);
-    EXPECT_EQ(taken.FaceNormals, model.FaceNormals);
+    ExpectSameModel(taken, model);
     ASSERT_EQ(taken.Triangles.size(), kTriangles);
-    EXPECT_EQ(std::memcmp(taken.Triangles.data(), model.Triangles.data(), kTriangles * sizeof(CQvIndexedTriangle)), 0);
     EXPECT_TRUE(taken.Triangles[5].IsDeleted());
     EXPECT_EQ(taken.Triangles[5].Normal[0], -1);
     EXPECT_EQ(taken.Triangles[kTriangles - 1].Normal[2], static_cast<std::int32_t>(kTriangles - 1));
-    EXPECT_EQ(taken.Groups[0]->TriangleIndices, model.Groups[0]->TriangleIndices);
 }
 
 TEST(PluginModelConversion, TakingALargeBlockWithABadIndexRefusesIt)
