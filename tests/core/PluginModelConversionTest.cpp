@@ -309,8 +309,11 @@ TEST(PluginModelConversion, TakingABlockMakesTheSameModelAndFreesEveryBlock)
     EXPECT_EQ(taken.Groups.size(), 2u);
     for (HGLOBAL handle : handles)
         EXPECT_EQ(GlobalSize(handle), 0u);
-    const PluginModel zeroed{};
-    EXPECT_EQ(std::memcmp(&takenBlock.block, &zeroed, sizeof zeroed), 0);
+    const PluginModel& header = takenBlock.block;
+    for (std::uint32_t count : {header.vertexCount, header.normalCount, header.triangleCount, header.groupCount})
+        EXPECT_EQ(count, 0u);
+    for (HGLOBAL handle : {header.vertices, header.normals, header.triangles, header.groups})
+        EXPECT_EQ(handle, nullptr);
     // The block the program only read is still whole.
     EXPECT_NE(GlobalSize(converted.block.vertices), 0u);
 }
