@@ -17,7 +17,9 @@ THeVertex* HalfEdgeArrays::NewVertex(float x, float y)
 
 THeEdge* HalfEdgeArrays::NewEdge()
 {
-    return &edges.emplace_back();
+    THeEdge& e = edges.emplace_back();
+    e.index = std::uint32_t(edges.size() - 1);
+    return &e;
 }
 
 THeFace* HalfEdgeArrays::NewInputFace(bool filled, THeFace* parent)

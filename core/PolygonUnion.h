@@ -222,6 +222,8 @@ struct THeVertex {
 
 // One input segment. Pieces made by splitting keep pointing to the record.
 struct THeEdge {
+    // Position in the array that owns the edge.
+    std::uint32_t index = 0;
     // After the sweep's initialisation: the half-edge starting at the lower
     // end point and running up to the part not yet swept.
     THeHalfEdge* first = nullptr;

@@ -90,8 +90,46 @@ struct StatusOrder {
     }
 };
 
-// Its nodes come from a pool that the sweep's many inserts and erases reuse.
-using Status = std::pmr::set<THeEdge*, StatusOrder>;
+// The status, and where each edge stands in it, so that finding or taking
+// out an edge needs no search and a new edge goes in next to its neighbour.
+// The nodes come from a pool that the sweep's many inserts and erases reuse.
+class Status {
+public:
+    using Set = std::pmr::set<THeEdge*, StatusOrder>;
+    using Iterator = Set::iterator;
+
+    Status(std::pmr::memory_resource* pool, size_t edgeCount) : set_(pool), at_(edgeCount, set_.end()) {}
+
+    Iterator begin() { return set_.begin(); }
+    Iterator end() { return set_.end(); }
+    size_t size() const { return set_.size(); }
+    Iterator LowerBound(const PointProbe& p) { return set_.lower_bound(p); }
+
+    // Where e stands; end() when it is not in the status.
+    Iterator Find(const THeEdge* e) const { return at_[e->index]; }
+    void Erase(const THeEdge* e)
+    {
+        Iterator& at = at_[e->index];
+        if (at != set_.end()) {
+            set_.erase(at);
+            at = set_.end();
+        }
+    }
+    // Inserts e, whose key orders just before `before`; false when an edge
+    // with the same key is there (e is then not inserted).
+    bool InsertBefore(Iterator& before, THeEdge* e)
+    {
+        Iterator at = set_.insert(before, e);
+        if (*at != e)
+            return false;
+        at_[e->index] = before = at;
+        return true;
+    }
+
+private:
+    Set set_;
+    std::vector<Iterator> at_;  // by edge index
+};
 
 template <typename T>
 bool Contains(const HeSmallList<T>& list, const T& value)
@@ -148,8 +186,8 @@ bool WalkFromProbe(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up
                    THeEdge*& sr, HalfEdgeArrays& arrays)
 {
     THeEdge* probe = p.C.empty() ? p.L.front() : p.C.front();
-    auto probeIt = status.find(probe);
-    if (probeIt == status.end() || *probeIt != probe)
+    auto probeIt = status.Find(probe);
+    if (probeIt == status.end())
         return false;
     // Takes e at p when it ends or passes there; otherwise e is the neighbour.
     auto takeOrStop = [&](THeEdge* e, THeEdge*& neighbour) {
@@ -178,7 +216,7 @@ bool WalkFromProbe(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up
 void WalkFromPoint(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up, THeEdge*& sl,
                    THeEdge*& sr, HalfEdgeArrays& arrays)
 {
-    auto it = status.lower_bound(PointProbe{p.x, p.y});
+    auto it = status.LowerBound(PointProbe{p.x, p.y});
     if (it != status.begin())
         sl = *std::prev(it);
     for (; it != status.end(); ++it) {
@@ -298,8 +336,9 @@ bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, EventScratch& s
     }
     for (size_t i = 0; i < added.size(); ++i)
         added[i]->key = low + double(i + 1) * d;
+    Status::Iterator next = sr ? status.Find(sr) : status.end();
     for (size_t i = added.size(); i-- > 0;) {
-        if (!status.insert(added[i]).second)
+        if (!status.InsertBefore(next, added[i]))
             return false;  // two keys collided: the edge would be lost
         down.push_back(added[i]->first->twin);
     }
@@ -513,9 +552,9 @@ bool HandleEventPoint(TEventPoint& p, Status& status, SweepEventQueue& queue, Ha
     if (!RemoveEventEdgesFromStatus(p, status, scratch.up, sl, sr, arrays))
         return false;
     for (THeEdge* e : p.L)
-        status.erase(e);
+        status.Erase(e);
     for (THeEdge* e : p.C)
-        status.erase(e);
+        status.Erase(e);
     THeEdge *leftmost, *rightmost;
     if (!InsertEdgesIntoStatus(p, status, scratch, sl, sr, leftmost, rightmost))
         return false;
@@ -540,7 +579,7 @@ bool FindIntersections(HalfEdgeArrays& arrays)
 {
     SweepEventQueue queue(arrays.edges);
     std::pmr::unsynchronized_pool_resource pool;
-    Status status(&pool);
+    Status status(&pool, arrays.edges.size());
     EventScratch scratch(arrays.inputFaces.size());
     while (!queue.Empty())
         if (!HandleEventPoint(queue.Take(), status, queue, arrays, scratch))
