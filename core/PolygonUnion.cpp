@@ -12,6 +12,7 @@ THeVertex* HalfEdgeArrays::NewVertex(float x, float y)
     THeVertex& v = vertices.emplace_back();
     v.x = x;
     v.y = y;
+    v.index = std::uint32_t(vertices.size() - 1);
     return &v;
 }
 

@@ -207,6 +207,8 @@ private:
 
 struct THeVertex {
     float x = 0, y = 0;
+    // Position in the array that owns the vertex.
+    std::uint32_t index = 0;
     // The first half-edge created with this vertex as origin; the sweep
     // resets it to one half-edge of the linked fan.
     THeHalfEdge* incident = nullptr;

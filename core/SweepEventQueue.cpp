@@ -56,52 +56,56 @@ std::uint64_t OrderKey(float x, float y)
     return std::uint64_t(~ascending(y)) << 32 | ascending(x);
 }
 
-// One end of one edge, while the ends are sorted.
-struct EdgeEnd {
-    std::uint64_t order;     // OrderKey of the point
-    std::uint32_t sequence;  // 2 · edge index, + 1 for the end at the twin's origin
-    bool upper;
-    float x, y;
-};
-
 }  // namespace
 
-SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges)
+SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges, std::size_t vertexCount)
 {
-    std::vector<EdgeEnd> ends;
-    std::vector<THeEdge*> byIndex;
-    ends.reserve(2 * edges.size());
-    byIndex.reserve(edges.size());
+    // The vertices at edge ends, each once, sorted into event order; equal
+    // points become one event.
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::vector<std::uint32_t> eventOf(vertexCount, kNone);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    order.reserve(vertexCount);
+    for (THeEdge& e : edges)
+        for (const THeVertex* v : {e.first->origin, e.first->twin->origin})
+            if (eventOf[v->index] == kNone) {
+                eventOf[v->index] = 0;
+                order.emplace_back(OrderKey(v->x, v->y), v->index);
+            }
+    std::sort(order.begin(), order.end());
+    std::uint32_t events = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && order[i].first != order[i - 1].first)
+            ++events;
+        eventOf[order[i].second] = events;
+    }
+    ends_.resize(order.empty() ? 0 : events + 1);
+    // The edges in array order: each list keeps that order, and an event
+    // takes the coordinates of the first end queued there.
+    std::vector<bool> placed(ends_.size(), false);
+    auto queue = [&](const THeVertex* v, THeEdge* e, bool upper) {
+        const std::uint32_t k = eventOf[v->index];
+        TEventPoint& event = ends_[k];
+        if (!placed[k]) {
+            placed[k] = true;
+            event.x = v->x;
+            event.y = v->y;
+        }
+        (upper ? event.U : event.L).push_back(e);
+    };
     for (THeEdge& e : edges) {
         THeHalfEdge* h = e.first;
         const THeVertex* a = h->origin;
         const THeVertex* b = h->twin->origin;
         const bool aUpper = IsUpperOf(a, b);
-        const auto index = static_cast<std::uint32_t>(byIndex.size());
-        ends.push_back({OrderKey(a->x, a->y), 2 * index, aUpper, a->x, a->y});
-        ends.push_back({OrderKey(b->x, b->y), 2 * index + 1, !aUpper, b->x, b->y});
+        queue(a, &e, aUpper);
+        queue(b, &e, !aUpper);
         if (aUpper)
             e.first = h->twin;
         e.upperX = aUpper ? a->x : b->x;
         e.upperY = aUpper ? a->y : b->y;
         e.lowerX = aUpper ? b->x : a->x;
         e.lowerY = aUpper ? b->y : a->y;
-        byIndex.push_back(&e);
-    }
-    // Within one point the ends keep the order of the edges, as the lists do.
-    std::sort(ends.begin(), ends.end(), [](const EdgeEnd& a, const EdgeEnd& b) {
-        return a.order < b.order || (a.order == b.order && a.sequence < b.sequence);
-    });
-    ends_.reserve(ends.size());
-    for (const EdgeEnd& end : ends) {
-        // An event keeps the coordinates of the first end queued there.
-        if (ends_.empty() || end.x != ends_.back().x || end.y != ends_.back().y) {
-            TEventPoint& event = ends_.emplace_back();
-            event.x = end.x;
-            event.y = end.y;
-        }
-        THeEdge* e = byIndex[end.sequence / 2];
-        (end.upper ? ends_.back().U : ends_.back().L).push_back(e);
     }
 }
 

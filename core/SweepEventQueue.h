@@ -3,9 +3,10 @@
 //
 // Event order: larger y first, then smaller x (the sweep line moves
 // DOWNWARDS). Two events are the same event exactly when their float x and
-// y are equal (+0 and -0 alike). The end points of all edges are sorted
-// into one flat array once; the crossings found during the sweep go into a
-// heap, with an index by point so that a crossing found twice is one event.
+// y are equal (+0 and -0 alike). The vertices at the ends of all edges are
+// sorted into one flat array of events once; the crossings found during the
+// sweep go into a heap, with an index by point so that a crossing found
+// twice is one event.
 #pragma once
 
 #include "core/PolygonUnion.h"
@@ -26,7 +27,8 @@ public:
     // list of its upper end (greater y, or equal y and smaller x) and the L
     // list of the other end; makes the edge's first half-edge the one that
     // starts at the lower end and stores both end points in the edge.
-    explicit SweepEventQueue(HeArena<THeEdge>& edges);
+    // vertexCount: the size of the array that owns the edges' vertices.
+    SweepEventQueue(HeArena<THeEdge>& edges, std::size_t vertexCount);
     SweepEventQueue(const SweepEventQueue&) = delete;
     SweepEventQueue& operator=(const SweepEventQueue&) = delete;
 

@@ -577,7 +577,7 @@ bool HandleEventPoint(TEventPoint& p, Status& status, SweepEventQueue& queue, Ha
 
 bool FindIntersections(HalfEdgeArrays& arrays)
 {
-    SweepEventQueue queue(arrays.edges);
+    SweepEventQueue queue(arrays.edges, arrays.vertices.size());
     std::pmr::unsynchronized_pool_resource pool;
     Status status(&pool, arrays.edges.size());
     EventScratch scratch(arrays.inputFaces.size());
