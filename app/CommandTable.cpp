@@ -244,7 +244,7 @@ QAction* MakeCommandAction(const CommandInfo& command, QObject* parent)
     auto* action = new QAction(QString::fromUtf8(command.Text), parent);
     if (command.Shortcut) {
         action->setShortcut(QKeySequence(QString::fromLatin1(command.Shortcut)));
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
     }
     action->setCheckable(command.Check != CommandCheck::None);
     SetCommandId(action, command.Id);

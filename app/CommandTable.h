@@ -63,7 +63,8 @@ inline constexpr int FileCloseAll = 32814;
 inline constexpr int FileImport = 32816;
 }  // namespace CommandId
 
-// The object-tree pane's tree-wide context-menu commands (menu 405).
+// The object-tree pane's context-menu commands (menu 405): tree-wide ones
+// and the per-object dialogs.
 namespace TreeCommandId {
 inline constexpr int Close = 32819;
 inline constexpr int CloseAll = 32820;
@@ -74,6 +75,18 @@ inline constexpr int ExpandAll = 32824;
 inline constexpr int ToggleCheckAll = 32835;
 inline constexpr int UncheckAll = 32836;
 inline constexpr int CheckAll = 32837;
+inline constexpr int ArcPrecision = 32818;
+inline constexpr int FaceAlpha = 32825;
+inline constexpr int FaceColor = 32826;
+inline constexpr int LineColor = 32827;
+inline constexpr int LineWidth = 32828;
+inline constexpr int MachiningStartPoint = 32829;
+inline constexpr int ModelPosition = 32830;
+inline constexpr int PointColor = 32831;
+inline constexpr int PointSize = 32832;
+inline constexpr int Property = 32833;
+inline constexpr int RapidFeedrate = 32834;
+inline constexpr int ToolPathColor = 32838;
 }  // namespace TreeCommandId
 
 // Every command; ids are unique.
@@ -89,9 +102,10 @@ std::span<const ToolBarLayout> ToolBarLayouts();
 // The object-tree pane's context menu (resource 405): sub-menus 0 to 4.
 std::span<const MenuEntry> ObjectTreeMenuLayout();
 
-// A new action for the command: text, key (application-wide, so tool
-// dialogs see the main window's keys too), checkable for check and radio
-// commands, the id as its data. Disabled until a handler enables it.
+// A new action for the command: text, key (a shortcut of the window the
+// action is added to; tool dialogs hand their keys on to it themselves, so
+// their widgets still get the keys), checkable for check and radio commands,
+// the id as its data. Disabled until a handler enables it.
 QAction* MakeCommandAction(const CommandInfo& command, QObject* parent);
 // The command id an action was made for, or 0.
 int CommandIdOf(const QAction* action);

@@ -1,5 +1,6 @@
 // The push buttons the dialogs make alike: command buttons named after their
-// control ids, and the "OK" (default) and "ｷｬﾝｾﾙ" pair of the modal dialogs.
+// control ids, the "OK" (default) and "ｷｬﾝｾﾙ" pair of the modal dialogs and the
+// "適用" (default) and "閉じる" pair of the modeless ones.
 #pragma once
 
 class QDialog;
@@ -14,3 +15,9 @@ struct OkCancelButtons {
     QPushButton* Cancel;  // 2: reject()
 };
 OkCancelButtons MakeOkCancelButtons(QDialog* dialog);
+
+struct ApplyCloseButtons {
+    QPushButton* Apply;  // 1, the default: accept(), which applies and stays open
+    QPushButton* Close;  // 2: reject(), which closes
+};
+ApplyCloseButtons MakeApplyCloseButtons(QDialog* dialog);

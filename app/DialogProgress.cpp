@@ -1,5 +1,7 @@
 #include "app/DialogProgress.h"
 
+#include "scene/PrintfText.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,8 +65,14 @@ void CDialogProgress::SetCurrent(CDialogProgress* dialog)
 
 void CDialogProgress::DeleteCurrent()
 {
-    delete CurrentDialog().data();
+    CDialogProgress* dialog = CurrentDialog().data();
+    QWidget* owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    delete dialog;
     CurrentDialog() = nullptr;
+    // Long work often follows (the first frame of what was read): the window
+    // is painted now, so the dialog does not stay on screen meanwhile.
+    if (owner)
+        owner->repaint();
 }
 
 bool CDialogProgress::CreateModeless(QWidget* owner)
@@ -98,7 +106,7 @@ void CDialogProgress::SetPercentText(int percent)
     if (value == m_shownPercent)
         return;
     m_shownPercent = static_cast<int>(value);
-    m_percent->setText(QString::asprintf("%lld%c", value, '%'));
+    m_percent->setText(PrintfText("%lld%c", value, '%'));
 }
 
 bool CDialogProgress::TakeCancel()

@@ -6,6 +6,7 @@
 #include "ReportList.h"
 #include "scene/DisplayObject.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/PrintfText.h"
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QGridLayout>
@@ -41,9 +42,9 @@ public:
         switch (column) {
         case 0: return entry.CheckName;
         case 1: return hasValue ? entry.ReferenceValueName : QStringLiteral("N/A");
-        case 2: return hasValue ? QString::asprintf("%9.4lf", entry.ReferenceValue) : QStringLiteral("N/A");
+        case 2: return hasValue ? PrintfText("%9.4lf", entry.ReferenceValue) : QStringLiteral("N/A");
         case 3:
-            return entry.Checked ? QString::asprintf("%5d", static_cast<int>(entry.Indices.size()))
+            return entry.Checked ? PrintfText("%5d", static_cast<int>(entry.Indices.size()))
                                  : QStringLiteral("未");
         default: return {};
         }

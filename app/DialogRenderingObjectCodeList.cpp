@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 #include "ReportList.h"
 #include "platform/CodePage.h"
+#include "scene/PrintfText.h"
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QGridLayout>
@@ -41,7 +42,7 @@ public:
         if (row < 0 || static_cast<std::uint32_t>(row) >= m_toolPath.GetCodeCount())
             return {};
         if (column == 0)
-            return QString::asprintf("%5d", row + 1);
+            return PrintfText("%5d", row + 1);
         return QString::fromStdU16String(AnsiToWide(m_toolPath.GetCodes()[static_cast<std::size_t>(row)]->Text));
     }
     QVariant Background(int row) const override
@@ -465,10 +466,26 @@ bool CDialogRenderingObjectCodeList::eventFilter(QObject* watched, QEvent* event
     return CDialogRenderingObject::eventFilter(watched, event);
 }
 
+void CDialogRenderingObjectCodeList::OnDestroy()
+{
+    StopAuto();
+    m_toolPath = nullptr;
+    if (m_model) {
+        m_list->setModel(nullptr);
+        delete m_model;  // it reads the tool path
+        m_model = nullptr;
+    }
+}
+
 void CDialogRenderingObjectCodeList::SelectCode(std::uint32_t index)
 {
-    if (m_model && index < static_cast<std::uint32_t>(m_model->rowCount()))
-        m_list->SelectRow(static_cast<int>(index));
+    if (!m_model || index >= static_cast<std::uint32_t>(m_model->rowCount()))
+        return;
+    const QModelIndex row = m_model->index(static_cast<int>(index), 0);
+    m_list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // A row already partly in view stays where it is.
+    if (!m_list->visualRect(row).intersects(m_list->viewport()->rect()))
+        m_list->scrollTo(row);
 }
 
 void CDialogRenderingObjectCodeList::ScrollToRow(std::uint32_t row)

@@ -46,7 +46,8 @@ public:
     // The sub-menu of menu 403 for the selected row: 0 none, 1 inside the
     // range, 2 before its start, 3 after its end.
     int ContextSubMenuIndex() const;
-    // Selects the row of code `index` and scrolls it into view (the selection pick).
+    // Selects the row of code `index` alone, scrolled into view unless part
+    // of it shows already (the selection pick); the caret stays.
     void SelectCode(std::uint32_t index);
 
     int GetAutoStepMode() const { return m_autoStepMode; }
@@ -62,6 +63,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The play stops and the tool path is forgotten as the window goes: the
+    // object itself is deleted later, and its tool path may be deleted first.
+    void OnDestroy() override;
 
 private:
     bool OnInitDialog();

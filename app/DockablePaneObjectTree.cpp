@@ -1,8 +1,20 @@
 #include "DockablePaneObjectTree.h"
 
 #include "CommandTable.h"
+#include "DialogRenderingObjectArcPrecision.h"
 #include "DialogRenderingObjectCodeCheck.h"
 #include "DialogRenderingObjectCodeList.h"
+#include "DialogRenderingObjectFaceAlpha.h"
+#include "DialogRenderingObjectGeometricModelColor.h"
+#include "DialogRenderingObjectLineColor.h"
+#include "DialogRenderingObjectLineWidth.h"
+#include "DialogRenderingObjectMachiningStartPoint.h"
+#include "DialogRenderingObjectModelPosition.h"
+#include "DialogRenderingObjectPointColor.h"
+#include "DialogRenderingObjectPointSize.h"
+#include "DialogRenderingObjectProperty.h"
+#include "DialogRenderingObjectRapidFeedrate.h"
+#include "DialogRenderingObjectToolPathColor.h"
 #include "MainFrame.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObject.h"
@@ -13,6 +25,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <type_traits>
 
 namespace {
 
@@ -104,8 +118,28 @@ void CDockablePaneObjectTree::ConnectCommands()
     handle(TreeCommandId::CollapseAll, onTree([](Tree& t) { t.ExpandAll(Tree::TVE_COLLAPSE); }, false));
     handle(TreeCommandId::Close, onTree([](Tree& t) { t.DeleteSelectedItems(); }, true));
     handle(TreeCommandId::CloseAll, &CDockablePaneObjectTree::OnCloseAll);
-    handle(TreeCommandId::CodeCheck, &CDockablePaneObjectTree::OpenToolPathDialog<CDialogRenderingObjectCodeCheck>);
-    handle(TreeCommandId::CodeList, &CDockablePaneObjectTree::OpenToolPathDialog<CDialogRenderingObjectCodeList>);
+    // The per-object dialogs, each for the kinds of object it is offered for.
+    const auto open = [this](auto dialog, int kinds) {
+        using Dialog = typename decltype(dialog)::type;
+        return [this, kinds] { OpenObjectDialog<Dialog>(kinds); };
+    };
+    constexpr int shapes = ROT_GEOMETRICMODEL;
+    constexpr int paths = ROT_TOOLPATH;
+    handle(TreeCommandId::PointColor, open(std::type_identity<CDialogRenderingObjectPointColor>(), shapes | paths));
+    handle(TreeCommandId::PointSize, open(std::type_identity<CDialogRenderingObjectPointSize>(), shapes | paths));
+    handle(TreeCommandId::LineColor, open(std::type_identity<CDialogRenderingObjectLineColor>(), shapes));
+    handle(TreeCommandId::LineWidth, open(std::type_identity<CDialogRenderingObjectLineWidth>(), shapes | paths));
+    handle(TreeCommandId::FaceColor, open(std::type_identity<CDialogRenderingObjectGeometricModelColor>(), shapes));
+    handle(TreeCommandId::FaceAlpha, open(std::type_identity<CDialogRenderingObjectFaceAlpha>(), shapes));
+    handle(TreeCommandId::Property, open(std::type_identity<CDialogRenderingObjectProperty>(), shapes | paths));
+    handle(TreeCommandId::ModelPosition, open(std::type_identity<CDialogRenderingObjectModelPosition>(), ROT_MODEL));
+    handle(TreeCommandId::ToolPathColor, open(std::type_identity<CDialogRenderingObjectToolPathColor>(), paths));
+    handle(TreeCommandId::ArcPrecision, open(std::type_identity<CDialogRenderingObjectArcPrecision>(), paths));
+    handle(TreeCommandId::MachiningStartPoint,
+           open(std::type_identity<CDialogRenderingObjectMachiningStartPoint>(), paths));
+    handle(TreeCommandId::RapidFeedrate, open(std::type_identity<CDialogRenderingObjectRapidFeedrate>(), paths));
+    handle(TreeCommandId::CodeCheck, open(std::type_identity<CDialogRenderingObjectCodeCheck>(), paths));
+    handle(TreeCommandId::CodeList, open(std::type_identity<CDialogRenderingObjectCodeList>(), paths));
 }
 
 QAction* CDockablePaneObjectTree::Action(int id) const
@@ -154,11 +188,11 @@ void CDockablePaneObjectTree::OnContextMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-template <class Dialog> void CDockablePaneObjectTree::OpenToolPathDialog()
+template <class Dialog> void CDockablePaneObjectTree::OpenObjectDialog(int kinds)
 {
     CTreeCtrlRenderingObject* tree = Tree();
     CRenderingObject* object = tree ? CTreeCtrlRenderingObject::GetObject(tree->currentItem()) : nullptr;
-    if (object && object->GetType() == ROT_TOOLPATH)
+    if (object && (object->GetType() & kinds))
         OpenRenderingObjectDialog<Dialog>(object, this);
 }
 

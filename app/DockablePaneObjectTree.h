@@ -32,8 +32,9 @@ private:
     void ConnectCommands();
     int SelectedObjectType() const;
     void OnCloseAll();
-    // Opens (or brings forward) a per-object dialog for the selected tool path.
-    template <class Dialog> void OpenToolPathDialog();
+    // Opens (or brings forward) a per-object dialog for the selected object
+    // when its type is one of `kinds` (RenderingObjectType bits).
+    template <class Dialog> void OpenObjectDialog(int kinds);
 
     std::map<int, QAction*> m_actions;  // the commands of menu 405 by id
 };

@@ -2,8 +2,6 @@
 
 #include "NcFileFilter.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString kAllFiles = QStringLiteral("すべてのファイル (*.*)");
@@ -18,6 +16,20 @@ void AppendListed(const std::vector<Record>& records, QString& supported, std::v
         supported += record.patterns + u';';
         entries.push_back({record.description, record.patterns});
     }
+}
+
+QString ToQtNameFilter(const FileFilterEntry& entry)
+{
+    // Qt reads the patterns from the last parentheses and, with
+    // HideNameFilterDetails, shows the text before them: the description.
+    QStringList patterns = entry.patterns.split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns)
+        if (pattern == QStringLiteral("*.*"))
+            pattern = QStringLiteral("*");
+    if (patterns.isEmpty())
+        patterns.append(QStringLiteral("*"));
+    patterns.removeDuplicates();
+    return entry.description + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
 }  // namespace
@@ -56,24 +68,16 @@ std::vector<FileFilterEntry> ExportFilterEntries(const std::vector<PluginWriterR
 
 QStringList ToQtNameFilters(const std::vector<FileFilterEntry>& entries)
 {
-    // Qt reads the patterns from the last parentheses and, with
-    // HideNameFilterDetails, shows the text before them: the description.
     QStringList filters;
-    for (const FileFilterEntry& entry : entries) {
-        QStringList patterns = entry.patterns.split(u';', Qt::SkipEmptyParts);
-        for (QString& pattern : patterns)
-            if (pattern == QStringLiteral("*.*"))
-                pattern = QStringLiteral("*");
-        if (patterns.isEmpty())
-            patterns.append(QStringLiteral("*"));
-        patterns.removeDuplicates();
-        filters.append(entry.description + QStringLiteral(" (") + patterns.join(u' ') + u')');
-    }
+    for (const FileFilterEntry& entry : entries)
+        filters.append(ToQtNameFilter(entry));
     return filters;
 }
 
-int FilterIndexOf(const QStringList& filters, const QString& chosen)
+int FilterIndexOf(const std::vector<FileFilterEntry>& entries, const QString& chosen)
 {
-    qsizetype position = filters.indexOf(chosen);
-    return position < 0 ? 0 : static_cast<int>(position) + 1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].description.simplified() == chosen || ToQtNameFilter(entries[i]) == chosen)
+            return static_cast<int>(i) + 1;
+    return 0;
 }

@@ -29,8 +29,13 @@ std::vector<FileFilterEntry> ExportFilterEntries(const std::vector<PluginWriterR
 // entry's description and matches its patterns ("*.*" matches every name).
 QStringList ToQtNameFilters(const std::vector<FileFilterEntry>& entries);
 
-// The filter index of the Qt name filter `chosen`, 0 when it is not one of `filters`.
-int FilterIndexOf(const QStringList& filters, const QString& chosen);
+// The filter index of the entry a file dialog reports as chosen (its
+// selectedNameFilter or filterSelected text), 0 when none matches. With
+// HideNameFilterDetails Qt reports only the text it shows, the description
+// with its white space simplified; a whole Qt name filter is taken as well.
+// The first entry that matches counts, as QFileDialog::selectNameFilter
+// picks the first. Every file dialog with these entries maps its choice back here.
+int FilterIndexOf(const std::vector<FileFilterEntry>& entries, const QString& chosen);
 
 // The array position of the j-th listed record, -1 when there is none.
 template <typename Record>

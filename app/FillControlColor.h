@@ -10,3 +10,6 @@ class QWidget;
 // that control paints (from an event filter of its paint event); nothing
 // happens when the dialog has no such control.
 void FillControlColor(QWidget* dialog, int controlId, std::uint32_t color);
+
+// The same for a control painting itself (from its own paint event).
+void FillControlColor(QWidget* control, std::uint32_t color);

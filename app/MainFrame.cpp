@@ -3,19 +3,23 @@
 #include "CommandTable.h"
 #include "DockablePaneObjectTree.h"
 #include "QvDialogModeless.h"
+#include "ToggleIconEngine.h"
 #include "Vesk3DApp.h"
 #include "Vesk3DDoc.h"
 #include "Vesk3DView.h"
 #include "core/ProductEdition.h"
 #include "scene/ManagerRenderingObject.h"
+#include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -26,6 +30,8 @@ constexpr int kRenderingObjectMenu = 2;
 constexpr int kAnalysisMenu = 5;
 constexpr int kRenderingObjectToolBar = 1;
 constexpr int kAnalysisToolBar = 3;
+// How soon a close from outside looks again after cancelling what blocked it.
+constexpr int kCloseRetryMs = 20;
 
 QStringList LocalFiles(const QMimeData* data)
 {
@@ -47,6 +53,14 @@ void RemoveLastActions(QWidget* widget, int count)
         if (last->isSeparator())
             delete last;
     }
+}
+
+// A toolbar command's picture (drawn for any size); a command that is
+// switched on and off shows its state on a highlight.
+QIcon CommandIcon(const QAction& action)
+{
+    const QIcon picture(QStringLiteral(":/app/%1.svg").arg(CommandIdOf(&action)));
+    return action.isCheckable() ? QIcon(new CToggleIconEngine(picture)) : picture;
 }
 
 bool IsAvailable(CommandEdition edition)
@@ -90,7 +104,7 @@ void CMainFrame::CreateActions()
                 continue;
             QAction* action = MakeCommandAction(*FindCommand(entry.Id), this);
             m_actions[entry.Id] = action;
-            addAction(action);  // its key works while any window of the program is active
+            addAction(action);  // its key works anywhere in the window and in its tool dialogs
         }
     };
     addCommands(addCommands, MainMenuLayout());
@@ -154,7 +168,7 @@ bool CMainFrame::CreateToolBars()
     for (const ToolBarLayout& layout : ToolBarLayouts()) {
         auto* toolBar = new QToolBar(QString::fromUtf8(layout.Caption), this);
         toolBar->setObjectName(QStringLiteral("c%1").arg(layout.ResourceId));
-        toolBar->setIconSize(QSize(16, 15));
+        toolBar->setIconSize(QSize(16, 16));
         toolBar->setAllowedAreas(Qt::AllToolBarAreas);
         for (const MenuEntry& button : layout.Buttons) {
             if (button.EntryKind == MenuEntry::Separator) {
@@ -162,7 +176,7 @@ bool CMainFrame::CreateToolBars()
                 continue;
             }
             QAction* action = m_actions.at(button.Id);
-            action->setIcon(QIcon(QStringLiteral(":/app/%1.xpm").arg(button.Id)));
+            action->setIcon(CommandIcon(*action));
             toolBar->addAction(action);
         }
         addToolBar(Qt::TopToolBarArea, toolBar);
@@ -266,6 +280,9 @@ void CMainFrame::ConnectCommands()
                 m_view->RunCommand(id);
                 markViewCommands();
             });
+    for (const int id : CVesk3DView::ToolDialogCommandIds())
+        if (m_actions.count(id))
+            handle(id, m_view, [this, id] { m_view->RunToolDialogCommand(id); });
     for (QMenu* menu : findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, markViewCommands);
     markViewCommands();
@@ -336,11 +353,32 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainFrame::CloseOnRequest()
+{
+    if (m_destroyed)
+        return;
+    QWidget* blocking = QApplication::activePopupWidget();
+    if (!blocking)
+        blocking = QApplication::activeModalWidget();
+    if (!blocking) {
+        close();
+        return;
+    }
+    // A question answered with its cancel, a file dialog cancelled, a load
+    // or save asked to cancel.
+    if (auto* dialog = qobject_cast<QDialog*>(blocking))
+        dialog->reject();
+    else
+        blocking->close();
+    QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::CloseOnRequest);
+}
+
 void CMainFrame::DestroyWindow()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    const CSettingsProfileBatch batch;
     // The tree goes first and with it every object of the files (each closes
     // its own dialogs and withdraws its picks).
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
@@ -351,4 +389,6 @@ void CMainFrame::DestroyWindow()
         dialog->DestroyWindow();
     if (m_view)
         m_view->OnDestroy();
+    if (const CVesk3DApp* app = CVesk3DApp::Instance())
+        app->SaveStdProfileSettings();
 }

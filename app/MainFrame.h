@@ -23,8 +23,14 @@ public:
 
     // Builds the view, menus, toolbars, status bar and pane; false when one fails.
     bool OnCreate();
-    // Deletes the object tree with its objects, then closes the tool windows.
+    // Deletes the object tree with its objects, closes the tool windows, then
+    // writes every setting and the recent-file list in one write of the file.
     void DestroyWindow();
+    // Closes the window as its close box does, on a request from outside (a
+    // signal, the end of the session): a menu or modal window that would block
+    // the close is cancelled first, and the close follows once the work
+    // behind it has returned.
+    void CloseOnRequest();
 
     // The main view, or nullptr before it is made.
     CVesk3DView* GetActiveView() const { return m_view; }

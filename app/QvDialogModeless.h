@@ -1,6 +1,8 @@
 // The base of the modeless tool dialogs: the dialog owns itself, closes by
 // destroying its window (close button, Escape, the close box) and then clears
-// its creator's pointer and deletes itself.
+// its creator's pointer and deletes itself. A key pressed in the dialog runs
+// the main window's command of that key first (its accelerators: view keys,
+// view states, capture, help), and the focused widget still gets the key.
 #pragma once
 
 #include <QDialog>

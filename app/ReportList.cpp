@@ -1,7 +1,31 @@
 #include "ReportList.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
+
+#include <algorithm>
+
+namespace {
+
+// The average character width of the face the column widths were made for:
+// a 9-point Windows face, whose Latin letters and digits average 6 pixels
+// (its dialog base unit).
+constexpr double kDesignCharWidth = 6.0;
+
+// The average character width of a font for the texts of the lists, codes
+// and numbers: the mean advance of the 52 Latin letters (as Windows measures
+// its dialog base unit) or of the ten digits, whichever is wider.
+double AverageCharWidth(const QFont& font)
+{
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    static const QString digits = QStringLiteral("0123456789");
+    const QFontMetricsF metrics(font);
+    return std::max(metrics.horizontalAdvance(letters) / letters.size(),
+                    metrics.horizontalAdvance(digits) / digits.size());
+}
+
+}  // namespace
 
 CReportListModel::CReportListModel(std::span<const ReportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns)
@@ -67,7 +91,12 @@ void CReportList::SetModel(CReportListModel* model)
 {
     setModel(model);
     for (std::size_t i = 0; i < model->Columns().size(); ++i)
-        setColumnWidth(static_cast<int>(i), model->Columns()[i].Width);
+        setColumnWidth(static_cast<int>(i), ScaledWidth(model->Columns()[i].Width));
+}
+
+int CReportList::ScaledWidth(int width) const
+{
+    return qRound(width * AverageCharWidth(font()) / kDesignCharWidth);
 }
 
 int CReportList::GetSelectedRow() const

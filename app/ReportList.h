@@ -11,7 +11,7 @@
 struct ReportColumn {
     const char* Heading;
     Qt::Alignment Alignment;
-    int Width;
+    int Width;  // pixels for a 9-point Windows face; the list scales it to its own font
 };
 
 // The rows of a report list: headings and alignments from a column table,
@@ -39,8 +39,11 @@ class CReportList : public QTableView {
     Q_OBJECT
 public:
     explicit CReportList(int controlId, QWidget* parent);
-    // Shows the model's rows with its columns' widths.
+    // Shows the model's rows with its columns' widths, scaled to the list's font.
     void SetModel(CReportListModel* model);
+    // A width made for the 9-point Windows face, scaled by the average
+    // character width of the list's font over that face's.
+    int ScaledWidth(int width) const;
     // The selected row, or -1.
     int GetSelectedRow() const;
     // Selects one row and scrolls it into view.

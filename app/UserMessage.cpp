@@ -2,14 +2,33 @@
 
 #include "Vesk3DApp.h"
 
-#include <QMessageBox>
+namespace {
 
-void ShowMessage(const QString& text, QWidget* parent)
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons, QWidget* parent)
 {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Warning, CVesk3DApp::GetProductName(), shown, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(icon, CVesk3DApp::GetProductName(), shown, buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void ShowMessage(const QString& text, QWidget* parent)
+{
+    ShowBox(QMessageBox::Warning, text, QMessageBox::Ok, parent);
+}
+
+void ShowFileMessage(const QString& headline, const QString& path, QWidget* parent)
+{
+    ShowMessage(headline + QStringLiteral("\r\n") + path, parent);
+}
+
+QMessageBox::StandardButton AskYesNoCancel(const QString& text, QWidget* parent)
+{
+    const QMessageBox::StandardButton answer = ShowBox(
+        QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
 }

@@ -1,5 +1,7 @@
 #include "VersionString.h"
 
+#include "scene/PrintfText.h"
+
 #include <QStringList>
 #include <array>
 
@@ -17,6 +19,6 @@ QString FormatVersionString(const QString& dottedVersion)
     }
     if (!valid)
         parts = {};
-    return QString::asprintf("Version %d.%02d.%04d.%04d", int(parts[0]), int(parts[1]),
+    return PrintfText("Version %d.%02d.%04d.%04d", int(parts[0]), int(parts[1]),
                              int(parts[2]), int(parts[3]));
 }

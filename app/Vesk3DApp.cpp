@@ -2,24 +2,39 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "TerminationSignals.h"
 #include "UserMessage.h"
 #include "Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/SettingsProfile.h"
 #include "scene/Vesk3DManagerPickObject.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QUrl>
 #include <clocale>
 
 namespace {
+
 constexpr int kRecentFileCount = 5;
+
+// The faces the settings and the texts name are Windows faces; each is drawn
+// with an installed face of the same kind (fixed or proportional pitch), the
+// stored names staying as they are.
+void MapJapaneseFaces()
+{
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
 }
+
+}  // namespace
 
 CVesk3DApp::CVesk3DApp(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -36,6 +51,11 @@ CVesk3DApp::CVesk3DApp(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(VESK_VERSION));
     Q_INIT_RESOURCE(app);
     setWindowIcon(QIcon(QStringLiteral(":/app/Vesk3D.xpm")));
+    MapJapaneseFaces();
+    // Qt's own texts (file dialogs, standard buttons, edit menus) in Japanese,
+    // like the rest of the program.
+    if (m_qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
 }
 
 CVesk3DApp::~CVesk3DApp() = default;
@@ -53,17 +73,36 @@ bool CVesk3DApp::InitInstance()
         return false;
     }
     m_mainFrame->show();
+    // The view is the active view: its keys work before it is first clicked.
+    m_mainFrame->GetActiveView()->setFocus(Qt::OtherFocusReason);
     if (m_materialLibrary->Presets.empty())
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
         m_mainFrame->PostOpenCommandLine();
+    m_terminationSignals = std::make_unique<CTerminationSignals>();
+    connect(m_terminationSignals.get(), &CTerminationSignals::Received, m_mainFrame.get(),
+            &CMainFrame::CloseOnRequest);
     return true;
 }
 
 void CVesk3DApp::ExitInstance()
 {
-    SaveStdProfileSettings();
+    m_terminationSignals.reset();
     m_mainFrame.reset();
+}
+
+bool CVesk3DApp::event(QEvent* event)
+{
+    if (event->type() == QEvent::Quit && m_mainFrame && m_mainFrame->isVisible()) {
+        m_mainFrame->CloseOnRequest();
+        // A window that must first wait for a dialog to go quits the program
+        // when it closes (the last window closed).
+        if (m_mainFrame->isVisible()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QApplication::event(event);
 }
 
 void CVesk3DApp::LoadStdProfileSettings()
@@ -74,8 +113,8 @@ void CVesk3DApp::LoadStdProfileSettings()
 
 void CVesk3DApp::SaveStdProfileSettings() const
 {
-    QSettings settings;
-    m_recentFiles.WriteList(settings);
+    const CSettingsProfileBatch batch;  // joins the main window's when it closes
+    m_recentFiles.WriteList(*CSettingsProfileBatch::Current());
 }
 
 QStringList CVesk3DApp::CommandLineFiles() const { return arguments().mid(1); }

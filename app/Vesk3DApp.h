@@ -5,10 +5,12 @@
 #include "RecentFileList.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <memory>
 
 class CMainFrame;
 class CManagerMaterialLibrary;
+class CTerminationSignals;
 class CVesk3DManagerPickObject;
 class CManagerRenderingObject;
 class CManagerTemporaryObject;
@@ -24,10 +26,14 @@ public:
     // The one application object, or nullptr outside the program.
     static CVesk3DApp* Instance();
 
-    // Makes, shows and starts the main window; false ends the program.
+    // Makes, shows and starts the main window; false ends the program. From
+    // then on SIGTERM, SIGINT and SIGHUP close the window as its close box does.
     bool InitInstance();
-    // After the event loop: writes the recent-file list and lets the main window go.
+    // After the event loop: lets the main window go (writing the settings if
+    // its close has not) and gives the signals back their former handlers.
     void ExitInstance();
+    // Writes the recent-file list.
+    void SaveStdProfileSettings() const;
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     CRecentFileList& RecentFileList() { return m_recentFiles; }
@@ -43,9 +49,13 @@ public slots:
     // Recent file `index` (command 57616 + index); the import opens it.
     void OnOpenRecentFile(int index);
 
+protected:
+    // The session manager's end of the session arrives as a request to quit:
+    // the main window closes first, as with its close box.
+    bool event(QEvent* event) override;
+
 private:
     void LoadStdProfileSettings();
-    void SaveStdProfileSettings() const;
 
     // The scene's managers, made in this order after the application and
     // destroyed in reverse: the object ids of the fixed objects follow it.
@@ -54,5 +64,7 @@ private:
     std::unique_ptr<CManagerMaterialLibrary> m_materialLibrary;
     std::unique_ptr<CManagerTemporaryObject> m_temporaryObjectManager;
     CRecentFileList m_recentFiles;
+    QTranslator m_qtTranslator;  // Qt's own texts, installed when found
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CTerminationSignals> m_terminationSignals;  // while the window runs
 };

@@ -1,5 +1,6 @@
 #include "Vesk3DView.h"
 
+#include "DialogPickObjectDecision.h"
 #include "NcFileFilter.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
@@ -12,6 +13,7 @@
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
+#include "scene/Vesk3DManagerPickObject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -61,9 +64,21 @@ constexpr int kClipPlaneCount = 6;
 
 CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTBOTTOM, GetVersionString());
+    // For launch measurements (bench/launch.sh): one line on the error output
+    // once the first frame that shows a file is on screen.
+    if (qEnvironmentVariableIsSet("VESK_FRAME_REPORT")) {
+        connect(this, &QOpenGLWidget::frameSwapped, this, [this, reported = false]() mutable {
+            if (reported || IsTreeEmpty())
+                return;
+            reported = true;
+            std::fputs("frame shown\n", stderr);
+            std::fflush(stderr);
+        });
+    }
 }
 
 CVesk3DView::~CVesk3DView() { OnDestroy(); }
@@ -71,6 +86,13 @@ CVesk3DView::~CVesk3DView() { OnDestroy(); }
 bool CVesk3DView::OnCreate()
 {
     CreateEmbeddedDialogs();
+    // The pick manager outlives the view: OnDestroy takes these back.
+    CVesk3DManagerPickObject* picks = CVesk3DManagerPickObject::GetInstance();
+    picks->SetReportSink(this);
+    picks->HideDecisionDialogHook = [this] {
+        if (PickDecisionDialog)
+            PickDecisionDialog->hide();
+    };
     LoadPlugins();
     AppendNcCheckEntries();
     // The check entries exist now, so their reference values are read too.
@@ -87,6 +109,9 @@ void CVesk3DView::OnDestroy()
     if (!m_created || m_destroyed)
         return;
     m_destroyed = true;
+    CVesk3DManagerPickObject* picks = CVesk3DManagerPickObject::GetInstance();
+    picks->SetReportSink(nullptr);
+    picks->HideDecisionDialogHook = nullptr;
     LoadSaveSettings(true);
     CManagerRenderingObject::GetInstance()->LoadSaveSettings(true);
     CManagerPickObject::GetInstance()->LoadSaveSettings(true);
@@ -98,7 +123,7 @@ void CVesk3DView::OnDestroy()
 
 // The pick-decision, view-form and rotate-slider dialogs live in the view,
 // hidden until shown; they are made here with their own dialogs.
-void CVesk3DView::CreateEmbeddedDialogs() {}
+void CVesk3DView::CreateEmbeddedDialogs() { PickDecisionDialog = new CDialogPickObjectDecision(this); }
 
 void CVesk3DView::LoadPlugins()
 {
@@ -187,8 +212,12 @@ void CVesk3DView::DrawObjects(int mode, const CPickInformation& hit, CPickObject
     } else {
         glLoadName(kMainAxisSelectionName);
         manager->GetMainAxis()->Draw(mode, false);
-        ApplyClipPlanes();
     }
+    // The tool model, like the main axis, is never clipped.
+    if (ToolDialogSlot(TD_TOOLMODEL))
+        manager->GetToolModel().Draw(mode, &hit, pick);
+    if (mode != DM_RESOLVE)
+        ApplyClipPlanes();
     if (manager->Tree)
         manager->Tree->DrawAll(mode, &hit, pick);
     if (mode != DM_RESOLVE)

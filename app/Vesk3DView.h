@@ -5,6 +5,7 @@
 
 #include "PluginHost.h"
 #include "scene/OpenGLUtilView.h"
+#include "scene/PickReportSink.h"
 
 #include <QDialog>
 #include <QImage>
@@ -21,7 +22,7 @@ class CQvModel;
 class CRenderingObjectModel;
 class QFileInfo;
 
-class CVesk3DView : public COpenGLUtilView {
+class CVesk3DView : public COpenGLUtilView, public CPickReportSink {
     Q_OBJECT
 public:
     // The tool dialogs the view keeps one pointer each for, in field order.
@@ -96,6 +97,12 @@ public:
     void RunCommand(int id);
     // The mark of a view command (check or radio), or nullopt when it has none.
     std::optional<bool> CommandChecked(int id) const;
+    // The main menu's commands that open a tool dialog, by command id.
+    static std::vector<int> ToolDialogCommandIds();
+    void RunToolDialogCommand(int id);
+    // "工具モデル表示": the open tool-model dialog to the front; otherwise the
+    // tool library, and after its "作成" the tool-model dialog.
+    void OnToolModel();
     void OnFileCloseAll();
     void OnViewAdjust();
     // 0 to 5: top, bottom, front, back, left, right.
@@ -141,6 +148,11 @@ public:
     QDialog* MeasureDialog = nullptr;
     QDialog* ElementPropertyDialog = nullptr;
     QDialog* CrossSectionDialog = nullptr;
+
+    // The pick manager's way to the report dialogs and the code lists.
+    bool IsReportDialogOpen(ReportDialog dialog) const override;
+    void SetReportText(ReportDialog dialog, const QString& text) override;
+    void SelectCodeRow(CRenderingObject* object, std::uint32_t index) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -215,6 +227,9 @@ public:
     // Attaches the point of the picked element under the window point (y up):
     // 1 when one was attached.
     int MakePointOnElementDisplay(CPickObject* pick, int x, int y);
+    // Moves the decision dialog's candidate `steps` places on (negative:
+    // back), wrapping around, and highlights it; false without candidates.
+    bool StepCandidate(int steps);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -227,8 +242,10 @@ protected:
 private:
     void StartTracking(int button, int x, int y);
     void ConfirmToolDialogByMiddleButton();
-    void StepCandidate(int delta);
     std::unique_ptr<CPickObject> ResolveHit(const CPickInformation& hit);
     void DecideAmongHits(std::vector<CPickInformation>& hits, int x, int y);
     bool IsDecisionDialogVisible() const;
+
+    // Wheel distance not yet turned into a candidate step: below one notch (120).
+    int m_candidateWheel = 0;
 };

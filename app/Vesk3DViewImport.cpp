@@ -8,9 +8,11 @@
 #include "ExportTarget.h"
 #include "FileDialogFilter.h"
 #include "MainFrame.h"
+#include "PluginModelLoading.h"
 #include "ProgressCallback.h"
 #include "UserMessage.h"
 #include "Vesk3DApp.h"
+#include "WaitCursorScope.h"
 
 #include "core/ManagerMaterialLibrary.h"
 #include "core/NcReader.h"
@@ -33,11 +35,7 @@
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("ファイル読み込み失敗");
 const QString kReadUnsupported = QStringLiteral("ファイル読み込み失敗（未対応な拡張子）");
-const QString kReadPluginFailed = QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）");
-const QString kReadPluginData =
-    QStringLiteral("ファイル読み込み失敗（読み込みプラグインで読み込んだデータが正しくありません。）");
 const QString kSaveFailed = QStringLiteral("ファイル保存失敗");
 const QString kSaveUnsupported = QStringLiteral("ファイル保存失敗（未対応な拡張子）");
 
@@ -45,12 +43,6 @@ const QString kSaveUnsupported = QStringLiteral("ファイル保存失敗（未�
 // whole process; the export's is the one ExportModel uses.
 int g_importFilterIndex = 2;
 int g_exportFilterIndex = 2;
-
-// A headline and the path, as every file message reads; both literal.
-void ShowFileMessage(const QString& headline, const QString& path, QWidget* parent)
-{
-    ShowMessage(headline + QStringLiteral("\r\n") + path, parent);
-}
 
 // Filter indices 0 (no dialog), 1 (all files) and 2 (supported files) ask the plug-ins.
 bool AsksPlugins(int filterIndex) { return filterIndex >= 0 && filterIndex <= 2; }
@@ -63,22 +55,6 @@ bool IsDefaultMaterial(const CQvMaterial& material)
            std::memcmp(material.Specular, standard.Specular, sizeof standard.Specular) == 0 &&
            material.Shininess == standard.Shininess;
 }
-
-// Makes a new current progress dialog over the main window, showing `path`.
-void OpenProgress(QWidget* owner, const QString& path)
-{
-    CDialogProgress::DeleteCurrent();
-    CDialogProgress::SetCurrent(new CDialogProgress);
-    CDialogProgress::CreateModeless(owner);
-    if (CDialogProgress* dialog = CDialogProgress::Current())
-        dialog->SetFileName(path);
-}
-
-// Frees a block's memory whatever the reader left in it.
-struct PluginModelScope {
-    PluginModel block{};
-    ~PluginModelScope() { FreePluginModel(&block); }
-};
 
 }  // namespace
 
@@ -94,7 +70,7 @@ int CVesk3DView::ImportFile(const QString& path, int filterIndex)
     if (IsTreeMissing())
         return 0;
     if (path.isEmpty() || !file.exists()) {
-        ShowFileMessage(kReadFailed, path, window());
+        ShowFileMessage(QString::fromUtf8(kReadFailed), path, window());
         return 0;
     }
     const QString longPath = file.absoluteFilePath();
@@ -146,22 +122,15 @@ bool CVesk3DView::IsNcImport(const QFileInfo& file, int filterIndex) const
 int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path)
 {
     auto model = std::make_unique<CQvModel>();
-    {
-        PluginModelScope scope;
-        OpenProgress(window(), longPath);
-        const int result = loader.LoadModel(path.constData(), &ProgressCallback, &scope.block);
-        ProgressCallback(0, -1);
-        if (result == 0)
-            return 1;
-        if (result != 1) {
-            ShowFileMessage(kReadPluginFailed, longPath, window());
-            return 0;
-        }
-        if (TakePluginModel(&scope.block, model.get()) != 1) {
-            ShowFileMessage(kReadPluginData, longPath, window());
-            return 0;
-        }
+    switch (LoadModelWithPlugin(loader, longPath, path, *model, window())) {
+    case PluginLoadResult::Cancelled:
+        return 1;
+    case PluginLoadResult::Failed:
+        return 0;
+    case PluginLoadResult::Loaded:
+        break;
     }
+    const CWaitCursorScope wait;
     InsertModel(std::move(model), QFileInfo(longPath).fileName());
     CVesk3DApp::Instance()->RecentFileList().Add(longPath);
     return 1;
@@ -197,9 +166,11 @@ int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path
     if (result == 0)
         return 1;
     if (result != 1) {
-        ShowFileMessage(kReadFailed, longPath, window());
+        ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
         return 0;
     }
+    // The extent of a large program takes a while.
+    const CWaitCursorScope wait;
     toolPath->SetName(QFileInfo(longPath).fileName());
     toolPath->ResetCodeRange();
     CTreeCtrlRenderingObject* tree = manager->Tree;
@@ -234,6 +205,8 @@ void CVesk3DView::FinishImport(bool treeWasEmpty)
     }
     FitDepthRange();
     update();
+    // The keys turn and zoom the new scene, wherever the focus was before.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CVesk3DView::OnFileImport()
@@ -250,7 +223,7 @@ void CVesk3DView::OnFileImport()
         dialog.selectNameFilter(filters[g_importFilterIndex - 1]);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    g_importFilterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+    g_importFilterIndex = FilterIndexOf(entries, dialog.selectedNameFilter());
     const bool treeWasEmpty = IsTreeEmpty();
     for (const QString& path : dialog.selectedFiles())
         ImportFile(path, g_importFilterIndex);

@@ -188,7 +188,15 @@ void CVesk3DView::OnMouseWheel(int delta, int x, int y)
 {
     MouseMoved = true;
     if (IsDecisionDialogVisible()) {
-        StepCandidate(delta);
+        // A notch forward goes to the previous candidate. Wheels that send
+        // less than a notch per turn step once their turns add up to one.
+        m_candidateWheel += delta;
+        const int steps = m_candidateWheel / -120;
+        m_candidateWheel %= 120;
+        if (steps != 0 && StepCandidate(steps)) {
+            PickDecisionDialog->raise();
+            PickDecisionDialog->activateWindow();
+        }
         return;
     }
     m_trackingMode = TM_ZOOM;
@@ -198,15 +206,14 @@ void CVesk3DView::OnMouseWheel(int delta, int x, int y)
     m_trackingMode = TM_NONE;
 }
 
-void CVesk3DView::StepCandidate(int delta)
+bool CVesk3DView::StepCandidate(int steps)
 {
     CVesk3DManagerPickObject* picks = PickManager();
     const auto count = static_cast<int>(picks->GetCandidates().size());
     if (count == 0)
-        return;
-    // A notch forward goes to the previous candidate. Several notches in one
-    // event still land inside the list.
-    int index = (picks->GetCandidateIndex() + delta / -120) % count;
+        return false;
+    // Several steps at once still land inside the list.
+    int index = (picks->GetCandidateIndex() + steps) % count;
     if (index < 0)
         index += count;
     std::unique_ptr<CPickObject> pick = std::make_unique<CPickObject>();
@@ -215,9 +222,8 @@ void CVesk3DView::StepCandidate(int delta)
     picks->DeleteCandidatePick();
     HighlightWholeObject(*pick);
     picks->SetCandidatePick(std::move(pick));
-    PickDecisionDialog->raise();
-    PickDecisionDialog->activateWindow();
     update();
+    return true;
 }
 
 void CVesk3DView::OnLButtonDblClk(int x, int y)
@@ -356,6 +362,7 @@ void CVesk3DView::DecideAmongHits(std::vector<CPickInformation>& hits, int x, in
         return;
     }
     picks->GetCandidates() = hits;
+    m_candidateWheel = 0;
     auto candidate = std::make_unique<CPickObject>();
     DrawObjects(DM_RESOLVE, hits.front(), candidate.get());
     HighlightWholeObject(*candidate);

@@ -34,7 +34,7 @@ dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
 mkdir -p "$dir"
 
 for tool in bench/vesk_measure bench/vesk_nc_generate bench/vesk_nc_rss bench/vesk_nc_floor \
-            bin/vesk_stl_generate bin/vesk_stl_check bench/vesk_rings_generate bench/vesk_union_process; do
+            bin/vesk_torus_generate bin/vesk_stl_check bench/vesk_rings_generate bench/vesk_union_process; do
   if [[ ! -x "$build/$tool" ]]; then
     echo "missing $build/$tool: build the benchmarks first (Google Benchmark installed)" >&2
     exit 1
@@ -54,8 +54,8 @@ for kind in straight mixed; do
   generate "$kind-1M.nc" "$build/bench/vesk_nc_generate" "$kind" 1000000
   generate "$kind-10M.nc" "$build/bench/vesk_nc_generate" "$kind" 10000000
 done
-generate torus-1M.stl "$build/bin/vesk_stl_generate" 500 1000
-generate torus-10M.stl "$build/bin/vesk_stl_generate" 2000 2500
+generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000
+generate torus-10M.stl "$build/bin/vesk_torus_generate" 2000 2500
 for set in traced1000 traced4000 staircases perforated; do
   generate "$set.rings" "$build/bench/vesk_rings_generate" "$set"
 done

@@ -4,24 +4,6 @@
 
 namespace {
 
-Point3d operator-(const Point3d& a, const Point3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d operator+(const Point3d& a, const Point3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d operator*(const Point3d& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-bool operator==(const Point3d& a, const Point3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-double Dot(const Point3d& a, const Point3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3d Cross(const Point3d& a, const Point3d& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(const Point3d& v) { return SafeSqrt(Dot(v, v)); }
-
-// The system's rule: divide by the length, or multiply by 2^23 when it is 0.
-Point3d Normalized(const Point3d& v)
-{
-    double length = Length(v);
-    return length == 0.0 ? v * 8388608.0 : Point3d{v.x / length, v.y / length, v.z / length};
-}
-
 // Sines and cosines within 2^-23 of 1, 0.5 and 0 (either sign) become exact.
 double SnapRotationTerm(double v)
 {
@@ -41,6 +23,14 @@ double SnapRotationTerm(double v)
 }  // namespace
 
 double SafeSqrt(double v) { return v < 0.0 ? 0.0 : std::sqrt(v); }
+
+double Length(const Point3d& v) { return SafeSqrt(Dot(v, v)); }
+
+Point3d Normalized(const Point3d& v)
+{
+    double length = Length(v);
+    return length == 0.0 ? v * 8388608.0 : Point3d{v.x / length, v.y / length, v.z / length};
+}
 
 double Cosine(double angle) { return std::cos(angle); }
 
@@ -191,7 +181,7 @@ bool MakeRotationMatrix4d(const Point3d& axis, Matrix4d* out, double angle)
     return true;
 }
 
-bool TransformPoints(TQvPointList& points, const Matrix4d* matrix)
+bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix)
 {
     if (!matrix)
         return false;

@@ -10,15 +10,30 @@
 #pragma once
 
 #include "core/PolygonWithHoles.h"
-#include "core/QvPointList.h"
 #include "core/QvVector3.h"
 #include "platform/VeskPlatform.h"
 
+#include <span>
 #include <vector>
 
 struct Point3d {
     double x{}, y{}, z{};
 };
+
+inline Point3d operator-(const Point3d& a, const Point3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Point3d operator+(const Point3d& a, const Point3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Point3d operator*(const Point3d& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+inline bool operator==(const Point3d& a, const Point3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline double Dot(const Point3d& a, const Point3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Point3d Cross(const Point3d& a, const Point3d& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline Point3d ToPoint3d(const TQvVector3f& v) { return {v.x, v.y, v.z}; }
+inline TQvVector3f ToVector3f(const Point3d& p)
+{
+    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
 
 // Row-major, applied to column vectors: (x, y, z) maps to
 // (m[0]x + m[1]y + m[2]z + m[3], m[4]x + ... + m[7], m[8]x + ... + m[11]).
@@ -41,6 +56,10 @@ struct Plane4d {
 
 // 0 for v < 0, else the square root of v.
 VESK_API double SafeSqrt(double v);
+// |v| through SafeSqrt.
+VESK_API double Length(const Point3d& v);
+// v normalised by the system's rule (a zero vector stays zero).
+VESK_API Point3d Normalized(const Point3d& v);
 VESK_API double Cosine(double angle);
 
 // Signed area, positive for a counter-clockwise ring; fewer than three points give 0.
@@ -69,7 +88,7 @@ VESK_API bool MultiplyMatrix4d(const Matrix4d* a, const Matrix4d* b, Matrix4d* o
 // within 2^-23 of 0, ±0.5 and ±1 are snapped so quarter and sixth turns are exact.
 VESK_API bool MakeRotationMatrix4d(const Point3d& axis, Matrix4d* out, double angle);
 // In place, one pass; the fourth row is not used.
-VESK_API bool TransformPoints(TQvPointList& points, const Matrix4d* matrix);
+VESK_API bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix);
 
 // The plane of points equidistant from p1 and p2, with a unit normal from p1 towards p2.
 VESK_API bool MakeBisectorPlane(const Point3d& p1, const Point3d& p2, Plane4d& plane);

@@ -265,28 +265,6 @@ private:
         return true;
     }
 
-    // One face normal per triangle, at the triangle's own index: (v1 - v0)
-    // x (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.
-    static void MakeFaceNormals(CQvModel& model)
-    {
-        model.FaceNormals.reserve(model.Triangles.size());
-        for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
-            CQvIndexedTriangle& triangle = model.Triangles[t];
-            triangle.FaceNormal = static_cast<std::int32_t>(t);
-            TQvVector3f& n = model.FaceNormals.emplace_back(0.0f, 0.0f, 1.0f);
-            if (triangle.IsDeleted())
-                continue;
-            const TQvVector3f& v0 = model.Vertices[triangle.Vertex[0]];
-            const TQvVector3f& v1 = model.Vertices[triangle.Vertex[1]];
-            const TQvVector3f& v2 = model.Vertices[triangle.Vertex[2]];
-            const TQvVector3f cross = Cross(v1 - v0, v2 - v1);
-            if (cross == TQvVector3f(0, 0, 0))
-                continue;
-            n = cross;
-            n.Normalize();
-        }
-    }
-
     PluginModel& header_;
     bool consume_;
     // The counts as the block gave them, kept while the blocks are consumed.
@@ -384,6 +362,27 @@ bool FitsPluginCounts(const CQvModel& model)
 }
 
 }  // namespace
+
+void MakeFaceNormals(CQvModel& model)
+{
+    model.FaceNormals.clear();
+    model.FaceNormals.reserve(model.Triangles.size());
+    for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
+        CQvIndexedTriangle& triangle = model.Triangles[t];
+        triangle.FaceNormal = static_cast<std::int32_t>(t);
+        TQvVector3f& n = model.FaceNormals.emplace_back(0.0f, 0.0f, 1.0f);
+        if (triangle.IsDeleted())
+            continue;
+        const TQvVector3f& v0 = model.Vertices[triangle.Vertex[0]];
+        const TQvVector3f& v1 = model.Vertices[triangle.Vertex[1]];
+        const TQvVector3f& v2 = model.Vertices[triangle.Vertex[2]];
+        const TQvVector3f cross = Cross(v1 - v0, v2 - v1);
+        if (cross == TQvVector3f(0, 0, 0))
+            continue;
+        n = cross;
+        n.Normalize();
+    }
+}
 
 int PluginModelToModel(const PluginModel* block, CQvModel* model)
 {

@@ -21,6 +21,10 @@ VESK_API int PluginModelToModel(const PluginModel* block, CQvModel* model);
 // result (a null model or block: -1, the block freed).
 VESK_API int TakePluginModel(PluginModel* block, CQvModel* model);
 
+// One face normal per triangle, at the triangle's own index: (v1 - v0) x
+// (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.
+VESK_API void MakeFaceNormals(CQvModel& model);
+
 // Builds an unlocked block from a model for a writer plug-in: 1 built, -1
 // failed (blocks made so far stay in the header for FreePluginModel). The
 // groups are written in reverse order, the writers walk them back to front.

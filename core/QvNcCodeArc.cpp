@@ -85,8 +85,11 @@ int CQvNcCodeArc::GetType() const
 float CQvNcCodeArc::GetLength(const TQvVector3f&) const
 {
     const int normal = GetNcPlaneAxes(ModalFlags).normal;
-    const double rise = NcAxis(EndPoint, normal) - NcAxis(Center, normal);
-    const double turn = SweepAngle * Radius;
+    // Only the turn is a float product; the rise is taken in double from the
+    // two stored floats, so that it is not rounded to float first.
+    const double rise = static_cast<double>(NcAxis(EndPoint, normal)) -
+                        static_cast<double>(NcAxis(Center, normal));
+    const double turn = static_cast<float>(SweepAngle * Radius);
     return static_cast<float>(std::sqrt(rise * rise + turn * turn));
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QOpenGLContext>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +18,10 @@ std::vector<GLuint>& DroppedNames()
 // Starts at 1 so that a default-made list (generation 0) never exists.
 unsigned g_generation = 1;
 
+// Inside a frame that may defer compiling; whether it deferred any list.
+bool g_deferring = false;
+bool g_deferred = false;
+
 }  // namespace
 
 bool CGlDisplayList::Exists() const
@@ -27,6 +32,7 @@ bool CGlDisplayList::Exists() const
 GLuint CGlDisplayList::Generate()
 {
     Drop();
+    m_compileDue = false;
     m_name = glGenLists(1);
     m_generation = g_generation;
     return m_name;
@@ -37,6 +43,28 @@ void CGlDisplayList::Drop()
     if (Exists())
         DroppedNames().push_back(m_name);
     m_name = 0;
+    m_compileDue = false;
+}
+
+bool CGlDisplayList::DeferCompile()
+{
+    if (!g_deferring || m_compileDue)
+        return false;
+    m_compileDue = true;
+    g_deferred = true;
+    return true;
+}
+
+void CGlDisplayList::BeginDeferringFrame()
+{
+    g_deferring = true;
+    g_deferred = false;
+}
+
+bool CGlDisplayList::EndDeferringFrame()
+{
+    g_deferring = false;
+    return std::exchange(g_deferred, false);
 }
 
 void CGlDisplayList::DeleteDropped()

@@ -4,6 +4,11 @@
 // When the context is about to be destroyed every name made in it is
 // forgotten (the context frees them), so no later destructor or setter issues
 // a GL call for it. A name of 0 means no list and never a GL call.
+//
+// A view may let a frame defer compiling: a list missing in that frame is
+// drawn straight from its arrays (the same pixels) and compiled in the next
+// frame, which the view asks for at once; so a large object shows before its
+// lists are made.
 #pragma once
 
 #include <GL/gl.h>
@@ -27,6 +32,14 @@ public:
     GLuint Generate();
     // Queues the list for deletion at the next paint and forgets it.
     void Drop();
+    // True when the missing list is to be drawn directly in this frame and
+    // compiled in the next: in a deferring frame, once per missing list.
+    bool DeferCompile();
+
+    // Start and end of a view's frame that may defer compiling; EndFrame
+    // tells whether a list was deferred (the view then paints again).
+    static void BeginDeferringFrame();
+    static bool EndDeferringFrame();
 
     // Start of every paint, context current: deletes the queued lists.
     static void DeleteDropped();
@@ -42,4 +55,5 @@ public:
 private:
     GLuint m_name = 0;           // 0: none
     unsigned m_generation = 0;   // context generation the name belongs to
+    bool m_compileDue = false;   // drawn directly once since it went missing: compile next time
 };

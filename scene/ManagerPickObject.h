@@ -71,6 +71,8 @@ public:
     CPickObject* GetCandidatePick() const { return m_candidatePick.get(); }
     void SetCandidatePick(std::unique_ptr<CPickObject> pick) { m_candidatePick = std::move(pick); }
     void DeleteCandidatePick() { m_candidatePick.reset(); }
+    // Hands the candidate pick over; none is left.
+    std::unique_ptr<CPickObject> TakeCandidatePick() { return std::move(m_candidatePick); }
 
     // Size and width in which picks and the candidate pick are drawn.
     float PointSize = 5.0f;

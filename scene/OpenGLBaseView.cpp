@@ -5,6 +5,7 @@
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <GL/glu.h>
 
 COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
@@ -146,12 +147,17 @@ void COpenGLBaseView::paintGL()
     if (!m_openGLReady)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A missing list is drawn from its arrays now and compiled in the frame
+    // asked for here, once this one is on screen.
+    CGlDisplayList::BeginDeferringFrame();
     PreRender();
     glPushMatrix();
     RenderScene();
     glPopMatrix();
     PostRender();
     glFinish();
+    if (CGlDisplayList::EndDeferringFrame())
+        QTimer::singleShot(0, this, [this] { update(); });
 }
 
 void COpenGLBaseView::ReleaseOpenGLResources() {}

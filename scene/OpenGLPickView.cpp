@@ -1,5 +1,6 @@
 #include "scene/OpenGLPickView.h"
 
+#include "PrintfText.h"
 #include "scene/SettingsProfile.h"
 
 #include <QContextMenuEvent>
@@ -152,12 +153,12 @@ bool COpenGLPickView::ComparePickInformationDepth(const CPickInformation& a, con
 
 QString COpenGLPickView::PickHitsText(const std::vector<CPickInformation>& hits)
 {
-    QString text = QString::asprintf("ピックヒット要素数 = %d", static_cast<int>(hits.size()));
+    QString text = PrintfText("ピックヒット要素数 = %d", static_cast<int>(hits.size()));
     const std::size_t listed = std::min(hits.size(), kListedHits);
     for (std::size_t i = 0; i < listed; ++i) {
-        text += QString::asprintf(" <%d>", static_cast<int>(i));
+        text += PrintfText(" <%d>", static_cast<int>(i));
         for (std::uint32_t n = 0; n < hits[i].nameCount; ++n)
-            text += QString::asprintf("[%d]", static_cast<int>(hits[i].names[n]));
+            text += PrintfText("[%d]", static_cast<int>(hits[i].names[n]));
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "scene/OpenGLUtilView.h"
 
+#include "PrintfText.h"
 #include "scene/ColorValue.h"
 #include "scene/SettingsProfile.h"
 
@@ -69,8 +70,8 @@ RulerLayout RulerLayout::Compute(int length, float rate)
     ruler.count = static_cast<int>(usable / ruler.unit);
     ruler.step = rate * ruler.unit;
     const double shown = static_cast<double>(ruler.count) * ruler.unit;
-    ruler.label = usable >= 1.0f ? QString::asprintf("%0.0f", shown)
-                                 : QString::asprintf("%0.*f", -exponent, shown);
+    ruler.label = usable >= 1.0f ? PrintfText("%0.0f", shown)
+                                 : PrintfText("%0.*f", -exponent, shown);
     if (ruler.count == 1) {  // one unit shows as ten tenths
         ruler.count = 10;
         ruler.step = ruler.unit * 0.1f * rate;
@@ -187,7 +188,7 @@ QString COpenGLUtilView::FrameReport(qint64 elapsedMs) const
     const qint64 elapsed = elapsedMs == 0 ? 1 : elapsedMs;
     const int w = m_clientWidth;
     const int h = m_clientHeight;
-    return QString::asprintf("描画倍率：%9.4lf[倍]\n描画所要時間：%5d[fps] ( %9.4lf[spf] )\n"
+    return PrintfText("描画倍率：%9.4lf[倍]\n描画所要時間：%5d[fps] ( %9.4lf[spf] )\n"
                              "画面サイズ　： %4d x %4d = %7d [dot]\n",
                              static_cast<double>(m_camera.renderingRate),
                              static_cast<int>(1000.0 / static_cast<double>(elapsed) + 0.5),
@@ -253,7 +254,7 @@ void COpenGLUtilView::LoadSaveSettings(bool save)
     CSettingsProfile profile(QStringLiteral("OpenGLUtilView"));
     profile.ExchangeFlag(save, QStringLiteral("Antialias"), m_antialias);
     for (int i = 0; i < 4; ++i)
-        profile.ExchangeInt(save, QString::asprintf("RenderScale[%s]", kScaleKeys[i]), m_renderScale[i]);
+        profile.ExchangeInt(save, PrintfText("RenderScale[%s]", kScaleKeys[i]), m_renderScale[i]);
     LoadSaveTextFields(save);
 }
 
@@ -261,17 +262,17 @@ void COpenGLUtilView::LoadSaveTextFields(bool save)
 {
     CSettingsProfile profile(QStringLiteral("OpenGLUtilView"));
     for (int c = 0; c < kCornerCount; ++c)
-        profile.ExchangeInt(save, QString::asprintf("RenderTextField[%s]", kCornerKeys[c]), m_renderTextField[c]);
+        profile.ExchangeInt(save, PrintfText("RenderTextField[%s]", kCornerKeys[c]), m_renderTextField[c]);
     for (int c = 0; c < kCornerCount; ++c) {
         COGLJTextField& field = *m_textFields[c];
         // The size sets the font's pixel size: an unusable stored size keeps the field's.
         float size = field.GetSize();
-        profile.ExchangeReal(save, QString::asprintf("TextFieldFontSize[%s]", kCornerKeys[c]), size);
+        profile.ExchangeReal(save, PrintfText("TextFieldFontSize[%s]", kCornerKeys[c]), size);
         if (std::isfinite(size) && size >= kMinFontSize && size <= kMaxFontSize && size != field.GetSize())
             field.SetSize(size);
     }
     for (int c = 0; c < kCornerCount; ++c) {
-        const QString name = QString::asprintf("TextFieldFontName[%s]", kCornerKeys[c]);
+        const QString name = PrintfText("TextFieldFontName[%s]", kCornerKeys[c]);
         if (save) {
             profile.WriteString(name, m_textFields[c]->GetFaceName());
         } else if (const QString face = profile.GetString(name); !face.isEmpty()) {
@@ -279,10 +280,10 @@ void COpenGLUtilView::LoadSaveTextFields(bool save)
         }
     }
     for (int c = 0; c < kCornerCount; ++c)
-        profile.ExchangeInt(save, QString::asprintf("UserDefinedTextField[%s]", kCornerKeys[c]),
+        profile.ExchangeInt(save, PrintfText("UserDefinedTextField[%s]", kCornerKeys[c]),
                             m_userDefinedTextField[c]);
     for (int c = 0; c < kCornerCount; ++c) {
-        const QString name = QString::asprintf("TextFieldColor[%s]", kCornerShortKeys[c]);
+        const QString name = PrintfText("TextFieldColor[%s]", kCornerShortKeys[c]);
         if (save)
             profile.WriteInt(name, ColorValueOf(m_textFieldColor[c]));
         else
@@ -290,7 +291,7 @@ void COpenGLUtilView::LoadSaveTextFields(bool save)
     }
     for (int c = 0; c < kCornerCount; ++c) {
         // Written and read only when non-empty.
-        const QString name = QString::asprintf("UserDefinedText[%s]", kCornerShortKeys[c]);
+        const QString name = PrintfText("UserDefinedText[%s]", kCornerShortKeys[c]);
         if (save) {
             if (!m_userDefinedText[c].isEmpty())
                 profile.WriteString(name, m_userDefinedText[c]);

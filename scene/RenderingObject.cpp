@@ -1,5 +1,6 @@
 #include "RenderingObject.h"
 
+#include "GlVertexArrays.h"
 #include "ManagerPickObject.h"
 #include "OGLJText.h"
 #include "RenderingObjectDialog.h"
@@ -181,8 +182,10 @@ void CRenderingObject::Draw(int mode, bool translucentPass)
 void CRenderingObject::DeleteDisplayLists(unsigned mask)
 {
     for (int i = 0; i < 4; ++i) {
-        if (mask & (1u << i))
+        if (mask & (1u << i)) {
             m_lists[i].Drop();
+            m_pendingArrays[i].reset();
+        }
     }
 }
 
@@ -201,9 +204,39 @@ void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool
     CGlDisplayList& list = m_lists[ListIndex(which)];
     if (!list.Exists()) {
         const CompileCursor cursor(waitCursor);
+        if (list.DeferCompile()) {
+            draw();
+            return;
+        }
         glNewList(list.Generate(), GL_COMPILE);
         draw();
         glEndList();
+    }
+    glCallList(list.Name());
+}
+
+void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList,
+                                             const std::function<CGlVertexArrays()>& build)
+{
+    if (!useList) {
+        build().Draw();
+        return;
+    }
+    const int i = ListIndex(which);
+    CGlDisplayList& list = m_lists[i];
+    if (!list.Exists()) {
+        const CompileCursor cursor(true);
+        std::unique_ptr<CGlVertexArrays>& arrays = m_pendingArrays[i];
+        if (!arrays)
+            arrays = std::make_unique<CGlVertexArrays>(build());
+        if (list.DeferCompile()) {
+            arrays->Draw();
+            return;
+        }
+        glNewList(list.Generate(), GL_COMPILE);
+        arrays->Draw();
+        glEndList();
+        arrays.reset();
     }
     glCallList(list.Name());
 }

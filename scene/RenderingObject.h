@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+class CGlVertexArrays;
 class CRenderingObjectDialog;
 class CSettingsProfile;
 
@@ -100,6 +102,7 @@ public:
     ColorValue GetFontColor() const { return ColorValueOf(m_fontColor); }
     float GetFaceAlpha() const { return m_faceColor[3]; }
     const float* GetFaceColorChannels() const { return m_faceColor; }
+    const std::uint8_t* GetLineColorBytes() const { return m_lineColor; }
     const std::uint8_t* GetFontColorBytes() const { return m_fontColor; }
     const QString& GetFontFaceName() const { return m_fontFaceName; }
     // Each drops the list that shows the colour when a byte changes.
@@ -127,9 +130,14 @@ public:
 protected:
     // The display-list protocol: when `useList` holds, the list `which` is
     // called, compiled first (with the wait cursor when `waitCursor`) if it
-    // does not exist; otherwise `draw` runs directly. Callers pass `useList`
+    // does not exist, or in a frame that defers compiling drawn directly
+    // (compiled in the next frame); otherwise `draw` runs directly. Callers pass `useList`
     // only for DM_RENDER in the normal state with their switch on.
     void DrawThroughList(DisplayListMask which, bool useList, bool waitCursor, const std::function<void()>& draw);
+    // The same for a drawing made of the vertex arrays that `build` makes,
+    // with the wait cursor: the arrays of a deferred list are kept for the
+    // frame that compiles it, so they are built once.
+    void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).
     bool MayUseList(int mode) const { return mode == DM_RENDER && m_state == ROS_NORMAL; }
@@ -157,6 +165,9 @@ private:
     int m_state = ROS_NORMAL;
     std::set<CRenderingObjectDialog*, DialogOrder> m_dialogs;  // not owned; one per (id, object)
     CGlDisplayList m_lists[4];  // points, lines, faces, label
+    // The arrays of a list drawn directly in a deferring frame, until the
+    // list is compiled from them or dropped; null otherwise.
+    std::unique_ptr<CGlVertexArrays> m_pendingArrays[4];
     QString m_name;
     float m_pointSize;  // pixels
     float m_lineWidth;  // pixels

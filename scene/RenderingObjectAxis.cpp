@@ -1,6 +1,7 @@
 #include "RenderingObjectAxis.h"
 
 #include "ManagerRenderingObject.h"
+#include "PrintfText.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
 
@@ -34,7 +35,7 @@ void CRenderingObjectAxis::UpdateLabelTexts()
     const char letters[3] = {'X', 'Y', 'Z'};
     for (int i = 0; i < 3; ++i) {
         const QString letter(QLatin1Char(letters[i]));
-        m_labels[i]->SetText(m_detail ? letter + QString::asprintf("(%0.0lf)", static_cast<double>(m_length))
+        m_labels[i]->SetText(m_detail ? letter + PrintfText("(%0.0lf)", static_cast<double>(m_length))
                                       : letter);
     }
 }

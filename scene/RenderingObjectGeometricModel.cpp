@@ -2,6 +2,7 @@
 
 #include "ManagerPickObject.h"
 #include "ManagerRenderingObject.h"
+#include "PrintfText.h"
 #include "RenderingObjectModel.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
@@ -68,14 +69,12 @@ TriangleParts PartsOf(const CQvIndexedTriangle& t)
     return {{true, second, third}, {second, third, second && third}, second && third};
 }
 
-// Ends the begin-end block and begins another after every `every` triangles.
-void RestartEvery(std::size_t every, GLenum primitive, std::size_t& drawn)
+// A new range (draw call) of `primitive` at the start and after every
+// `every` triangles: the blocks of immediate drawing, kept as array ranges.
+void RangeEvery(std::size_t every, GLenum primitive, std::size_t& drawn, CGlVertexArrays& arrays)
 {
-    if (++drawn <= every)
-        return;
-    glEnd();
-    glBegin(primitive);
-    drawn = 1;
+    if (drawn++ % every == 0)
+        arrays.BeginRange(primitive);
 }
 
 }  // namespace
@@ -248,9 +247,9 @@ QString CRenderingObjectGeometricModel::GetInformation()
     TQvVector3f min, max;
     GetBoundingBox(min, max);
     QString text = AppendCrLf(RenderingObjectInfoHeader(GetName()));
-    text += QString::asprintf("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
-    text += QString::asprintf("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
-    text += QString::asprintf("三角形数 : %d\r\n", static_cast<int>(m_group->TriangleIndices.size()));
+    text += PrintfText("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
+    text += PrintfText("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
+    text += PrintfText("三角形数 : %d\r\n", static_cast<int>(m_group->TriangleIndices.size()));
     return text;
 }
 
@@ -407,81 +406,90 @@ bool CRenderingObjectGeometricModel::PassesColorFilter(int colorClass) const
     return false;
 }
 
-void CRenderingObjectGeometricModel::EmitPoints() const
+CGlVertexArrays CRenderingObjectGeometricModel::PointArrays() const
 {
+    CGlVertexArrays arrays;
+    arrays.Reserve(3 * (m_group ? m_group->TriangleIndices.size() : 0));
     std::size_t drawn = 0;
-    glBegin(GL_POINTS);
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
-        RestartEvery(kPointLineRestart, GL_POINTS, drawn);
+        RangeEvery(kPointLineRestart, GL_POINTS, drawn, arrays);
         const TriangleParts parts = PartsOf(t);
         for (int c = 0; c < 3; ++c) {
             if (parts.corner[c])
-                Vertex(Corner(t, c));
+                arrays.Vertex(Corner(t, c));
         }
     });
-    glEnd();
+    return arrays;
 }
 
-void CRenderingObjectGeometricModel::EmitLines() const
+CGlVertexArrays CRenderingObjectGeometricModel::LineArrays() const
 {
+    CGlVertexArrays arrays;
+    arrays.Reserve(6 * (m_group ? m_group->TriangleIndices.size() : 0));
     std::size_t drawn = 0;
-    glBegin(GL_LINES);
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
-        RestartEvery(kPointLineRestart, GL_LINES, drawn);
+        RangeEvery(kPointLineRestart, GL_LINES, drawn, arrays);
         const TriangleParts parts = PartsOf(t);
         for (int k = 0; k < 3; ++k) {
             if (!parts.edge[k])
                 continue;
-            Vertex(Corner(t, k));
-            Vertex(Corner(t, (k + 1) % 3));
+            arrays.Vertex(Corner(t, k));
+            arrays.Vertex(Corner(t, (k + 1) % 3));
         }
     });
-    glEnd();
+    return arrays;
 }
 
-void CRenderingObjectGeometricModel::EmitNormal(const CQvIndexedTriangle& triangle, int corner, bool smooth) const
+void CRenderingObjectGeometricModel::SetCornerNormal(const CQvIndexedTriangle& triangle, int corner, bool smooth,
+                                                     CGlVertexArrays& arrays) const
 {
     const CQvModel& model = *GetModel();
     if (smooth) {
         const std::int32_t n = triangle.Normal[corner];
         if (n >= 0 && static_cast<std::size_t>(n) < model.VertexNormals.size()) {
-            glNormal3fv(&model.VertexNormals[static_cast<std::size_t>(n)].x);
+            arrays.SetNormal(model.VertexNormals[static_cast<std::size_t>(n)]);
             return;
         }
     }
-    // Flat shading, and a corner without its own normal: the face normal.
+    // Flat shading, and a corner without its own normal: the face normal;
+    // without that either, the normal before stays.
     const std::int32_t f = triangle.FaceNormal;
     if (f >= 0 && static_cast<std::size_t>(f) < model.FaceNormals.size())
-        glNormal3fv(&model.FaceNormals[static_cast<std::size_t>(f)].x);
+        arrays.SetNormal(model.FaceNormals[static_cast<std::size_t>(f)]);
 }
 
-void CRenderingObjectGeometricModel::EmitFaces() const
+CGlVertexArrays CRenderingObjectGeometricModel::FaceArrays() const
 {
     const CQvModel& model = *GetModel();
     const CManagerRenderingObject* manager = Manager();
     const bool smooth = !model.VertexNormals.empty() && manager && manager->GetShadingMode() == 2;
     const bool flat = !smooth && !model.FaceNormals.empty();
     const std::uint8_t (*table)[4] = m_faceColorMode == FCM_DRAFT ? m_faceColorDraft : m_faceColorArea;
-    const bool colored = GetState() == ROS_NORMAL;
-    // The colour last set; skipped triangles set none, so the next drawn one
-    // of the same class keeps it.
-    int previousClass = kNoColorClass;
+    // Only the two band modes give classes, and then every drawn triangle
+    // has one: its colour is set before its first corner.
+    const bool colored = GetState() == ROS_NORMAL && (m_faceColorMode == FCM_DRAFT || m_faceColorMode == FCM_AREA);
+    CGlVertexArrays arrays(colored ? 4 : 0, smooth || flat);
+    arrays.Reserve(3 * (m_group ? m_group->TriangleIndices.size() : 0));
+    if (smooth || flat) {
+        // A triangle without any normal keeps the one current before it.
+        GLfloat current[3];
+        glGetFloatv(GL_CURRENT_NORMAL, current);
+        arrays.SetNormal(TQvVector3f(current[0], current[1], current[2]));
+    }
     std::size_t drawn = 0;
-    glBegin(GL_TRIANGLES);
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int colorClass) {
         if (!PartsOf(t).face)
             return;
-        RestartEvery(kFaceRestart, GL_TRIANGLES, drawn);
-        if (colorClass != previousClass && colorClass != kNoColorClass && colored)
-            glColor4ubv(table[colorClass]);
-        previousClass = colorClass;
+        RangeEvery(kFaceRestart, GL_TRIANGLES, drawn, arrays);
+        if (colored)
+            arrays.SetColor(table[colorClass]);
         for (int c = 0; c < 3; ++c) {
             if (smooth || (flat && c == 0))
-                EmitNormal(t, c, smooth);
-            Vertex(Corner(t, c));
+                SetCornerNormal(t, c, smooth, arrays);
+            arrays.Vertex(Corner(t, c));
         }
     });
-    glEnd();
+    return arrays;
 }
 
 void CRenderingObjectGeometricModel::DrawSelected(int kind) const
@@ -517,14 +525,14 @@ void CRenderingObjectGeometricModel::DrawSelected(int kind) const
 }
 
 void CRenderingObjectGeometricModel::DrawPart(int mode, DisplayListMask which, bool useListSwitch, int kind,
-                                              void (CRenderingObjectGeometricModel::*emitGeometry)() const)
+                                              CGlVertexArrays (CRenderingObjectGeometricModel::*arrays)() const)
 {
     // The model's position stays outside the lists: moving compiles nothing.
     glPushMatrix();
     const TQvVector3f offset = GetDrawOffset();
     glTranslatef(offset.x, offset.y, offset.z);
     if (mode == DM_RENDER)
-        DrawThroughList(which, MayUseList(mode) && useListSwitch, true, [this, emitGeometry] { (this->*emitGeometry)(); });
+        DrawArraysThroughList(which, MayUseList(mode) && useListSwitch, [this, arrays] { return (this->*arrays)(); });
     else
         DrawSelected(kind);
     glPopMatrix();
@@ -542,7 +550,7 @@ void CRenderingObjectGeometricModel::DrawPoints(int mode)
     if (mode == DM_RENDER)
         ApplyPointColor();
     DrawPart(mode, DL_POINTS, ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListPoint), PEK_POINT,
-             &CRenderingObjectGeometricModel::EmitPoints);
+             &CRenderingObjectGeometricModel::PointArrays);
     glPopAttrib();
 }
 
@@ -558,7 +566,7 @@ void CRenderingObjectGeometricModel::DrawLines(int mode)
     if (mode == DM_RENDER)
         ApplyLineColor();
     DrawPart(mode, DL_LINES, ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListLine), PEK_LINE,
-             &CRenderingObjectGeometricModel::EmitLines);
+             &CRenderingObjectGeometricModel::LineArrays);
     glPopAttrib();
 }
 
@@ -586,7 +594,7 @@ void CRenderingObjectGeometricModel::DrawFaces(int mode, bool translucentPass)
     if (mode == DM_RENDER)
         ApplyFaceColor();
     DrawPart(mode, DL_FACES, ManagerSwitch(&CManagerRenderingObject::GeometricModelUseDisplayListFace), PEK_FACE,
-             &CRenderingObjectGeometricModel::EmitFaces);
+             &CRenderingObjectGeometricModel::FaceArrays);
     glPopAttrib();
 }
 

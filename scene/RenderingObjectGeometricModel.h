@@ -17,6 +17,7 @@
 // compiles nothing.
 #pragma once
 
+#include "GlVertexArrays.h"
 #include "OGLJText.h"
 #include "RenderingObject.h"
 #include "core/QvGroup.h"
@@ -86,6 +87,7 @@ public:
     ColorValue GetFaceColorDraft(int i) const;
     ColorValue GetFaceColorArea(int i) const;
     const std::uint8_t* GetFaceColorDraftBytes(int i) const { return m_faceColorDraft[i]; }
+    const std::uint8_t* GetFaceColorAreaBytes(int i) const { return m_faceColorArea[i]; }
     void SetFaceColorDraft(int i, ColorValue color);
     void SetFaceColorArea(int i, ColorValue color);
     std::uint32_t GetDraftColorFlags() const { return m_renderFaceBitDraft; }
@@ -116,6 +118,13 @@ public:
     // Rebuilds the group's index list without its -1 entries.
     void CompactTriangleIndices();
 
+    // What DrawPoints, DrawLines and DrawFaces draw in DM_RENDER, as vertex
+    // arrays (without the model's position): corners, edges, and faces with
+    // their normals and (in the normal state) class colours.
+    CGlVertexArrays PointArrays() const;
+    CGlVertexArrays LineArrays() const;
+    CGlVertexArrays FaceArrays() const;
+
     // Forgets the cached box: the next request computes it again.
     void ClearBoundingBox();
     // The shift applied while "MovementRendering" is on; zero otherwise.
@@ -130,16 +139,15 @@ private:
     // Calls f(position, triangle, colour class) for every live triangle whose
     // class passes the filter, in the order of the group's index list.
     template <class F> void ForEachShownTriangle(F&& f) const;
-    void EmitPoints() const;
-    void EmitLines() const;
-    void EmitFaces() const;
     // The triangles' corners, edges or faces (PickElementKind) under their names.
     void DrawSelected(int kind) const;
-    // Shifted by the model's position: `emitGeometry` through the list `which` in
+    // Shifted by the model's position: `arrays` drawn through the list `which` in
     // DM_RENDER, DrawSelected(kind) in DM_SELECT.
     void DrawPart(int mode, DisplayListMask which, bool useListSwitch, int kind,
-                  void (CRenderingObjectGeometricModel::*emitGeometry)() const);
-    void EmitNormal(const CQvIndexedTriangle& triangle, int corner, bool smooth) const;
+                  CGlVertexArrays (CRenderingObjectGeometricModel::*arrays)() const);
+    // The normal of a corner for the faces' arrays: its vertex normal when
+    // `smooth`, else the face normal; none when the model has neither.
+    void SetCornerNormal(const CQvIndexedTriangle& triangle, int corner, bool smooth, CGlVertexArrays& arrays) const;
     bool GetElementCorners(const CPickInformation& hit, int kind, TQvVector3f corners[3]) const;
 
     std::unique_ptr<COGLJText> m_label;  // the name

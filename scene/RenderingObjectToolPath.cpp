@@ -1,6 +1,7 @@
 #include "RenderingObjectToolPath.h"
 
 #include "ManagerRenderingObject.h"
+#include "PrintfText.h"
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
 #include "platform/GlobalMemory.h"
@@ -12,30 +13,77 @@
 
 namespace {
 
-// Strips of one colour class each, straight to OpenGL.
-class GlStripSink {
+// Below this many vertices a strip's own draw call costs more than doubling
+// its vertices as GL_LINES pairs.
+constexpr std::size_t kLongStrip = 32;
+
+// The vertices of a strip of `count` once in the arrays.
+std::size_t ArrayVertices(std::size_t count)
+{
+    return count >= kLongStrip ? count : count < 2 ? 0 : 2 * (count - 1);
+}
+
+// Counts what ArrayStripSink will hold, so that its arrays are made once.
+class CountingStripSink {
 public:
-    GlStripSink(const std::uint8_t (*table)[3], bool colored) : m_table(table), m_colored(colored) {}
-    // The class colour is set inside the strip: a colour between strips would
-    // end the display list's vertex block, one block (and its bookkeeping)
-    // per strip; inside, all strips share blocks of coloured vertices.
-    void BeginStrip(int colorClass)
-    {
-        glBegin(GL_LINE_STRIP);
-        if (m_colored && m_table && colorClass != CRenderingObjectToolPath::kNoColorClass)
-            glColor3ubv(m_table[colorClass]);
-    }
-    void Vertex(const TQvVector3f& p) { glVertex3fv(&p.x); }
-    void EndStrip() { glEnd(); }
+    void BeginStrip(int) { m_strip = 0; }
+    void Vertex(const TQvVector3f&) { ++m_strip; }
+    void EndStrip() { m_vertices += ArrayVertices(m_strip); }
+    // Room also for the copies a short strip makes before it moves down.
+    std::size_t Room() const { return m_vertices + 2 * kLongStrip; }
 
 private:
-    const std::uint8_t (*m_table)[3];  // colours by class; null for the single colour
-    bool m_colored;                    // the normal state: class colours apply
+    std::size_t m_strip = 0;
+    std::size_t m_vertices = 0;
 };
 
-class GlPointSink {
+// Strips of one colour class each, gathered into vertex arrays: a strip of
+// fewer than kLongStrip vertices becomes GL_LINES pairs joined with its short
+// neighbours (one draw call for many strips), a longer one stays a strip.
+class ArrayStripSink {
 public:
-    void Point(std::uint32_t, const TQvVector3f& p) { glVertex3fv(&p.x); }
+    // `table`: colours by class (null for the single colour); `colored`: the
+    // normal state, where class colours apply; `lineColor`: the colour current
+    // before the first class colour; `room`: the vertices to make room for.
+    ArrayStripSink(const std::uint8_t (*table)[3], bool colored, const std::uint8_t* lineColor, std::size_t room)
+        : m_arrays(colored && table ? 3 : 0), m_table(colored ? table : nullptr)
+    {
+        m_arrays.Reserve(room);
+        m_arrays.SetColor(lineColor);
+    }
+    void BeginStrip(int colorClass)
+    {
+        if (m_table && colorClass != CRenderingObjectToolPath::kNoColorClass)
+            m_arrays.SetColor(m_table[colorClass]);
+        m_arrays.BeginRange(GL_LINE_STRIP);
+        m_stripVertices = 0;
+    }
+    void Vertex(const TQvVector3f& p)
+    {
+        m_arrays.Vertex(p);
+        ++m_stripVertices;
+    }
+    void EndStrip()
+    {
+        if (m_stripVertices < kLongStrip)
+            m_arrays.LastStripToLines();
+    }
+    CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
+
+private:
+    CGlVertexArrays m_arrays;
+    const std::uint8_t (*m_table)[3];  // null: no class colours
+    std::size_t m_stripVertices = 0;
+};
+
+class ArrayPointSink {
+public:
+    ArrayPointSink() { m_arrays.BeginRange(GL_POINTS); }
+    void Point(std::uint32_t, const TQvVector3f& p) { m_arrays.Vertex(p); }
+    CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
+
+private:
+    CGlVertexArrays m_arrays;
 };
 
 // The time of a move as whole seconds (truncated).
@@ -46,7 +94,7 @@ unsigned WholeSeconds(float seconds)
 
 QString HoursMinutesSeconds(unsigned seconds)
 {
-    return QString::asprintf("%02dh %02dm %02ds", static_cast<int>(seconds / 3600),
+    return PrintfText("%02dh %02dm %02ds", static_cast<int>(seconds / 3600),
                              static_cast<int>(seconds % 3600 / 60), static_cast<int>(seconds % 60));
 }
 
@@ -393,10 +441,10 @@ QString CRenderingObjectToolPath::GetInformation()
     TQvVector3f min;
     TQvVector3f max;
     GetBoundingBox(min, max);
-    text += QString::asprintf("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
-    text += QString::asprintf("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
-    text += QString::asprintf("Gコード行数 : %d\r\n", static_cast<int>(GetCodeCount()));
-    text += QString::asprintf("早送り速度[mm/min] : %6.0lf\r\n", double(m_codes.RapidFeedrate));
+    text += PrintfText("MAX : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(max.x), double(max.y), double(max.z));
+    text += PrintfText("min : ( %9.4lf, %9.4lf, %9.4lf )\r\n", double(min.x), double(min.y), double(min.z));
+    text += PrintfText("Gコード行数 : %d\r\n", static_cast<int>(GetCodeCount()));
+    text += PrintfText("早送り速度[mm/min] : %6.0lf\r\n", double(m_codes.RapidFeedrate));
     if (AllZero(m_times))
         m_codes.GetMachiningTimes(m_times);
     const float total = m_times[1] + m_times[0] + m_times[2] + m_times[3];
@@ -408,9 +456,9 @@ QString CRenderingObjectToolPath::GetInformation()
     if (AllZero(m_lengths))
         m_codes.GetLengths(m_lengths);
     const float length = m_lengths[1] + m_lengths[0] + m_lengths[2] + m_lengths[3];
-    text += QString::asprintf("工具移動長さ : %9.4lf\r\n", double(length));
+    text += PrintfText("工具移動長さ : %9.4lf\r\n", double(length));
     for (int k = 0; k < 4; ++k)
-        text += QString::asprintf("　　　　(%s : %9.4lf)\r\n", kGNames[k], double(m_lengths[k]));
+        text += PrintfText("　　　　(%s : %9.4lf)\r\n", kGNames[k], double(m_lengths[k]));
     return text;
 }
 
@@ -481,14 +529,27 @@ void CRenderingObjectToolPath::DrawLines(int mode)
     if (mode == DM_RENDER) {
         ApplyLineColor();
         const bool useList = MayUseList(mode) && manager && manager->ToolPathUseDisplayListLine;
-        DrawThroughList(DL_LINES, useList, true, [this] {
-            GlStripSink sink(ColorTable(), GetState() == ROS_NORMAL);
-            PlanLineStrips(sink);
-        });
+        DrawArraysThroughList(DL_LINES, useList, [this] { return LineArrays(); });
     } else {
         DrawSelectedLines();
     }
     glPopAttrib();
+}
+
+CGlVertexArrays CRenderingObjectToolPath::LineArrays() const
+{
+    CountingStripSink counter;
+    PlanLineStrips(counter);
+    ArrayStripSink sink(ColorTable(), GetState() == ROS_NORMAL, GetLineColorBytes(), counter.Room());
+    PlanLineStrips(sink);
+    return sink.TakeArrays();
+}
+
+CGlVertexArrays CRenderingObjectToolPath::PointArrays() const
+{
+    ArrayPointSink sink;
+    PlanPoints(sink);
+    return sink.TakeArrays();
 }
 
 void CRenderingObjectToolPath::DrawSelectedLines() const
@@ -530,12 +591,7 @@ void CRenderingObjectToolPath::DrawPoints(int mode)
     if (mode == DM_RENDER) {
         ApplyPointColor();
         const bool useList = MayUseList(mode) && manager && manager->ToolPathUseDisplayListPoint;
-        DrawThroughList(DL_POINTS, useList, true, [this] {
-            GlPointSink sink;
-            glBegin(GL_POINTS);
-            PlanPoints(sink);
-            glEnd();
-        });
+        DrawArraysThroughList(DL_POINTS, useList, [this] { return PointArrays(); });
     } else {
         DrawSelectedPoints();
     }

@@ -11,6 +11,7 @@
 // (id, 2048, 1, code) for end points; the start point is element `count`.
 #pragma once
 
+#include "GlVertexArrays.h"
 #include "NcCodeCheckEntry.h"
 #include "OGLJText.h"
 #include "RenderingObject.h"
@@ -117,6 +118,11 @@ public:
     // Runs check `entry`; on success stores its flagged indices (as many as
     // its block holds) and returns true; otherwise changes nothing.
     bool RunCodeCheck(std::size_t entry);
+
+    // What DrawLines and DrawPoints draw in DM_RENDER, as vertex arrays: the
+    // strips in their class colours (in the normal state), the end points.
+    CGlVertexArrays LineArrays() const;
+    CGlVertexArrays PointArrays() const;
 
     // Walks the moves as DrawLines draws them in DM_RENDER: `sink` receives
     // BeginStrip(colorClass), Vertex(point) and EndStrip() calls.

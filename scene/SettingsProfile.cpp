@@ -1,5 +1,6 @@
 #include "SettingsProfile.h"
 
+#include "PrintfText.h"
 #include "core/ProductEdition.h"
 
 #include <cstdlib>
@@ -14,27 +15,54 @@ double CLocaleAtof(const QByteArray& text)
     return strtod_l(text.constData(), nullptr, cLocale);
 }
 
-}  // namespace
-
-CSettingsProfile::CSettingsProfile(const QString& section)
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelm ORSTAVEN"),
-                 QString::fromUtf8(ProductTitle()))
+std::unique_ptr<QSettings> OpenProfile()
 {
-    m_settings.beginGroup(section);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Quelm ORSTAVEN"), QString::fromUtf8(ProductTitle()));
 }
 
-QString CSettingsProfile::KeyOf(const QString& name)
+// The open batch: its settings and how many batches are open (the
+// settings exist exactly while the depth is above 0).
+std::unique_ptr<QSettings> g_batchSettings;
+int g_batchDepth = 0;
+
+}  // namespace
+
+CSettingsProfileBatch::CSettingsProfileBatch()
+{
+    if (g_batchDepth++ == 0)
+        g_batchSettings = OpenProfile();
+}
+
+CSettingsProfileBatch::~CSettingsProfileBatch()
+{
+    if (--g_batchDepth == 0)
+        g_batchSettings.reset();  // the one write
+}
+
+QSettings* CSettingsProfileBatch::Current() { return g_batchSettings.get(); }
+
+CSettingsProfile::CSettingsProfile(const QString& section)
+    : m_section(section),
+      m_own(CSettingsProfileBatch::Current() ? nullptr : OpenProfile()),
+      m_settings(m_own ? m_own.get() : CSettingsProfileBatch::Current())
+{
+}
+
+CSettingsProfile::~CSettingsProfile() = default;
+
+QString CSettingsProfile::KeyOf(const QString& name) const
 {
     QString key = name;
     key.replace(QLatin1Char('%'), QLatin1String("%25"));
     key.replace(QLatin1Char('/'), QLatin1String("%2F"));
     key.replace(QLatin1Char('\\'), QLatin1String("%5C"));
-    return key;
+    return m_section + u'/' + key;
 }
 
 std::uint32_t CSettingsProfile::GetInt(const QString& name, std::uint32_t current) const
 {
-    const QVariant stored = m_settings.value(KeyOf(name));
+    const QVariant stored = m_settings->value(KeyOf(name));
     if (!stored.isValid())
         return current;
     const QString text = stored.toString().trimmed();
@@ -50,17 +78,17 @@ std::uint32_t CSettingsProfile::GetInt(const QString& name, std::uint32_t curren
 
 void CSettingsProfile::WriteInt(const QString& name, std::uint32_t value)
 {
-    m_settings.setValue(KeyOf(name), QString::number(value));
+    m_settings->setValue(KeyOf(name), QString::number(value));
 }
 
 QString CSettingsProfile::GetString(const QString& name) const
 {
-    return m_settings.value(KeyOf(name)).toString();
+    return m_settings->value(KeyOf(name)).toString();
 }
 
 void CSettingsProfile::WriteString(const QString& name, const QString& value)
 {
-    m_settings.setValue(KeyOf(name), value);
+    m_settings->setValue(KeyOf(name), value);
 }
 
 std::optional<double> CSettingsProfile::GetReal(const QString& name) const
@@ -73,7 +101,7 @@ std::optional<double> CSettingsProfile::GetReal(const QString& name) const
 
 void CSettingsProfile::WriteReal(const QString& name, double value)
 {
-    WriteString(name, QString::asprintf("%f", value));
+    WriteString(name, PrintfText("%f", value));
 }
 
 void CSettingsProfile::ExchangeReal(bool save, const QString& name, float& field)

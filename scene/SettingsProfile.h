@@ -9,12 +9,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class CSettingsProfile {
 public:
-    // Opens the section; writes reach the file when the object goes away.
+    // Opens the section; writes reach the file when the object goes away, or
+    // when the batch that is open ends.
     explicit CSettingsProfile(const QString& section);
+    ~CSettingsProfile();
+    CSettingsProfile(const CSettingsProfile&) = delete;
+    CSettingsProfile& operator=(const CSettingsProfile&) = delete;
 
     // The stored DWORD, or `current` when the value is missing or not a number.
     std::uint32_t GetInt(const QString& name, std::uint32_t current) const;
@@ -39,9 +44,26 @@ public:
     void ExchangeFlag(bool save, const QString& name, std::uint8_t& field);
 
 private:
-    // The key of a value in this section: '/' and '\' would open a
-    // sub-section in QSettings, so they are escaped.
-    static QString KeyOf(const QString& name);
+    // The key of a value in this section: '/' and '\' in the value name
+    // would open a sub-section in QSettings, so they are escaped.
+    QString KeyOf(const QString& name) const;
 
-    mutable QSettings m_settings;
+    QString m_section;
+    std::unique_ptr<QSettings> m_own;  // null while a batch is open
+    QSettings* m_settings;             // m_own, or the open batch's
+};
+
+// Gathers the profile writes made while it lives into one settings object,
+// so that the file is written once, when the outermost batch ends, instead of
+// once per section (every write rewrites the whole file). Batches nest; the
+// sections opened meanwhile join the outermost one.
+class CSettingsProfileBatch {
+public:
+    CSettingsProfileBatch();
+    ~CSettingsProfileBatch();
+    CSettingsProfileBatch(const CSettingsProfileBatch&) = delete;
+    CSettingsProfileBatch& operator=(const CSettingsProfileBatch&) = delete;
+
+    // The settings of the open batch, or nullptr when none is open.
+    static QSettings* Current();
 };

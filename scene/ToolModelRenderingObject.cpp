@@ -58,15 +58,19 @@ CToolModelRenderingObject::~CToolModelRenderingObject()
 void CToolModelRenderingObject::Clear()
 {
     m_name.clear();
-    for (std::vector<CRenderingObject*>& list : m_parts) {
-        while (!list.empty()) {
-            delete list.back();
-            list.pop_back();
-        }
-    }
+    for (std::vector<CRenderingObject*>& list : m_parts)
+        DeletePartObjects(list);
     for (TQvVector3f& offset : m_offsets)
         offset = TQvVector3f();
     SetPosition(0.0f, 0.0f, 0.0f);
+}
+
+void CToolModelRenderingObject::DeletePartObjects(std::vector<CRenderingObject*>& list)
+{
+    while (!list.empty()) {
+        delete list.back();
+        list.pop_back();
+    }
 }
 
 void CToolModelRenderingObject::Set(const QString& name, std::vector<CRenderingObject*> tipParts,

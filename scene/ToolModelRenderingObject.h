@@ -44,6 +44,9 @@ public:
     void Set(const QString& name, std::vector<CRenderingObject*> tipParts, std::vector<CRenderingObject*> shankParts,
              std::vector<CRenderingObject*> holderParts, const TQvVector3f& tipOffset,
              const TQvVector3f& shankOffset, const TQvVector3f& holderOffset);
+    // Deletes the objects of one part list last to first, so shape models go
+    // before the model whose groups they read, and empties it.
+    static void DeletePartObjects(std::vector<CRenderingObject*>& list);
     // Stores the position; every model of a part list stands at that list's
     // offset + the position (shape models follow their model).
     void SetPosition(float x, float y, float z);

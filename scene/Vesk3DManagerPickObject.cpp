@@ -89,11 +89,25 @@ void CVesk3DManagerPickObject::TogglePickObject(std::unique_ptr<CPickObject> pic
 
 void CVesk3DManagerPickObject::RunReport()
 {
-    if (m_pickMode == PM_CROSSSECTION) {
+    switch (m_pickMode) {
+    case PM_SELECT: SelectPickedObject(); break;
+    case PM_MEASURE_COORDINATE: ReportCoordinate(); break;
+    case PM_MEASURE_DISTANCE: ReportDistance(); break;
+    case PM_MEASURE_POINTFACE: ReportPointFaceDistance(); break;
+    case PM_MEASURE_ANGLE3POINTS: ReportAngle3Points(); break;
+    case PM_MEASURE_ANGLE2FACES: ReportAngle2Faces(); break;
+    case PM_MEASURE_CIRCLE: ReportCircle3Points(); break;
+    case PM_MEASURE_PLANE: ReportPlane3Points(); break;
+    case PM_ELEMENT_POINT: ReportVertexProperty(); break;
+    case PM_ELEMENT_LINE: ReportNcElementProperty(); break;
+    case PM_ELEMENT_FACE: ReportTriangleProperty(); break;
+    case PM_ELEMENT_OBJECT: ReportObjectProperty(); break;
+    case PM_CROSSSECTION:
         if (CrossSectionPickHook)
             CrossSectionPickHook();
-    } else if (ReportHook) {
-        ReportHook(m_pickMode);
+        break;
+    case PM_TOOLMODEL: PlaceToolModel(); break;
+    default: break;
     }
 }
 

@@ -1,11 +1,18 @@
 // CVesk3DManagerPickObject: the program's pick manager. It adds the pick mode
 // (which tool dialog asks for picks), derives the pick filter from it and runs
-// the mode's report after every change of the pick list. The reports, the
-// pick-decision dialog and the cross-section dialog belong to the application:
-// they are reached through hooks that do nothing until set.
+// the mode's report after every change of the pick list: a measurement or an
+// element's properties as text with overlays, the selection of the picked
+// object, the tool model's position. The dialogs the texts go to, the code
+// list, the pick-decision dialog and the cross-section dialog belong to the
+// application: they are reached through the report sink and hooks that do
+// nothing until set.
 #pragma once
 
 #include "scene/ManagerPickObject.h"
+#include "scene/PickReportSink.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,16 +67,51 @@ public:
     // decision dialog.
     void RemoveCandidatePick(CRenderingObject* object) override;
 
-    // The report of `mode` after a change of the pick list.
-    std::function<void(int mode)> ReportHook;
+    // Where the reports go; null: the dialogs count as closed and no code
+    // list is open.
+    void SetReportSink(CPickReportSink* sink) { m_reportSink = sink; }
     // Hides the pick-decision dialog when its window exists.
     std::function<void()> HideDecisionDialogHook;
     // The cross-section dialog's pick handler, when that dialog exists.
     std::function<void()> CrossSectionPickHook;
 
 private:
+    using ReportDialog = CPickReportSink::ReportDialog;
+
     void RunReport();
     void HideDecisionDialog();
 
+    // The reports of the modes. A dialog report does nothing while its dialog
+    // is closed; with another number of picks than it needs it empties the
+    // text and the overlays; when a point, a face or a computation fails it
+    // changes nothing.
+    void SelectPickedObject();
+    void ReportCoordinate();
+    void ReportDistance();
+    void ReportPointFaceDistance();
+    void ReportAngle3Points();
+    void ReportAngle2Faces();
+    void ReportCircle3Points();
+    void ReportPlane3Points();
+    void ReportVertexProperty();
+    void ReportNcElementProperty();
+    void ReportTriangleProperty();
+    void ReportObjectProperty();
+    void PlaceToolModel();
+
+    // True when the dialog is open and the list holds `needed` picks; with
+    // another number the text and the overlays are emptied.
+    bool BeginReport(ReportDialog dialog, std::size_t needed);
+    // The coordinate and vertex reports: the point of the one pick.
+    void ReportPointCoordinates(ReportDialog dialog);
+    void WriteReport(ReportDialog dialog, const QStringList& lines);
+    // The point of pick `i` of a full list.
+    bool GetPickPoint(std::size_t i, TQvVector3f& point) const;
+    bool GetPickPoints(TQvVector3f* points, std::size_t count) const;
+    // The mode-23 filters: points (any element with its exact point while
+    // "要素上任意点ピック" is on) or faces.
+    void SetPointFaceFilter(bool face);
+
     int m_pickMode = PM_NONE;
+    CPickReportSink* m_reportSink = nullptr;  // not owned; null when no view
 };

@@ -7,11 +7,8 @@
 //
 // The files are generated once per run in a scratch folder: binary and
 // text STL directly, OBJ and 3DS through our own writers.
-#include "ModelPlugin.h"
+#include "PluginBenchSupport.h"
 #include "TorusStl.h"
-#include "core/PluginModel.h"
-#include "core/ProgressCallback.h"
-#include "platform/ModuleLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +19,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,8 +51,6 @@ class BenchFiles {
 public:
     BenchFiles()
     {
-        dir_ = fs::temp_directory_path() / ("vesk-modelplugin-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
         Write(MakeTorus(500, 1000), "");
         TorusMesh tiny;
         tiny.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -64,13 +58,9 @@ public:
         Write(tiny, "tiny-");
         BuildBlock(MakeTorus(500, 1000), block_);
     }
-    ~BenchFiles()
-    {
-        FreePluginModel(&block_);
-        fs::remove_all(dir_);
-    }
+    ~BenchFiles() { FreePluginModel(&block_); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
     const PluginModel& Block() const { return block_; }
 
 private:
@@ -85,7 +75,7 @@ private:
         FreePluginModel(&block);
     }
 
-    fs::path dir_;
+    BenchFolder folder_{"vesk-modelplugin-bench-"};
     PluginModel block_{};
 };
 

@@ -1,4 +1,4 @@
-// vesk_stl_generate RINGS SEGMENTS PATH: writes the closed torus of
+// vesk_torus_generate RINGS SEGMENTS PATH: writes the closed torus of
 // 2 × RINGS × SEGMENTS triangles as binary STL.
 #include "TorusStl.h"
 

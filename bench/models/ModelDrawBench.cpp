@@ -1,6 +1,10 @@
-// Model drawing under Mesa: the first frame compiles the display lists of a
-// shape model, later frames replay them; the floor draws the same triangles,
-// with the same normals and material, from client vertex arrays.
+// Model drawing under Mesa, frame by frame as the view paints: the first
+// frame draws the shape model from its arrays, the next compiles its display
+// lists, later frames replay them. Their floors take the face arrays
+// the shape draws (positions and normals), built beforehand: the
+// array-compile floor compiles them into a list and calls it, the
+// client-array floor draws them straight from memory, both lit by the
+// shape's material.
 //
 // Models: a height field over a 1000 x 1000 mm square, a regular grid of n x n
 // quads split into two triangles each (2 n^2 triangles: 1M and 10M), with
@@ -10,7 +14,7 @@
 // to its written image on the same model as a binary STL file.
 //
 // Run: LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" bench/vesk_bench_models
-#include "core/QvModel.h"
+#include "HeightField.h"
 #include "bench/support/BenchScene.h"
 #include "scene/GlDisplayList.h"
 #include "scene/RenderingObjectGeometricModel.h"
@@ -38,72 +42,6 @@ namespace {
 constexpr int kWidth = CBenchScene::kWidth;
 constexpr int kHeight = CBenchScene::kHeight;
 
-float Height(double x, double y)
-{
-    return static_cast<float>(20.0 * std::sin(x * 0.031) * std::cos(y * 0.027) + 5.0 * std::sin((x + y) * 0.11));
-}
-
-TQvVector3f HeightNormal(double x, double y)
-{
-    const double h = 0.01;
-    TQvVector3f n(static_cast<float>(-(Height(x + h, y) - Height(x - h, y)) / (2 * h)),
-                  static_cast<float>(-(Height(x, y + h) - Height(x, y - h)) / (2 * h)), 1.0f);
-    n.Normalize();
-    return n;
-}
-
-// A grid of n x n quads (2 n^2 triangles) in one group.
-std::unique_ptr<CQvModel> MakeHeightField(int n)
-{
-    auto model = std::make_unique<CQvModel>();
-    const double step = 1000.0 / n;
-    const auto at = [n](int i, int j) { return static_cast<std::int32_t>(j * (n + 1) + i); };
-    model->Vertices.reserve(static_cast<std::size_t>(n + 1) * (n + 1));
-    model->VertexNormals.reserve(model->Vertices.capacity());
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-            const double x = i * step, y = j * step;
-            model->Vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), Height(x, y));
-            model->VertexNormals.push_back(HeightNormal(x, y));
-        }
-    }
-    const std::size_t triangles = 2 * static_cast<std::size_t>(n) * n;
-    model->Triangles.reserve(triangles);
-    model->FaceNormals.reserve(triangles);
-    auto group = std::make_unique<CQvGroup>();
-    group->Name = u"HeightField";
-    group->Owner = model.get();
-    group->TriangleIndices.reserve(triangles);
-    const auto add = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-        CQvIndexedTriangle t;
-        const std::int32_t corners[3] = {a, b, c};
-        for (int k = 0; k < 3; ++k)
-            t.Vertex[k] = t.Normal[k] = corners[k];
-        t.FaceNormal = static_cast<std::int32_t>(model->FaceNormals.size());
-        const TQvPointList& v = model->Vertices;
-        TQvVector3f normal = Cross(v[static_cast<std::size_t>(b)] - v[static_cast<std::size_t>(a)],
-                                   v[static_cast<std::size_t>(c)] - v[static_cast<std::size_t>(a)]);
-        normal.Normalize();
-        model->FaceNormals.push_back(normal);
-        group->TriangleIndices.push_back(static_cast<std::int32_t>(model->Triangles.size()));
-        model->Triangles.push_back(t);
-    };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-            add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    }
-    model->Groups.push_back(std::move(group));
-    return model;
-}
-
-// The grid size for a triangle count.
-int GridFor(std::int64_t triangles)
-{
-    return static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / 2.0)));
-}
-
 // A model object with its one shape model (destroyed first: it reads the model's group).
 struct DrawnModel {
     std::unique_ptr<CRenderingObjectModel> model;
@@ -123,7 +61,7 @@ public:
         std::unique_ptr<DrawnModel>& drawn = m_models[triangles];
         if (!drawn) {
             drawn = std::make_unique<DrawnModel>();
-            drawn->model = std::make_unique<CRenderingObjectModel>(MakeHeightField(GridFor(triangles)).release());
+            drawn->model = std::make_unique<CRenderingObjectModel>(MakeHeightField(HeightFieldGrid(triangles)).release());
             drawn->shape = std::make_unique<CRenderingObjectGeometricModel>(
                 drawn->model->GetModel()->Groups[0].get(), *Manager().GetGeometricDefault());
             drawn->model->AddChild(drawn->shape.get());
@@ -156,25 +94,20 @@ private:
 
 Scene* g_scene = nullptr;
 
+// The first frame after a load: the lists are missing.
 void BM_FirstFrame(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));
-    double growth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        drawn.shape->DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame();
-        glFinish();
-        const double before = ResidentMiB();
-        state.ResumeTiming();
-        drawn.shape->Draw(DM_RENDER, false);
-        glFinish();
-        state.PauseTiming();
-        growth = std::max(growth, ResidentMiB() - before);  // the first compile allocates, later ones reuse
-        state.ResumeTiming();
-    }
+    TimeFrameAfterDrop(state, *drawn.shape, [] { g_scene->BeginFrame(); }, 0);
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
-    state.counters["rss_growth_MiB"] = growth;
+}
+
+// The frame after it, which compiles the lists.
+void BM_CompileFrame(benchmark::State& state)
+{
+    DrawnModel& drawn = g_scene->Model(state.range(0));
+    TimeFrameAfterDrop(state, *drawn.shape, [] { g_scene->BeginFrame(); }, 1);
+    state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
 }
 
 void BM_LaterFrame(benchmark::State& state)
@@ -191,91 +124,55 @@ void BM_LaterFrame(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
 }
 
-// The corners of every triangle, position and vertex normal, in drawing order.
-struct CornerArrays {
-    std::vector<float> xyz;
-    std::vector<float> normals;
-};
-
-CornerArrays ExpandCorners(const CQvModel& model)
-{
-    CornerArrays arrays;
-    arrays.xyz.reserve(model.Triangles.size() * 9);
-    arrays.normals.reserve(model.Triangles.size() * 9);
-    for (const CQvIndexedTriangle& t : model.Triangles) {
-        for (int c = 0; c < 3; ++c) {
-            const TQvVector3f& p = model.Vertices[static_cast<std::size_t>(t.Vertex[c])];
-            const TQvVector3f& n = model.VertexNormals[static_cast<std::size_t>(t.Normal[c])];
-            arrays.xyz.insert(arrays.xyz.end(), {p.x, p.y, p.z});
-            arrays.normals.insert(arrays.normals.end(), {n.x, n.y, n.z});
-        }
-    }
-    return arrays;
-}
-
-void BM_VertexArrayFloor(benchmark::State& state)
+// The floor of the first frame: the face arrays the shape draws, built
+// beforehand, compiled into a list that is then called.
+void BM_ArrayCompileFloor(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));
     drawn.shape->DeleteDisplayLists(DL_ALL);
-    const CornerArrays arrays = ExpandCorners(*drawn.model->GetModel());
-    const CQvMaterial& material = drawn.shape->GetGroup()->Material;
-    const auto corners = static_cast<GLsizei>(arrays.xyz.size() / 3);
+    g_scene->BeginFrame();
+    const CGlVertexArrays arrays = drawn.shape->FaceArrays();
+    double growth = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
         g_scene->BeginFrame();
-        glEnable(GL_LIGHTING);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material.Ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.Diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material.Specular);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material.Shininess);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, arrays.xyz.data());
-        glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
-        glDrawArrays(GL_TRIANGLES, 0, corners);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisable(GL_LIGHTING);
         glFinish();
+        const double before = ResidentMiB();
+        state.ResumeTiming();
+        glPushAttrib(GL_ENABLE_BIT);
+        drawn.shape->ApplyFaceColor();
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        arrays.Draw();
+        glEndList();
+        glCallList(list);
+        glPopAttrib();
+        glFinish();
+        state.PauseTiming();
+        growth = std::max(growth, ResidentMiB() - before);
+        glDeleteLists(list, 1);
+        state.ResumeTiming();
     }
-    state.counters["triangles"] = static_cast<double>(corners / 3);
+    state.counters["triangles"] = static_cast<double>(arrays.VertexCount() / 3);
+    state.counters["arrays_MiB"] = static_cast<double>(arrays.ByteSize()) / (1024.0 * 1024.0);
+    state.counters["rss_growth_MiB"] = growth;
 }
 
-// Binary STL, little-endian byte by byte: 80-byte header, count, then per
-// triangle the normal, three corners and a zero attribute word.
-bool WriteStl(const CQvModel& model, const std::string& path)
+// The floor of later frames: the same arrays drawn straight from memory.
+void BM_ClientArrayFloor(benchmark::State& state)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    std::vector<unsigned char> bytes(84, 0);
-    const auto put32 = [&bytes](std::uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            bytes.push_back(static_cast<unsigned char>(v >> (8 * k)));
-    };
-    const auto putFloat = [&put32](float f) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &f, 4);
-        put32(bits);
-    };
-    const auto count = static_cast<std::uint32_t>(model.Triangles.size());
-    for (int k = 0; k < 4; ++k)
-        bytes[80 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(count >> (8 * k));
-    bool ok = true;
-    for (const CQvIndexedTriangle& t : model.Triangles) {
-        const TQvVector3f& n = model.FaceNormals[static_cast<std::size_t>(t.FaceNormal)];
-        putFloat(n.x), putFloat(n.y), putFloat(n.z);
-        for (int c = 0; c < 3; ++c) {
-            const TQvVector3f& p = model.Vertices[static_cast<std::size_t>(t.Vertex[c])];
-            putFloat(p.x), putFloat(p.y), putFloat(p.z);
-        }
-        bytes.push_back(0), bytes.push_back(0);
-        if (bytes.size() > (1u << 20)) {
-            ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            bytes.clear();
-        }
+    DrawnModel& drawn = g_scene->Model(state.range(0));
+    g_scene->BeginFrame();
+    const CGlVertexArrays arrays = drawn.shape->FaceArrays();
+    for (auto _ : state) {
+        g_scene->BeginFrame();
+        glPushAttrib(GL_ENABLE_BIT);
+        drawn.shape->ApplyFaceColor();
+        arrays.Draw();
+        glPopAttrib();
+        glFinish();
     }
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
+    state.counters["triangles"] = static_cast<double>(arrays.VertexCount() / 3);
 }
 
 // For information: f3d from launch to its written image.
@@ -303,11 +200,15 @@ void BM_F3dLaunchToImage(benchmark::State& state)
 }
 
 BENCHMARK(BM_FirstFrame)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileFrame)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_VertexArrayFloor)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArrayCompileFloor)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientArrayFloor)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstFrame)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileFrame)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterFrame)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_VertexArrayFloor)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArrayCompileFloor)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientArrayFloor)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
-// Tool-path drawing under Mesa: the first frame compiles the display lists,
-// later frames replay them; the floor draws the same vertices in the same
-// colours from client vertex and colour arrays, all strips in one
-// glMultiDrawArrays call.
+// Tool-path drawing under Mesa, frame by frame as the view paints: the first
+// frame draws the path from its arrays, the next compiles its display lists,
+// later frames replay them. Their floors take the vertex arrays the path
+// draws, built beforehand: the array-compile floor compiles them into a list
+// and calls it, the client-array floor draws them straight from memory.
 //
 // Programs: the NC core's benchmark generator, shape "mixed" (CAM-like pocket
 // passes, about 15 % G02/G03 arcs with radii log-uniform in 0.5..20 mm), of
@@ -10,9 +11,6 @@
 // VESK_BENCH_DATA_DIR and reused.
 //
 // Run: LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" bench/vesk_bench_toolpath
-
-// glMultiDrawArrays (OpenGL 1.4) straight from libGL.
-#define GL_GLEXT_PROTOTYPES 1
 
 #include "../nc/NcProgramGenerator.h"
 #include "core/NcReader.h"
@@ -24,7 +22,6 @@
 #include <QGuiApplication>
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,29 +57,6 @@ std::string ProgramFile(std::size_t lines)
     const bool written = GenerateNcProgram(shape, file, stats);
     return std::fclose(file) == 0 && written ? path : std::string();
 }
-
-// The strips a tool path draws, as client vertex and colour arrays.
-struct VertexArrayPlan {
-    std::vector<float> xyz;
-    std::vector<std::uint8_t> rgb;
-    std::vector<GLint> firsts;
-    std::vector<GLsizei> counts;
-    std::uint8_t color[3] = {};
-    void BeginStrip(int colorClass)
-    {
-        static const std::uint8_t byCode[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}};
-        std::copy(byCode[colorClass], byCode[colorClass] + 3, color);
-        firsts.push_back(static_cast<GLint>(xyz.size() / 3));
-        counts.push_back(0);
-    }
-    void Vertex(const TQvVector3f& p)
-    {
-        xyz.insert(xyz.end(), {p.x, p.y, p.z});
-        rgb.insert(rgb.end(), color, color + 3);
-        ++counts.back();
-    }
-    void EndStrip() {}
-};
 
 // One context and framebuffer for every benchmark, the scene's managers and
 // one tool path per program size.
@@ -136,26 +110,20 @@ std::size_t CountVertices(const CRenderingObjectToolPath& path)
     return counter.vertices;
 }
 
+// The first frame after a load: the lists are missing.
 void BM_FirstFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    double growth = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path.DeleteDisplayLists(DL_ALL);
-        g_scene->BeginFrame(path);
-        glFinish();
-        const double before = ResidentMiB();
-        state.ResumeTiming();
-        path.Draw(DM_RENDER, false);
-        glFinish();
-        state.PauseTiming();
-        // The first compile shows the growth: later ones reuse freed memory.
-        growth = std::max(growth, ResidentMiB() - before);
-        state.ResumeTiming();
-    }
+    TimeFrameAfterDrop(state, path, [&path] { g_scene->BeginFrame(path); }, 0);
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
-    state.counters["rss_growth_MiB"] = growth;
+}
+
+// The frame after it, which compiles the lists.
+void BM_CompileFrame(benchmark::State& state)
+{
+    CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
+    TimeFrameAfterDrop(state, path, [&path] { g_scene->BeginFrame(path); }, 1);
+    state.counters["vertices"] = static_cast<double>(CountVertices(path));
 }
 
 void BM_LaterFrame(benchmark::State& state)
@@ -172,31 +140,56 @@ void BM_LaterFrame(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
 }
 
-void BM_VertexArrayFloor(benchmark::State& state)
+// The floor of the first frame: the arrays the path draws, built beforehand,
+// compiled into a list that is then called.
+void BM_ArrayCompileFloor(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    VertexArrayPlan plan;
-    path.PlanLineStrips(plan);
+    const CGlVertexArrays arrays = path.LineArrays();
+    double growth = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_scene->BeginFrame(path);
+        glFinish();
+        const double before = ResidentMiB();
+        state.ResumeTiming();
+        glLineWidth(path.GetLineWidth());
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        arrays.Draw();
+        glEndList();
+        glCallList(list);
+        glFinish();
+        state.PauseTiming();
+        growth = std::max(growth, ResidentMiB() - before);
+        glDeleteLists(list, 1);
+        state.ResumeTiming();
+    }
+    state.counters["vertices"] = static_cast<double>(arrays.VertexCount());
+    state.counters["arrays_MiB"] = static_cast<double>(arrays.ByteSize()) / (1024.0 * 1024.0);
+    state.counters["rss_growth_MiB"] = growth;
+}
+
+// The floor of later frames: the same arrays drawn straight from memory.
+void BM_ClientArrayFloor(benchmark::State& state)
+{
+    CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
+    const CGlVertexArrays arrays = path.LineArrays();
     for (auto _ : state) {
         g_scene->BeginFrame(path);
         glLineWidth(path.GetLineWidth());
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, plan.xyz.data());
-        glColorPointer(3, GL_UNSIGNED_BYTE, 0, plan.rgb.data());
-        glMultiDrawArrays(GL_LINE_STRIP, plan.firsts.data(), plan.counts.data(),
-                          static_cast<GLsizei>(plan.counts.size()));
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
+        arrays.Draw();
         glFinish();
     }
-    state.counters["vertices"] = static_cast<double>(plan.xyz.size() / 3);
-    state.counters["strips"] = static_cast<double>(plan.counts.size());
+    state.counters["vertices"] = static_cast<double>(arrays.VertexCount());
+    state.counters["ranges"] = static_cast<double>(arrays.RangeCount());
 }
 
 BENCHMARK(BM_FirstFrame)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileFrame)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterFrame)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_VertexArrayFloor)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArrayCompileFloor)->Arg(1000000)->Arg(10000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientArrayFloor)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

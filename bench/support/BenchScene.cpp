@@ -3,6 +3,10 @@
 #include "scene/GlDisplayList.h"
 
 #include <QSurfaceFormat>
+
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,6 +20,38 @@ double ResidentMiB()
         std::fclose(statm);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void DeferringFrame(CRenderingObject& object)
+{
+    CGlDisplayList::BeginDeferringFrame();
+    object.Draw(DM_RENDER, false);
+    glFinish();
+    CGlDisplayList::EndDeferringFrame();
+}
+
+void TimeFrameAfterDrop(benchmark::State& state, CRenderingObject& object, const std::function<void()>& beginFrame,
+                        int framesBefore)
+{
+    double growth = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        object.DeleteDisplayLists(DL_ALL);
+        for (int frame = 0; frame < framesBefore; ++frame) {
+            beginFrame();
+            DeferringFrame(object);
+        }
+        beginFrame();
+        glFinish();
+        const double before = ResidentMiB();
+        state.ResumeTiming();
+        DeferringFrame(object);
+        state.PauseTiming();
+        // The first time shows the growth: later ones reuse freed memory.
+        growth = std::max(growth, ResidentMiB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["rss_growth_MiB"] = growth;
 }
 
 CBenchScene::CBenchScene()

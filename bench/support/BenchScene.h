@@ -1,18 +1,34 @@
 // What the drawing benchmarks share: an offscreen compatibility context with
-// a framebuffer of a fixed size, the scene's managers, and the resident size.
+// a framebuffer of a fixed size, the scene's managers, the resident size and
+// the timing of the frames that follow a drop of display lists.
 #pragma once
 
 #include "scene/ManagerPickObject.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
+#include "scene/RenderingObject.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <functional>
 #include <memory>
 
 // Resident memory of this process in MiB.
 double ResidentMiB();
+
+// A frame as the view paints it: a missing list is drawn from its arrays and
+// left to the next frame to compile.
+void DeferringFrame(CRenderingObject& object);
+
+// Times the frame that comes `framesBefore` frames after the object's lists
+// were dropped (0: the first frame, which draws from arrays; 1: the frame
+// that compiles), every frame begun by `beginFrame`; reports the largest
+// resident growth of a timed frame as "rss_growth_MiB".
+void TimeFrameAfterDrop(benchmark::State& state, CRenderingObject& object, const std::function<void()>& beginFrame,
+                        int framesBefore);
 
 class CBenchScene {
 public:

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
+#include "app/Vesk3DView.h"
 #include "app/VersionString.h"
 #include "app/WaitCursorScope.h"
 #include "core/ManagerMaterialLibrary.h"
@@ -11,16 +12,23 @@
 #include "scene/ManagerTemporaryObject.h"
 #include "scene/RenderingObjectAxis.h"
 #include "scene/RenderingObjectToolPath.h"
+#include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QUrl>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -166,6 +174,58 @@ TEST(Application, RecentFilesAppearInTheFileMenuNewestFirst)
     ASSERT_GE(first, 0);
     EXPECT_EQ(texts[first + 1], QStringLiteral("&2 /x&&y.nc"));
     EXPECT_FALSE(texts.contains(QStringLiteral("最近使ったファイル")));
+}
+
+TEST(Application, TheViewTakesTheKeysAtStartAndAfterAnImport)
+{
+    RunningProgram program;
+    CVesk3DView& view = *program.Frame().GetActiveView();
+    program.Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.Frame()));
+    EXPECT_EQ(QApplication::focusWidget(), &view);
+    const float rate = view.GetRenderingRate();
+    QTest::keyClick(program.Frame().windowHandle(), Qt::Key_PageUp);
+    EXPECT_GT(view.GetRenderingRate(), rate);
+
+    // The tree keeps the keys it was clicked for, until an import.
+    CTreeCtrlRenderingObject& tree = *CManagerRenderingObject::GetInstance()->Tree;
+    tree.setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), &tree);
+    view.OnDropFiles({QStringLiteral(VESK_EXAMPLES_DIR "/bracket.nc")});
+    EXPECT_EQ(program.Frame().focusWidget(), &view);  // the focus when the window is active again
+}
+
+TEST(Application, TheJapaneseFacesAreDrawnWithInstalledFacesOfTheirPitch)
+{
+    // Under the C locale fontconfig would give an unknown face a
+    // proportional Latin one; the stored name stays.
+    struct Case {
+        const char* stored;
+        const char* drawnWith;
+        bool fixedPitch;
+    };
+    const Case cases[] = {{"ＭＳ ゴシック", "IPAGothic", true}, {"ＭＳ Ｐゴシック", "IPAPGothic", false}};
+    for (const Case& c : cases) {
+        QFont font(QString::fromUtf8(c.stored));
+        font.setPixelSize(12);
+        EXPECT_EQ(font.family(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromUtf8(c.drawnWith));
+        const QFontMetrics metrics(font);
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("MMMM")),
+                  c.fixedPitch)
+            << c.stored;
+    }
+}
+
+TEST(Application, QtsOwnTextsAreJapanese)
+{
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("アドレス:"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("ファイル名(&N):"));
 }
 
 TEST(VersionString, FormatsFourPartsAndFallsBackToZeros)

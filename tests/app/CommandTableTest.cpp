@@ -48,7 +48,7 @@ TEST(CommandTable, KeysAreUniqueAndMatchTheirCommands)
     for (const auto& [id, key] : cases) {
         QAction* action = MakeCommandAction(*FindCommand(id), nullptr);
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(key))) << id;
-        EXPECT_EQ(action->shortcutContext(), Qt::ApplicationShortcut) << id;
+        EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut) << id;
         EXPECT_EQ(CommandIdOf(action), id);
         EXPECT_FALSE(action->isEnabled());
         delete action;

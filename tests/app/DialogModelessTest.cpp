@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "app/DialogRenderingObject.h"
 #include "app/FillControlColor.h"
+#include "app/ReportTextField.h"
 #include "app/MainFrame.h"
 #include "app/QvDialogModeless.h"
 #include "app/Vesk3DApp.h"
@@ -14,9 +15,11 @@
 #include "scene/ManagerTemporaryObject.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +156,48 @@ TEST(DialogModelessKeys, MainWindowKeysWorkInsideAToolDialog)
             box->close();
         });
     EXPECT_EQ(message, QStringLiteral("ヘルプファイルが見つかりませんでした。"));
+    dialog->DestroyWindow();
+    frame.close();
+    CVesk3DApp::Instance()->ExitInstance();
+}
+
+TEST(DialogModelessKeys, TheFramesCommandRunsAndTheFocusedFieldStillGetsTheKey)
+{
+    ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+    CMainFrame& frame = *CVesk3DApp::Instance()->MainFrame();
+    CVesk3DView& view = *frame.GetActiveView();
+    QDialog* slot = nullptr;
+    int destroyed = 0;
+    TestDialog* dialog = OpenModelessDialog<TestDialog>(slot, &view, destroyed);
+    QPlainTextEdit* report = MakeReportTextField(dialog);
+    ShowReportText(report, QStringLiteral("体積 = 12.5000\r\n面積 = 3.0000"));
+    report->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+    // Ctrl+C: the view's capture goes to the clipboard, then the report copies its selection over it.
+    report->setFocus();
+    report->selectAll();
+    bool captured = false;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, dialog,
+                     [&] { captured = captured || !QGuiApplication::clipboard()->image().isNull(); });
+    QTest::keyClick(report, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("体積 = 12.5000\n面積 = 3.0000"));
+    EXPECT_TRUE(captured);
+
+    // Ctrl+Z: the top view, and the field undoes what was typed.
+    const auto matrix = [&] { return std::vector<float>(view.GetObjectMatrix(), view.GetObjectMatrix() + 16); };
+    view.OnStandardView(0);
+    const std::vector<float> top = matrix();
+    view.OnStandardView(2);
+    ASSERT_NE(matrix(), top);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("c1000"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(matrix(), top);
+    EXPECT_EQ(edit->text(), QStringLiteral("default"));
+
     dialog->DestroyWindow();
     frame.close();
     CVesk3DApp::Instance()->ExitInstance();

@@ -81,8 +81,12 @@ TEST_F(CodeCheckDialog, ListsEveryCheckWithItsValueAndNotYetRun)
     const char* headings[] = {"チェック名", "基準値名", "基準値", "行数"};
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(headings[c]));
-    EXPECT_EQ(dialog->List()->columnWidth(0), 90);
-    EXPECT_EQ(dialog->List()->columnWidth(3), 40);
+    // The widths follow the font: every text shows whole, a large value too.
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(ShowsWhole(*dialog->List(), c, dialog->CellText(row, c))) << row << ' ' << c;
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 2, QString::asprintf("%9.4lf", 359.0)));
+    EXPECT_EQ(dialog->List()->columnWidth(0), dialog->List()->ScaledWidth(90));
     const int shortLine = RowOf("微小長さ直線");
     ASSERT_GE(shortLine, 0);
     EXPECT_EQ(dialog->CellText(shortLine, 1), QStringLiteral("微小長さ"));

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -86,6 +87,15 @@ TEST_F(CodeListDialog, OpensWithOneRowPerCodeTheDefaultsAndTheStateAtEnd)
     EXPECT_EQ(dialog->DrawElementCount, 0u);
     EXPECT_EQ(dialog->GetAutoStepMode(), 0);
     EXPECT_EQ(Buttons(), kAtEnd);
+}
+
+TEST_F(CodeListDialog, ColumnsShowLongCodesWhole)
+{
+    OpenFor({QStringLiteral("G17 G90 G00 X0 Y0"), QStringLiteral("G03 X50000 Y0 I-1000 J0 F100")});
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 0, dialog->CellText(1, 0)));
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 0, QString::asprintf("%5d", 99999)));
+    EXPECT_TRUE(ShowsWhole(*dialog->List(), 1, dialog->CellText(1, 1)));
+    EXPECT_EQ(dialog->CellText(1, 1), QStringLiteral("G03 X50000 Y0 I-1000 J0 F100"));
 }
 
 TEST_F(CodeListDialog, RowsOutsideTheRangeAreGrey)
@@ -226,6 +236,41 @@ TEST_F(CodeListDialog, AutomaticPlayRunsOnTheTimerUntilTheLastCode)
     EXPECT_EQ(path->GetDrawEnd(), stoppedAt);
 }
 
+TEST_F(CodeListDialog, ClosingTheListOrItsToolPathDuringPlayEndsThePlay)
+{
+    // A play of 10 ms steps that lasts long after the list or the path goes;
+    // the closed list lives on until its deletion is processed.
+    const auto play = [this] {
+        dialog->UpdateInterval = 0.01;
+        dialog->UpdateUnit = CLSU_LINE;
+        Button(1114)->click();
+        ASSERT_EQ(dialog->GetAutoStepMode(), 1);
+        ASSERT_TRUE(WaitFor([this] { return path->GetDrawEnd() >= 3; }));
+    };
+    OpenFor(Lines(5000));
+    play();
+    QPointer<Dialog> closed = dialog;
+    dialog->close();
+    EXPECT_EQ(closed->GetAutoStepMode(), 0);
+    const std::uint32_t end = path->GetDrawEnd();
+    WaitFor([] { return false; }, 60);
+    EXPECT_EQ(path->GetDrawEnd(), end);
+    Flush();
+    EXPECT_TRUE(closed.isNull());
+
+    dialog = static_cast<Dialog*>(OpenRenderingObjectDialog<Dialog>(path, App().MainFrame()->ObjectTreePane()));
+    play();
+    QPointer<Dialog> orphan = dialog;
+    Tree().SelectItem(Tree().topLevelItem(0));
+    ASSERT_TRUE(Tree().DeleteSelectedItems());  // "閉じる" in the tree
+    ASSERT_FALSE(orphan.isNull());
+    EXPECT_EQ(orphan->GetAutoStepMode(), 0);
+    WaitFor([] { return false; }, 60);  // a due tick would step the freed path
+    EXPECT_FALSE(orphan->Step(true));
+    Flush();
+    EXPECT_TRUE(orphan.isNull());
+}
+
 TEST_F(CodeListDialog, AFirstStepThatReachesTheEndStartsNoTimer)
 {
     OpenFor(kRuns);
@@ -292,6 +337,34 @@ TEST_F(CodeListDialog, ContextCommandsAndDoubleClickMoveTheRange)
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(path->GetDrawEnd(), 7u);
     EXPECT_EQ(dialog->List()->GetSelectedRow(), 7);  // space does not toggle the selection
+}
+
+TEST_F(CodeListDialog, TheSelectionPickSelectsOneRowAndScrollsOnlyForARowOutOfView)
+{
+    OpenFor(Lines(200));
+    QTableView* list = dialog->List();
+    ASSERT_TRUE(WaitFor([&] { return list->isVisible() && list->viewport()->height() > 0; }));
+    // The last row in view is cut by the bottom edge.
+    const int rowHeight = list->rowHeight(0);
+    if (list->viewport()->height() % rowHeight == 0) {
+        dialog->resize(dialog->width(), dialog->height() + rowHeight / 2);
+        WaitFor([&] { return list->viewport()->height() % rowHeight != 0; });
+    }
+    const int height = list->viewport()->height();
+    const int cut = list->rowAt(height - 1);
+    ASSERT_GT(list->visualRect(list->model()->index(cut, 0)).bottom(), height - 1);
+    const int top = list->verticalScrollBar()->value();
+    dialog->SelectCode(static_cast<std::uint32_t>(cut));
+    EXPECT_EQ(dialog->List()->GetSelectedRow(), cut);
+    EXPECT_EQ(list->verticalScrollBar()->value(), top);
+
+    dialog->SelectCode(150);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(dialog->List()->GetSelectedRow(), 150);
+    EXPECT_NE(list->verticalScrollBar()->value(), top);
+    EXPECT_TRUE(list->visualRect(list->model()->index(150, 0)).intersects(list->viewport()->rect()));
+    dialog->SelectCode(200);  // no such code: the selection stays
+    EXPECT_EQ(dialog->List()->GetSelectedRow(), 150);
 }
 
 TEST_F(CodeListDialog, SettingsApplyOnOkOnlyAndRefuseNonNumbers)

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -119,6 +120,34 @@ TEST_F(Import, FailuresAreReportedInTheSystemsWords)
     EXPECT_EQ(Tree().topLevelItemCount(), 0);
     EXPECT_TRUE(App().RecentFileList().Entries().isEmpty() ||
                 !App().RecentFileList().Entries().contains(missing));
+}
+
+TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)
+{
+    // ".ngc" is no NC extension of the list: only the "NC ファイル" entry opens it.
+    const QString program = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("bracket.ngc"));
+    View().NcExtensions = {QStringLiteral(".nc"), QStringLiteral(".ncd")};
+    View().AnyExtNcFile = 0;
+    WithModalWindow([&] { View().OnFileImport(); },
+                    [&](QWidget* modal) {
+                        auto* dialog = qobject_cast<QFileDialog*>(modal);
+                        ASSERT_NE(dialog, nullptr);
+                        dialog->selectNameFilter(dialog->nameFilters().constLast());
+                        dialog->selectFile(program);  // hidden by the entry: typed by name
+                        static_cast<QDialog*>(dialog)->accept();  // "開く"
+                    });
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    EXPECT_NE(dynamic_cast<CRenderingObjectToolPath*>(Root(0)), nullptr);
+    EXPECT_EQ(Root(0)->GetName(), QStringLiteral("bracket.ngc"));
+
+    QString shownNext;
+    WithModalWindow([&] { View().OnFileImport(); },
+                    [&](QWidget* modal) {
+                        shownNext = static_cast<QFileDialog*>(modal)->selectedNameFilter();
+                        static_cast<QFileDialog*>(modal)->reject();
+                    });
+    EXPECT_EQ(shownNext, QStringLiteral("NC ファイル (*.nc;*.ncd)"));
+    EXPECT_EQ(Tree().topLevelItemCount(), 1);
 }
 
 TEST_F(Import, ModelGroupsBecomeChildrenWithPresetsContinuingTheCounter)

@@ -98,6 +98,48 @@ TEST_F(MainFrame, FourToolBarsInOneRowAtTheTop)
     EXPECT_FALSE(Frame().ToolBar(1)->actions()[0]->icon().isNull());
 }
 
+TEST_F(MainFrame, EveryToolBarCommandHasItsOwnDrawnIconAndTogglesShowTheirState)
+{
+    const auto opaquePixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    std::vector<QImage> pictures;
+    int toggles = 0;
+    for (int bar = 0; bar < 4; ++bar) {
+        for (QAction* action : Frame().ToolBar(bar)->actions()) {
+            if (action->isSeparator())
+                continue;
+            const int id = CommandIdOf(action);
+            const QIcon icon = action->icon();
+            // Drawn for the size asked, not a small bitmap left at its own size.
+            for (const int size : {16, 24}) {
+                const QPixmap pixmap = icon.pixmap(size);
+                ASSERT_FALSE(pixmap.isNull()) << id;
+                EXPECT_EQ(pixmap.size(), QSize(size, size)) << id;
+            }
+            const QImage off = icon.pixmap(16, QIcon::Normal, QIcon::Off).toImage();
+            EXPECT_GT(opaquePixels(off), 16) << id;
+            if (action->isCheckable()) {
+                // A command that is on fills its button, in toolbars and menus alike.
+                ++toggles;
+                const QImage on = icon.pixmap(16, QIcon::Normal, QIcon::On).toImage();
+                EXPECT_GE(opaquePixels(on), 16 * 16 * 9 / 10) << id;
+                EXPECT_GE(opaquePixels(on) - opaquePixels(off), 16 * 16 / 4) << id;
+            }
+            const QImage picture = icon.pixmap(24).toImage();
+            for (const QImage& other : pictures)
+                EXPECT_NE(picture, other) << id;
+            pictures.push_back(picture);
+        }
+    }
+    EXPECT_EQ(pictures.size(), 17u);
+    EXPECT_EQ(toggles, 11);
+}
+
 TEST_F(MainFrame, StatusBarAndObjectTreePaneOnTheRight)
 {
     EXPECT_TRUE(Frame().statusBar()->isVisible());

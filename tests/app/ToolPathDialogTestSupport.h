@@ -13,8 +13,17 @@
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QFile>
+#include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// True when `list` shows `text` whole in `column`, not cut with an ellipsis.
+inline bool ShowsWhole(const QTableView& list, int column, const QString& text)
+{
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.fontMetrics().elidedText(text, Qt::ElideRight, list.columnWidth(column) - 2 * margin) == text;
+}
 
 class ToolPathDialogTest : public ::testing::Test {
 protected:

@@ -2,7 +2,10 @@
 // zoom, a right click picks or opens the context menu, a double click selects,
 // and the hits of one click reduce to the records the user chooses among.
 #include "AppTestSupport.h"
+#include "app/DialogRenderingObjectCodeList.h"
+#include "app/DockablePaneObjectTree.h"
 #include "app/MainFrame.h"
+#include "app/ReportList.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 #include "core/QvNcCodeLine.h"
@@ -57,12 +60,10 @@ protected:
     }
     void TearDown() override
     {
-        Picks().ReportHook = nullptr;
         Picks().SetPickMode(PM::PM_NONE);
         Picks().EnablePickPointOnElement = 1;
         View().TrackingMode_MouseButton[0] = 1;
         View().TrackingMode_MouseButton[2] = 0;
-        View().PickDecisionDialog = nullptr;
         App().MainFrame()->close();
         App().ExitInstance();
     }
@@ -266,29 +267,26 @@ TEST_F(ViewMouse, BothButtonsTogetherPanAndOpenNoMenu)
     EXPECT_NE(View().GetRenderingCenter(), center);
 }
 
-TEST_F(ViewMouse, ADoubleClickSelectsTheObjectAndKeepsThePickMode)
+TEST_F(ViewMouse, ADoubleClickSelectsTheObjectAndItsCodeRowAndKeepsThePickMode)
 {
+    auto* codeList = static_cast<CDialogRenderingObjectCodeList*>(OpenRenderingObjectDialog<CDialogRenderingObjectCodeList>(
+        m_path, App().MainFrame()->ObjectTreePane()));
     Picks().SetPickMode(PM::PM_MEASURE_DISTANCE);
-    std::vector<std::pair<int, const CRenderingObject*>> reports;
-    Picks().ReportHook = [&](int mode) {
-        const CPickObjectPtrArray& picks = Picks().GetPicks();
-        reports.emplace_back(mode, picks.IsEmpty() ? nullptr : picks[picks.GetSize() - 1].GetRenderingObject());
-    };
+    CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
+    tree->ClearSelection();
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, m_onPath);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, PM::PM_SELECT);
-    EXPECT_EQ(reports[0].second, m_path);
+    EXPECT_EQ(tree->GetSelection(), std::set<QTreeWidgetItem*>{tree->FindItem(m_path)});
+    EXPECT_EQ(codeList->List()->GetSelectedRow(), 0);
     EXPECT_EQ(Picks().GetPickMode(), PM::PM_MEASURE_DISTANCE);
 
-    reports.clear();
+    tree->ClearSelection();
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, m_empty);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(tree->GetSelection().empty());
 }
 
 TEST_F(ViewMouse, OverlappingVerticesOpenTheDecisionStepWithTheWheelAndTakeWithTheMiddleButton)
 {
-    QDialog decision(&View());
-    View().PickDecisionDialog = &decision;
+    QDialog& decision = *View().PickDecisionDialog;
     Picks().EnablePickPointOnElement = 0;
     Picks().SetPickMode(PM::PM_MEASURE_DISTANCE);
     const auto id = static_cast<std::uint32_t>(m_path->GetObjectId());
@@ -333,9 +331,7 @@ TEST_F(ViewMouse, OverlappingVerticesOpenTheDecisionStepWithTheWheelAndTakeWithT
 
 TEST_F(ViewMouse, AShownDecisionDialogWithoutCandidatesIgnoresTheWheel)
 {
-    QDialog decision(&View());
-    decision.show();
-    View().PickDecisionDialog = &decision;
+    View().PickDecisionDialog->show();
     const float rate = View().GetRenderingRate();
     Wheel(-120, m_center);
     EXPECT_EQ(Picks().GetCandidatePick(), nullptr);

@@ -121,13 +121,13 @@ TEST(Geometry, MatricesIdentityProductAndAliasing)
     Matrix4d product;
     EXPECT_FALSE(MultiplyMatrix4d(&translate, &scale, nullptr));
     ASSERT_TRUE(MultiplyMatrix4d(&translate, &scale, &product));
-    TQvPointList points{{1, 1, 1}};
+    std::vector<TQvVector3f> points{{1, 1, 1}};
     ASSERT_TRUE(TransformPoints(points, &product));  // scale first, then translate
     EXPECT_EQ(points[0], TQvVector3f(3, 4, 5));
     ASSERT_TRUE(MultiplyMatrix4d(&translate, &scale, &translate));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(translate.m[i], product.m[i]);
-    TQvPointList none;
+    std::vector<TQvVector3f> none;
     EXPECT_TRUE(TransformPoints(none, &product));
     EXPECT_FALSE(TransformPoints(points, nullptr));
 }

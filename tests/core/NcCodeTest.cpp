@@ -146,6 +146,35 @@ TEST(NcCodeArc, HelicalLengthAndRise)
     EXPECT_NEAR(flat->GetLength({}), 20 * M_PI, 1e-4);
 }
 
+// Helical arcs whose rise, rounded to float before it is squared, would
+// make the length one ulp off: only sweep times radius is a float product.
+TEST(NcCodeArc, HelicalLengthTakesTheRiseInDouble)
+{
+    struct Row {
+        std::uint32_t plane;
+        float centre;  // along the plane's normal axis
+        float end;
+        float radius;
+        float sweep;
+        float length;
+    };
+    const Row rows[] = {
+        {NCM_G17, -12.3f, 30.96f, 7.45f, 0.466f, 43.3990822f},
+        {NCM_G18, 4.08f, 52.2f, 10.28f, 3.073f, 57.5629234f},
+        {NCM_G19, -14.71f, -42.08f, 2.53f, 5.133f, 30.294651f},
+    };
+    for (const Row& row : rows) {
+        const int normal = GetNcPlaneAxes(row.plane).normal;
+        TQvVector3f centre{1, 2, 3};
+        TQvVector3f end{4, 5, 6};
+        NcAxis(centre, normal) = row.centre;
+        NcAxis(end, normal) = row.end;
+        CQvNcCodeArc arc("G02", NCM_G02 | row.plane, NCW_X | NCW_I, 500.0f, end, centre, row.radius,
+                         0.0f, row.sweep, 0.01f);
+        EXPECT_EQ(arc.GetLength({}), row.length) << row.plane;
+    }
+}
+
 struct BoxCase {
     std::uint32_t flags;
     TQvVector3f centre;

@@ -48,7 +48,7 @@ TEST(FileDialogFilter, AnyExtensionAndEditionsChangeTheNcEntries)
     EXPECT_EQ(stl[1].patterns, QStringLiteral("*.stl;"));
 }
 
-TEST(FileDialogFilter, QtFiltersMatchThePatternsAndMapBackToTheIndex)
+TEST(FileDialogFilter, QtFiltersMatchThePatterns)
 {
     std::vector<PluginWriterRecord> writers(2);
     writers[0].description = QStringLiteral("OBJ ファイル (*.obj)");
@@ -60,7 +60,25 @@ TEST(FileDialogFilter, QtFiltersMatchThePatternsAndMapBackToTheIndex)
     EXPECT_EQ(filters[0], QStringLiteral("すべてのファイル (*.*) (*)"));
     EXPECT_EQ(filters[1], QStringLiteral("サポートされたファイル (*.obj *.3ds)"));
     EXPECT_EQ(filters[3], QStringLiteral("3DS ファイル (*.3ds) (*.3ds)"));
-    EXPECT_EQ(FilterIndexOf(filters, filters[0]), 1);
-    EXPECT_EQ(FilterIndexOf(filters, filters[3]), 4);
-    EXPECT_EQ(FilterIndexOf(filters, QStringLiteral("other")), 0);
+}
+
+TEST(FileDialogFilter, TheShownTextMapsBackToTheFirstEntryShowingIt)
+{
+    std::vector<PluginLoaderRecord> loaders{Loader("OBJ  ファイル (*.obj)", "*.obj"),
+                                            Loader("STL ファイル (*.stl)", "*.stl"),
+                                            Loader("STL ファイル (*.stl)", "*.stla")};
+    const auto entries = ImportFilterEntries(loaders, true, false, kNcExtensions);
+    const QStringList filters = ToQtNameFilters(entries);
+    const std::pair<QString, int> cases[] = {
+        {QStringLiteral("すべてのファイル (*.*)"), 1},
+        {QStringLiteral("サポートされたファイル"), 2},
+        {QStringLiteral("OBJ ファイル (*.obj)"), 3},   // shown with its white space simplified
+        {QStringLiteral("STL ファイル (*.stl)"), 4},   // two entries show it: the first
+        {QStringLiteral("NC ファイル (*.nc;*.ncd)"), 6},
+        {filters[4], 5},                                // a whole Qt filter names its entry
+        {QStringLiteral("NC ファイル"), 0},
+        {QString(), 0},
+    };
+    for (const auto& [chosen, index] : cases)
+        EXPECT_EQ(FilterIndexOf(entries, chosen), index) << chosen.toStdString();
 }

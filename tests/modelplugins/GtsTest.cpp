@@ -63,6 +63,20 @@ TEST_F(GtsImportTest, MoreFacesThanTwoThirdsOfTheEdges)
     EXPECT_EQ(model.TriangleCount(), 5u);
 }
 
+TEST_F(GtsImportTest, CrLfLinesReadAsLfLines)
+{
+    const std::string lf = "3 3 1\n" + kTriangleVertices + "1 2\n2 3\n3 1\n1 2 3\n";
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TestModel fromLf;
+    TestModel fromCrLf;
+    ASSERT_EQ(reader.Load(folder.Write("lf.gts", lf), fromLf), 1);
+    ASSERT_EQ(reader.Load(folder.Write("crlf.gts", crlf), fromCrLf), 1);
+    EXPECT_EQ(fromCrLf.vertices, fromLf.vertices);
+    EXPECT_EQ(fromCrLf.triangles, fromLf.triangles);
+}
+
 TEST_F(GtsImportTest, BadHeadersAndNumbersOutOfRangeFail)
 {
     const std::string triangle = kTriangleVertices + "1 2\n2 3\n3 1\n1 2 3\n";

@@ -184,3 +184,29 @@ TEST_F(ObjImportTest, MaterialFileRelativeToTheObjFolderAndOnlyWhenRegular)
         EXPECT_EQ(model.groups[1].diffuse, diffuse) << line;
     }
 }
+
+TEST_F(ObjImportTest, EachMaterialFileReplacesTheTableOfTheOneBefore)
+{
+    folder.Write("a.mtl", "newmtl m\nKd 0 1 0\nnewmtl n\nKd 1 0 0\n");
+    folder.Write("b.mtl", "newmtl m\nKd 0 0 1\n");
+    std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng m\nusemtl m\nf 1 2 3\ng n\nusemtl n\nf 1 2 3\n";
+    const Rgba green{0, 1, 0, 1}, blue{0, 0, 1, 1}, red{1, 0, 0, 1}, none{0.8f, 0.8f, 0.8f, 1};
+    struct Row {
+        std::string lines;
+        Rgba m;
+        Rgba n;
+    };
+    const Row rows[] = {
+        {"mtllib a.mtl\nmtllib b.mtl\nmtllib a.mtl\n", green, red},
+        {"mtllib a.mtl\nmtllib b.mtl\n", blue, none},
+        {"mtllib a.mtl\nmtllib missing.mtl\n", green, red},
+        {"mtllib b.mtl\nmtllib .\n", blue, none},
+    };
+    for (const Row& row : rows) {
+        TestModel model;
+        ASSERT_EQ(reader.Load(folder.Write("m.obj", row.lines + faces), model), 1) << row.lines;
+        ASSERT_EQ(model.GroupNames(), (std::vector<std::string>{"(NoName)", "m", "n"}));
+        EXPECT_EQ(model.groups[1].diffuse, row.m) << row.lines;
+        EXPECT_EQ(model.groups[2].diffuse, row.n) << row.lines;
+    }
+}

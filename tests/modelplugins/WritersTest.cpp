@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -210,13 +211,35 @@ TEST(GtsExport, ExactBytesOfTwoTriangles)
     model.groups = {{"A", {1, 0}}};
     ASSERT_EQ(writer.Save(folder.Path("m.gts"), model), 1);
     EXPECT_EQ(ScratchFolder::Read(folder.Path("m.gts")),
-              "6 6 2\r\n"
-              "1.000000 0.000000 0.000000\r\n0.500000 0.500000 1.000000\r\n"
-              "0.000000 1.000000 0.000000\r\n"
-              "0.000000 0.000000 0.000000\r\n1.000000 0.000000 0.000000\r\n"
-              "0.000000 1.000000 0.000000\r\n"
-              "1 2\r\n2 3\r\n3 1\r\n4 5\r\n5 6\r\n6 4\r\n"
-              "1 2 3\r\n4 5 6\r\n");
+              "6 6 2\n"
+              "1.000000 0.000000 0.000000\n0.500000 0.500000 1.000000\n"
+              "0.000000 1.000000 0.000000\n"
+              "0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n"
+              "0.000000 1.000000 0.000000\n"
+              "1 2\n2 3\n3 1\n4 5\n5 6\n6 4\n"
+              "1 2 3\n4 5 6\n");
+}
+
+// The GTS library's own checker reads a written file and counts what its
+// header announces; skipped where libgts-bin is not installed.
+TEST(GtsExport, TheGtsLibraryReadsAWrittenFile)
+{
+#ifndef VESK_GTSCHECK
+    GTEST_SKIP() << "gtscheck (libgts-bin) is not installed";
+#else
+    ModelPlugin writer("GtsExport");
+    ScratchFolder folder;
+    ASSERT_EQ(writer.Save(folder.Path("m.gts"), TwoGroups()), 1);
+    std::string command = std::string(VESK_GTSCHECK) + " -v < '" + folder.Path("m.gts") + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[512];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+        output.append(chunk, n);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("# vertices: 9 edges: 9 faces: 3\n"), std::string::npos) << output;
+#endif
 }
 
 TEST(ThreeDsExport, ChunkLengthsAndShininessPercentage)
@@ -291,10 +314,10 @@ TEST(GtsExport, NumbersAreTheBytesOfPercentF)
     model.triangles = {0, 1, 2, 0, 0, 0, 3, 2, 1, 0, 0, 0};
     model.groups = {{"A", {0}}};
     ASSERT_EQ(writer.Save(folder.Path("n.gts"), model), 1);
-    std::string expected = "3 3 1\r\n";
+    std::string expected = "3 3 1\n";
     for (int v = 0; v < 3; ++v) {
         char line[200];
-        std::snprintf(line, sizeof line, "%f %f %f\r\n", double{model.vertices[3 * v]},
+        std::snprintf(line, sizeof line, "%f %f %f\n", double{model.vertices[3 * v]},
                       double{model.vertices[3 * v + 1]}, double{model.vertices[3 * v + 2]});
         expected += line;
     }
@@ -304,7 +327,7 @@ TEST(GtsExport, NumbersAreTheBytesOfPercentF)
     ASSERT_EQ(writer.Save(folder.Path("n.gts"), model), 1);
     written = ScratchFolder::Read(folder.Path("n.gts"));
     char line[200];
-    std::snprintf(line, sizeof line, "3 3 1\r\n%f %f %f\r\n", double{model.vertices[9]},
+    std::snprintf(line, sizeof line, "3 3 1\n%f %f %f\n", double{model.vertices[9]},
                   double{model.vertices[10]}, double{model.vertices[11]});
     EXPECT_EQ(written.substr(0, std::strlen(line)), line);
 }

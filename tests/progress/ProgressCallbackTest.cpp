@@ -131,3 +131,32 @@ TEST(ProgressWithoutDialog, HostMadeDialogBelongsToItsOwner)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+}  // namespace
+
+TEST(ProgressDialog, TheOwnerWindowIsPaintedAsTheDialogGoes)
+{
+    PaintCounter owner;
+    owner.resize(300, 200);
+    owner.show();
+    QApplication::processEvents();
+    CDialogProgress::SetCurrent(new CDialogProgress);
+    ASSERT_TRUE(CDialogProgress::CreateModeless(&owner));
+    QApplication::processEvents();
+    const int before = owner.paints;
+    // No event is handled in between: long work may follow at once.
+    CDialogProgress::DeleteCurrent();
+    EXPECT_EQ(CDialogProgress::Current(), nullptr);
+    EXPECT_GT(owner.paints, before);
+}

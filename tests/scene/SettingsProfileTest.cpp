@@ -1,7 +1,9 @@
 // The profile helper: the framework's profile semantics over QSettings.
 #include "SceneFixture.h"
+#include "core/ProductEdition.h"
 #include "scene/SettingsProfile.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 class SettingsProfileTest : public ::testing::Test {
@@ -58,4 +60,33 @@ TEST_F(SettingsProfileTest, FlagsAreZeroOrOneAndNamesKeepTheirSlashes)
     EXPECT_EQ(profile.GetString(QStringLiteral("Saved")), QStringLiteral("1"));
     EXPECT_EQ(profile.GetReal(QStringLiteral("角度/度_a\\b")), 2.0);
     EXPECT_FALSE(profile.GetReal(QStringLiteral("角度")).has_value());
+}
+
+TEST_F(SettingsProfileTest, ABatchWritesItsSectionsOnceWhenTheOutermostEnds)
+{
+    const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelm ORSTAVEN"),
+                                   QString::fromUtf8(ProductTitle()))
+                             .fileName();
+    const auto fileText = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    {
+        const CSettingsProfileBatch outer;
+        {
+            const CSettingsProfileBatch inner;
+            CSettingsProfile(QStringLiteral("First")).WriteInt(QStringLiteral("A"), 1);
+        }
+        CSettingsProfile second(QStringLiteral("Second"));
+        second.WriteReal(QStringLiteral("B"), 2.0);
+        EXPECT_EQ(second.GetInt(QStringLiteral("Missing"), 4), 4u);
+        EXPECT_EQ(CSettingsProfile(QStringLiteral("First")).GetInt(QStringLiteral("A"), 0), 1u);
+        EXPECT_FALSE(fileText().contains(QStringLiteral("First")));  // not even after the inner batch
+        EXPECT_FALSE(fileText().contains(QStringLiteral("Second")));
+    }
+    EXPECT_EQ(CSettingsProfileBatch::Current(), nullptr);
+    const QString written = fileText();
+    EXPECT_TRUE(written.contains(QStringLiteral("[First]\nA=1")));
+    EXPECT_TRUE(written.contains(QStringLiteral("[Second]\nB=2.000000")));
+    EXPECT_EQ(CSettingsProfile(QStringLiteral("Second")).GetReal(QStringLiteral("B")), 2.0);
 }

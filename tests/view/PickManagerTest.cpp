@@ -1,5 +1,6 @@
 // The program's pick manager: filters derived from the pick mode, the pick
 // list's maximum, un-picking, reports and the candidate pick.
+#include "FakeReportSink.h"
 #include "scene/ManagerTemporaryObject.h"
 #include "scene/Vesk3DManagerPickObject.h"
 #include "tests/scene/FakeRenderingObject.h"
@@ -9,12 +10,14 @@
 namespace {
 
 using M = CVesk3DManagerPickObject;
+using Writes = std::vector<std::pair<CPickReportSink::ReportDialog, std::size_t>>;
+constexpr auto kMeasure = CPickReportSink::RD_MEASURE;
+constexpr auto kElement = CPickReportSink::RD_ELEMENTPROPERTY;
 
 class PickManager : public ::testing::Test {
 protected:
     PickManager()
     {
-        m_picks.ReportHook = [this](int mode) { reports.push_back({mode, m_picks.GetPicks().GetSize()}); };
         m_picks.HideDecisionDialogHook = [this] { ++hides; };
         m_picks.CrossSectionPickHook = [this] { ++crossSectionPicks; };
     }
@@ -39,7 +42,7 @@ protected:
     // Built in the start-up order, destroyed in reverse.
     M m_picks;
     CManagerTemporaryObject m_overlays;
-    std::vector<std::pair<int, std::size_t>> reports;  // mode, picks at the report
+    CFakeReportSink m_sink{m_picks};
     int hides = 0;
     int crossSectionPicks = 0;
 };
@@ -102,12 +105,13 @@ TEST_F(PickManager, AFullListIsClearedBeforeANewPickButNotForAnUnpick)
         std::uint32_t remaining;  // element of the one pick left
         bool overlaysCleared;
     } cases[] = {{3, 3, true}, {1, 2, false}};
+    // With the measure dialog closed no report touches the overlays.
+    m_sink.open[kMeasure] = false;
     for (const auto& c : cases) {
         CFakeRenderingObject object;
         const std::uint32_t id = static_cast<std::uint32_t>(object.GetObjectId());
         m_picks.SetPickMode(M::PM_NONE);
         m_picks.SetPickMode(M::PM_MEASURE_DISTANCE);
-        reports.clear();
         m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 1}));
         m_picks.TogglePickObject(MakePick(&object, {id, 1024, 1, 2}));
         AddOverlay();
@@ -115,8 +119,7 @@ TEST_F(PickManager, AFullListIsClearedBeforeANewPickButNotForAnUnpick)
         ASSERT_EQ(m_picks.GetPicks().GetSize(), 1u) << c.third;
         EXPECT_EQ(m_picks.GetPicks()[0].GetInformation().names[3], c.remaining);
         EXPECT_EQ(m_overlays.GetList().IsEmpty(), c.overlaysCleared);
-        const std::vector<std::pair<int, std::size_t>> expected = {{22, 1}, {22, 2}, {22, 1}};
-        EXPECT_EQ(reports, expected);
+        EXPECT_TRUE(m_sink.writes.empty());
         m_picks.ResetPick();
     }
 }
@@ -131,10 +134,10 @@ TEST_F(PickManager, PickingAWholeObjectTwiceUnpicksIt)
     m_picks.TogglePickObject(MakePick(&object, {id, 1024}));
     EXPECT_TRUE(m_picks.GetPicks().IsEmpty());
     EXPECT_EQ(object.GetState(), ROS_NORMAL);
-    const std::vector<std::pair<int, std::size_t>> expected = {{34, 1}, {34, 0}};
-    EXPECT_EQ(reports, expected);
+    const Writes expected = {{kElement, 1}, {kElement, 0}};
+    EXPECT_EQ(m_sink.writes, expected);
     m_picks.TogglePickObject(nullptr);
-    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(m_sink.writes.size(), 2u);
 }
 
 TEST_F(PickManager, CrossSectionModeHandsThePickToItsDialog)
@@ -143,7 +146,7 @@ TEST_F(PickManager, CrossSectionModeHandsThePickToItsDialog)
     m_picks.SetPickMode(M::PM_CROSSSECTION);
     m_picks.TogglePickObject(MakePick(&object, {static_cast<std::uint32_t>(object.GetObjectId()), 1024, 1, 0}));
     EXPECT_EQ(crossSectionPicks, 1);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(m_sink.writes.empty());
 }
 
 TEST_F(PickManager, DestroyingAnyObjectDropsTheCandidateAndHidesTheDialog)

@@ -1,6 +1,7 @@
 // The view chain in a real OpenGL context: projection box, a synthetic mouse
 // drag and wheel turning and zooming the scene, lights switching, and a new
 // context after re-parenting.
+#include "../scene/FakeRenderingObject.h"
 #include "scene/OpenGLLightView.h"
 
 #include <QApplication>
@@ -257,3 +258,45 @@ TEST(ViewChainGl, AContextWithoutFixedFunctionsLeavesTheViewInert)
 }
 
 }  // namespace
+
+namespace {
+
+// A red square facing the viewer, drawn through a lines list; counts how
+// often its drawing runs (directly or into the list).
+class ListedSquare : public CFakeRenderingObject {
+public:
+    void DrawLines(int mode) override
+    {
+        DrawThroughList(DL_LINES, MayUseList(mode), false, [this] {
+            ++draws;
+            glColor3f(1.0f, 0.0f, 0.0f);
+            glRectf(-5.0f, -5.0f, 5.0f, 5.0f);
+        });
+    }
+    int draws = 0;
+};
+
+}  // namespace
+
+TEST(ViewChainGl, AMissingListIsDrawnDirectlyAndCompiledInTheFrameThatFollows)
+{
+    TestView view;
+    ListedSquare square;
+    view.scene = [&] { square.DrawLines(DM_RENDER); };
+    ShowAt(view, 400, 300);
+    QTest::qWait(50);
+    // The first frame drew the square directly, the one it asked for compiled it.
+    EXPECT_NE(square.GetDisplayList(DL_LINES), 0u);
+    EXPECT_EQ(square.draws, 2);
+    const QImage frame = view.grabFramebuffer();
+    EXPECT_EQ(frame.pixelColor(200, 150), QColor(255, 0, 0));
+    EXPECT_EQ(square.draws, 2);
+    // A dropped list: drawn directly again, the same pixels, then compiled.
+    square.DeleteDisplayLists(DL_LINES);
+    EXPECT_TRUE(view.grabFramebuffer() == frame);
+    EXPECT_EQ(square.GetDisplayList(DL_LINES), 0u);
+    EXPECT_EQ(square.draws, 3);
+    QTest::qWait(50);
+    EXPECT_NE(square.GetDisplayList(DL_LINES), 0u);
+    EXPECT_EQ(square.draws, 4);
+}

@@ -37,6 +37,8 @@ int WriteGtsFile(OutputFile& file, ProgressCallbackProc callback, WorkModel& wor
     std::int64_t total = static_cast<std::int64_t>(triangles.size());
     if (total == 0)
         return -1;
+    // LF: the GTS library's own reader, the format's reference, refuses CR LF.
+    file.EndLinesWithLf();
     WriteNumbers(file, {3 * total, 3 * total, total});
     for (std::int64_t k = 0; k < total; ++k) {
         if (!ReportProgress(callback, k / 3, total))

@@ -211,13 +211,20 @@ void ReadPoint(std::string_view afterToken, float (&xyz)[3])
 int CountObjData(InputFile& file, WorkModel& work, const char* objPath, std::uint64_t& lineCount)
 {
     WorkGroup* current = FindOrAddGroup(work, kNoName);
+    // Each "mtllib" line whose file opens replaces the table of the one
+    // before, so only the last such file is read, once: a file naming its
+    // material files over and over is read in linear time.
+    std::optional<std::string> materialFile;
     LineReader lines(file);
     std::string_view line;
     lineCount = 0;
     for (;;) {
         ++lineCount;
-        if (!lines.Next(line))
+        if (!lines.Next(line)) {
+            if (materialFile)
+                ReadMtlFile(work, *materialFile);
             return 1;
+        }
         std::optional<Keyword> keyword = ReadKeyword(line);
         if (!keyword)
             continue;
@@ -240,8 +247,12 @@ int CountObjData(InputFile& file, WorkModel& work, const char* objPath, std::uin
             current = FindOrAddGroup(work, GroupName(*keyword));
             break;
         case 'm':
-            if (std::optional<std::string_view> name = RestOfLine(keyword->afterToken))
-                ReadMtlFile(work, *name, objPath);
+            if (std::optional<std::string_view> name = RestOfLine(keyword->afterToken)) {
+                std::string path = MtlPath(*name, objPath);
+                InputFile probe;
+                if (probe.Open(path.c_str(), true))
+                    materialFile = std::move(path);
+            }
             break;
         default:
             break;
@@ -340,12 +351,16 @@ void ReadMaterialLine(const Keyword& keyword, WorkMaterial& slot)
 
 }  // namespace
 
-int ReadMtlFile(WorkModel& work, std::string_view mtlName, const char* objPath)
+std::string MtlPath(std::string_view mtlName, const char* objPath)
 {
     std::string_view folder(objPath);
     std::size_t slash = folder.rfind('/');
     folder = slash == std::string_view::npos ? std::string_view() : folder.substr(0, slash + 1);
-    std::string path = std::string(folder) + std::string(mtlName);
+    return std::string(folder) + std::string(mtlName);
+}
+
+int ReadMtlFile(WorkModel& work, const std::string& path)
+{
     InputFile file;
     if (!file.Open(path.c_str(), true))
         return -1;

@@ -1,6 +1,6 @@
-// Buffered writing of a model file: text lines ending in CR LF with numbers
-// in the C format, and little-endian binary fields. A write error is kept
-// and reported by Close.
+// Buffered writing of a model file: text lines ending in CR LF (LF where a
+// format asks) with numbers in the C format, and little-endian binary
+// fields. A write error is kept and reported by Close.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,9 @@ public:
     // "%lf": fixed notation with six decimals.
     OutputFile& Fixed(double value);
     OutputFile& Integer(std::int64_t value);
-    OutputFile& LineEnd() { return Text("\r\n"); }
+    OutputFile& LineEnd() { return Text(lineEnd_); }
+    // The lines that follow end in LF alone.
+    void EndLinesWithLf() { lineEnd_ = "\n"; }
 
     OutputFile& U16(std::uint16_t value);
     OutputFile& U32(std::uint32_t value);
@@ -40,4 +42,5 @@ private:
     bool failed_ = false;
     char* buffer_ = nullptr;
     std::size_t used_ = 0;
+    std::string_view lineEnd_ = "\r\n";  // "\r\n" or "\n"
 };

@@ -1,0 +1,40 @@
+#include "PluginModelLoading.h"
+
+#include "DialogProgress.h"
+#include "ProgressCallback.h"
+#include "UserMessage.h"
+#include "WaitCursorScope.h"
+
+#include "core/PluginModelConversion.h"
+
+void OpenProgress(QWidget* owner, const QString& path)
+{
+    CDialogProgress::DeleteCurrent();
+    CDialogProgress::SetCurrent(new CDialogProgress);
+    CDialogProgress::CreateModeless(owner);
+    if (CDialogProgress* dialog = CDialogProgress::Current())
+        dialog->SetFileName(path);
+}
+
+PluginLoadResult LoadModelWithPlugin(const PluginLoaderRecord& loader, const QString& longPath,
+                                     const QByteArray& path, CQvModel& model, QWidget* owner)
+{
+    PluginModelScope scope;
+    OpenProgress(owner, longPath);
+    const int result = loader.LoadModel(path.constData(), &ProgressCallback, &scope.block);
+    ProgressCallback(0, -1);
+    if (result == 0)
+        return PluginLoadResult::Cancelled;
+    if (result != 1) {
+        ShowFileMessage(QString::fromUtf8(kReadPluginFailed), longPath, owner);
+        return PluginLoadResult::Failed;
+    }
+    CWaitCursorScope wait;  // a large block takes a while to convert
+    const int converted = TakePluginModel(&scope.block, &model);
+    wait.Restore();
+    if (converted != 1) {
+        ShowFileMessage(QString::fromUtf8(kReadPluginData), longPath, owner);
+        return PluginLoadResult::Failed;
+    }
+    return PluginLoadResult::Loaded;
+}

@@ -1,0 +1,50 @@
+// The tool library file: one header line of column names, then one line per
+// tool. Written in CP932 with CR LF; read as UTF-8 when it has a BOM or is
+// valid UTF-8, else as CP932, with LF or CR LF. Columns are found by name,
+// so they may come in any order, unknown ones are skipped and missing ones
+// keep their defaults. Names and paths are quoted, a quote inside written
+// twice; numbers use the "C" locale.
+#pragma once
+
+#include "ToolModelSetting.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The longest line a library file may hold, in bytes without its line end.
+inline constexpr qsizetype kMaxToolLibraryLineBytes = 64 * 1024;
+
+// The fields of one line: blanks before a field are skipped; a field that
+// starts with a quote runs to a quote followed by a comma or to the end of
+// the line (a closing quote there is dropped), a doubled quote inside it
+// being one quote; any other field runs to the next comma or the end.
+QStringList SplitCsvLine(QStringView line);
+
+// The settings of a library file's contents. Relative file names are made
+// absolute in `folder`. Rows with an empty name are dropped; a non-finite
+// number reads as 0. False for an empty file, a line longer than
+// kMaxToolLibraryLineBytes, or tool lines under a header without "ToolName".
+bool ParseToolLibraryCsv(const QByteArray& bytes, const QString& folder, std::vector<CToolModelSetting>& list);
+// The same for the file at `path` (relative names resolved in its folder);
+// false also when it cannot be read.
+bool ReadToolLibraryCsv(const QString& path, std::vector<CToolModelSetting>& list);
+
+// The file's text, one "\r\n" after each line.
+QString FormatToolLibraryCsv(const std::vector<CToolModelSetting>& list);
+// Writes the settings in CP932 to a temporary file and renames it over
+// `path`. False, with any old file left as it was, when a name or a path
+// holds a character CP932 lacks or a write, the close or the rename fails.
+bool WriteToolLibraryCsv(const QString& path, const std::vector<CToolModelSetting>& list);
+
+// "<program base name>.csv".
+QString ToolLibraryFileName();
+// The per-user library, the one every save writes.
+QString UserToolLibraryPath();
+// The library shipped beside the program.
+QString ShippedToolLibraryPath();
+// The per-user library when it exists, else the shipped one.
+QString ToolLibraryReadPath();

@@ -1,0 +1,215 @@
+// The end of the program: the close box, a signal and the session's end all
+// close the main window the same way, and the settings file is written once,
+// with every section and the recent files.
+#include "AppTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/Vesk3DApp.h"
+#include "app/Vesk3DView.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+CVesk3DApp& App() { return *CVesk3DApp::Instance(); }
+const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
+
+// Watches a folder for files written or renamed into place and counts them by name.
+class FolderWatch {
+public:
+    FolderWatch(const QString& folder, std::uint32_t events) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), events);
+    }
+    ~FolderWatch() { close(m_fd); }
+    // The events for `name` since the last call; waits up to `ms` for a first one.
+    int Count(const QString& name, int ms = 0)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        int count = 0;
+        do {
+            pollfd ready{m_fd, POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(std::max<qint64>(0, ms - waited.elapsed())));
+            alignas(inotify_event) char buffer[8192];
+            ssize_t length;
+            while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
+                for (char* p = buffer; p < buffer + length;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(p);
+                    if (event->len > 0 && QFile::decodeName(event->name) == name)
+                        ++count;
+                    p += sizeof(inotify_event) + event->len;
+                }
+            }
+        } while (count == 0 && waited.elapsed() < ms);
+        return count;
+    }
+
+private:
+    int m_fd;
+};
+
+// The settings sections a closed program must have left, and its newest recent file.
+void ExpectSettingsWritten(const QString& settingsFile, const QString& recentFile)
+{
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    const QStringList sections = settings.childGroups();
+    for (const char* section : {"Vesk3DView", "OpenGLBaseView", "OpenGLUtilView", "ManagerRenderingObject",
+                                "RenderingObjectToolPath-ToolPathDefault", "ViewingCondition-09"})
+        EXPECT_TRUE(sections.contains(QString::fromLatin1(section))) << section;
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), recentFile);
+}
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+class Shutdown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Whatever the test runner was started with, the signals start out
+        // with their default actions here.
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction fallback {};
+            fallback.sa_handler = SIG_DFL;
+            sigaction(kEndingSignals[i], &fallback, &runnerHandlers[i]);
+        }
+        settingsFile = QSettings().fileName();
+        QFile::remove(settingsFile);
+        ASSERT_TRUE(App().InitInstance());
+        ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
+        program = kExamples + QStringLiteral("/bracket.nc");
+        Frame().GetActiveView()->OnDropFiles({program});
+    }
+    void TearDown() override
+    {
+        if (App().MainFrame())
+            App().MainFrame()->close();
+        App().ExitInstance();
+        for (int i = 0; i < 3; ++i)
+            sigaction(kEndingSignals[i], &runnerHandlers[i], nullptr);
+    }
+    static CMainFrame& Frame() { return *App().MainFrame(); }
+
+    struct sigaction runnerHandlers[3] = {};
+    QString settingsFile;
+    QString program;
+};
+
+}  // namespace
+
+TEST_F(Shutdown, ClosingWritesTheSettingsFileOnceWithItsSectionsAndRecentFiles)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    // A write creates the file, renames a finished copy over it, or rewrites it.
+    FolderWatch watch(QFileInfo(settingsFile).absolutePath(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+    Frame().close();
+    App().ExitInstance();
+    EXPECT_EQ(watch.Count(QFileInfo(settingsFile).fileName()), 1);
+    ExpectSettingsWritten(settingsFile, program);
+}
+
+TEST_F(Shutdown, EachEndingSignalClosesTheWindowAsItsCloseBoxDoes)
+{
+    for (const int signalNumber : kEndingSignals) {
+        ASSERT_EQ(std::raise(signalNumber), 0);
+        EXPECT_TRUE(WaitFor([] { return !Frame().isVisible(); })) << signalNumber;
+        ExpectSettingsWritten(settingsFile, program);
+        App().ExitInstance();
+        QFile::remove(settingsFile);
+        ASSERT_TRUE(App().InitInstance());
+        Frame().GetActiveView()->OnDropFiles({program});
+    }
+}
+
+TEST_F(Shutdown, SignalsIgnoredAtStartStayIgnoredAndTheOldHandlersComeBack)
+{
+    App().ExitInstance();
+    struct Case {
+        int signalNumber;
+        void (*atStart)(int);
+        bool routed;
+    };
+    const Case cases[] = {
+        {SIGHUP, SIG_IGN, false}, {SIGINT, SIG_IGN, false}, {SIGHUP, SIG_DFL, true},
+        {SIGINT, SIG_DFL, true},  {SIGTERM, SIG_DFL, true},
+    };
+    const auto handler = [](int signalNumber) {
+        struct sigaction current {};
+        sigaction(signalNumber, nullptr, &current);
+        return current.sa_handler;
+    };
+    for (const Case& c : cases) {
+        std::signal(c.signalNumber, c.atStart);
+        ASSERT_TRUE(App().InitInstance());
+        EXPECT_EQ(handler(c.signalNumber) != c.atStart, c.routed) << c.signalNumber;
+        Frame().close();
+        App().ExitInstance();
+        EXPECT_EQ(handler(c.signalNumber), c.atStart) << c.signalNumber;
+        std::signal(c.signalNumber, SIG_DFL);
+    }
+    ASSERT_TRUE(App().InitInstance());
+}
+
+TEST_F(Shutdown, TheSessionsEndAnswersAQuestionWithCancelThenCloses)
+{
+    int answer = QMessageBox::Yes;
+    WithModalWindow(
+        [&] {
+            QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("?"),
+                                 QMessageBox::Yes | QMessageBox::No, &Frame());
+            answer = question.exec();
+        },
+        [](QWidget*) {
+            // What the session manager's end of the session sends.
+            QEvent quit(QEvent::Quit);
+            QApplication::sendEvent(&App(), &quit);
+        });
+    EXPECT_NE(answer, QMessageBox::Yes);
+    EXPECT_TRUE(WaitFor([] { return !Frame().isVisible(); }));
+    ExpectSettingsWritten(settingsFile, program);
+}
+
+TEST(ShutdownOfTheProgram, AViewerSentSigtermKeepsItsSettingsAndRecentFile)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString program = home.filePath(QStringLiteral("part.nc"));
+    ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/bracket.nc"), program));
+    FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
+
+    QProcess viewer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // Under the sanitizers: the viewer unloads the GL driver before it exits,
+    // so a leak report could not tell the driver's leaks from the program's
+    // (the suites check the program's in-process, the driver kept loaded).
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    viewer.setProcessEnvironment(environment);
+    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), {program});
+    ASSERT_TRUE(viewer.waitForStarted());
+    // The NC reader has read the command-line file: the import is done
+    // before the viewer's event loop sees the signal.
+    ASSERT_EQ(reads.Count(QStringLiteral("part.nc"), 60000), 1);
+    ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
+    ASSERT_TRUE(viewer.waitForFinished(60000));
+    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(viewer.exitCode(), 0);
+    ExpectSettingsWritten(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
+                                        QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
+                          program);
+}

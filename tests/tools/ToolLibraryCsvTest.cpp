@@ -1,0 +1,149 @@
+// The tool library file: what it holds as written, how any library file is
+// read, and the saves that must not be made.
+#include "app/ToolLibraryCsv.h"
+#include "platform/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kHeader =
+    "ToolName,Zmove,EffectiveLength,OverhangLength,ToolIsFile,ToolFileName,ToolDiameter,CornerR,TaperAngle,"
+    "ShankIsFile,ShankFileName,ShankDiameter,HolderIsFile,HolderFileName,HolderDiameter,HolderLength\r\n";
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<CToolModelSetting> Parse(const QByteArray& bytes, bool expected = true)
+{
+    std::vector<CToolModelSetting> tools;
+    EXPECT_EQ(ParseToolLibraryCsv(bytes, QStringLiteral("/library"), tools), expected) << bytes.left(60).data();
+    return tools;
+}
+
+CToolModelSetting EndMill10()
+{
+    CToolModelSetting tool;
+    tool.ToolName = QStringLiteral("エンドミル10");
+    tool.Zmove = 1.5f;
+    tool.EffectiveLength = 25;
+    tool.OverhangLength = 45.25f;
+    tool.HolderLength = 50;
+    tool.ToolIsFile = 1;
+    tool.ToolFileName = QStringLiteral("parts/tip.obj");
+    tool.ShankDiameter = 10;
+    tool.HolderDiameter = 40;
+    tool.CornerR = 0.5f;
+    tool.TaperAngle = 3;
+    return tool;
+}
+
+}  // namespace
+
+TEST(ToolLibraryCsv, WrittenFileReadsBackWithItsPathsMadeAbsolute)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tools.csv"));
+    const CToolModelSetting tool = EndMill10();
+    ASSERT_TRUE(WriteToolLibraryCsv(path, {tool}));
+
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.startsWith(kHeader));
+    const std::string name = *Utf8ToCp932("\"エンドミル10\",1.500000,25.000000,45.250000,1,\"parts/tip.obj\",");
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(name)));
+    EXPECT_EQ(bytes.count('\n'), 2);
+    EXPECT_EQ(bytes.count("\r\n"), 2);
+
+    std::vector<CToolModelSetting> read;
+    ASSERT_TRUE(ReadToolLibraryCsv(path, read));
+    CToolModelSetting expected = tool;
+    expected.ToolFileName = dir.filePath(QStringLiteral("parts/tip.obj"));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], expected);
+}
+
+TEST(ToolLibraryCsv, ReaderTakesAnyLibraryFile)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString name;        // of the one tool read
+        float holderLength;  // its HolderLength
+        QString fileName;    // its ToolFileName
+    };
+    const QString longName(3000, u'x');
+    const Case cases[] = {
+        {"reordered, unknown", "Extra,HolderLength,ToolName\n1,7.5,\"A\"\n", "A", 7.5f, ""},
+        {"empty name dropped", "ToolName,HolderLength\n\"\",1\n\"B\",2\n", "B", 2, ""},
+        {"no final line feed", "ToolName,HolderLength\n\"C\",1.25", "C", 1.25f, ""},
+        {"CR LF", "ToolName,ToolFileName\r\n\"D\",\"/p/d.obj\"\r\n", "D", 0, "/p/d.obj"},
+        {"BOM", "\xEF\xBB\xBFToolName,HolderLength\n\"E\",2\n", "E", 2, ""},
+        {"long row", "ToolName\n\"" + longName.toUtf8() + "\"\n", longName, 0, ""},
+        {"CP932", "ToolName\n\"\x83\x7B\x81\x5B\x83\x8B\"\n", QStringLiteral("ボール"), 0, ""},
+        {"relative path", "ToolName,ToolFileName\n\"F\",\"../p/f.obj\"\n", "F", 0, "/p/f.obj"},
+        {"blank lines", "ToolName\n\n\"G\"\n\n", "G", 0, ""},
+        {"non-finite", "ToolName,HolderLength\n\"H\",nan\n", "H", 0, ""},
+        {"infinite", "ToolName,HolderLength\n\"I\",inf\n", "I", 0, ""},
+        {"beyond float", "ToolName,HolderLength\n\"J\",1e39\n", "J", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<CToolModelSetting> tools = Parse(c.bytes);
+        ASSERT_EQ(tools.size(), 1u) << c.what;
+        EXPECT_EQ(tools[0].ToolName, c.name) << c.what;
+        EXPECT_EQ(tools[0].HolderLength, c.holderLength) << c.what;
+        EXPECT_EQ(tools[0].ToolFileName, c.fileName) << c.what;
+    }
+}
+
+TEST(ToolLibraryCsv, UnreadableFilesFailInsteadOfReadingEmpty)
+{
+    const QByteArray longLine = "ToolName\n\"" + QByteArray(kMaxToolLibraryLineBytes, 'x') + "\"\n";
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("Name,Zmove\n\"A\",1\n"),
+                                    longLine})
+        EXPECT_TRUE(Parse(bytes, false).empty());
+    // A header alone is an empty library.
+    EXPECT_TRUE(Parse(kHeader).empty());
+    std::vector<CToolModelSetting> tools;
+    EXPECT_FALSE(ReadToolLibraryCsv(QStringLiteral("/nonexistent/tools.csv"), tools));
+}
+
+TEST(ToolLibraryCsv, FieldsSplitAtCommasOutsideQuotes)
+{
+    EXPECT_EQ(SplitCsvLine(u" \"a\"\"b\",\"c,d\", 1.5 ,,\"e\"f\""),
+              QStringList({"a\"b", "c,d", "1.5 ", "", "e\"f"}));
+    EXPECT_EQ(SplitCsvLine(u"\"open"), QStringList({"open"}));
+    EXPECT_TRUE(SplitCsvLine(u"  ").isEmpty());
+}
+
+TEST(ToolLibraryCsv, QuotesAndCommasInNamesRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tools.csv"));
+    CToolModelSetting tool;
+    tool.ToolName = QStringLiteral("a\",b");
+    tool.ShankFileName = QStringLiteral("/p/\"x\",y.stl");
+    ASSERT_TRUE(WriteToolLibraryCsv(path, {tool}));
+    std::vector<CToolModelSetting> read;
+    ASSERT_TRUE(ReadToolLibraryCsv(path, read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], tool);
+}
+
+TEST(ToolLibraryCsv, NameOutsideTheCodePageRefusesTheSaveAndKeepsTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tools.csv"));
+    ASSERT_TRUE(WriteToolLibraryCsv(path, {EndMill10()}));
+    const QByteArray before = ReadBytes(path);
+    CToolModelSetting tool;
+    tool.ToolName = QStringLiteral("Fräser");
+    EXPECT_FALSE(WriteToolLibraryCsv(path, {EndMill10(), tool}));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tools.csv"});
+}
