@@ -1,7 +1,9 @@
 #include "ModelPlugin.h"
 
+#include <cstdio>
+
 ModelPlugin::ModelPlugin(const std::string& name)
-    : module_(LoadModule(std::string(VESK_PLUGIN_DIR) + "/" + name + "." + ModuleExtension()))
+    : name_(name), module_(LoadModule(std::string(VESK_PLUGIN_DIR) + "/" + name + "." + ModuleExtension()))
 {
 }
 
@@ -12,10 +14,18 @@ ModelPlugin::~ModelPlugin()
 
 LoadModelFn ModelPlugin::Load() const
 {
-    return module_ ? reinterpret_cast<LoadModelFn>(GetExport(module_, "LoadModel")) : nullptr;
+    return reinterpret_cast<LoadModelFn>(Export("LoadModel"));
 }
 
 SaveModelFn ModelPlugin::Save() const
 {
-    return module_ ? reinterpret_cast<SaveModelFn>(GetExport(module_, "SaveModel")) : nullptr;
+    return reinterpret_cast<SaveModelFn>(Export("SaveModel"));
+}
+
+void* ModelPlugin::Export(const char* entry) const
+{
+    void* address = module_ ? GetExport(module_, entry) : nullptr;
+    if (!address)
+        std::fprintf(stderr, "%s: %s not found\n", name_.c_str(), entry);
+    return address;
 }

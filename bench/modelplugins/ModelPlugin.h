@@ -18,10 +18,14 @@ public:
     ModelPlugin(const ModelPlugin&) = delete;
     ModelPlugin& operator=(const ModelPlugin&) = delete;
 
-    // The entry points; null when the plug-in or the entry is not there.
+    // The entry points; null, said on stderr, when the plug-in or the entry
+    // is not there.
     LoadModelFn Load() const;
     SaveModelFn Save() const;
 
 private:
+    void* Export(const char* entry) const;
+
+    std::string name_;
     HMODULE module_;
 };

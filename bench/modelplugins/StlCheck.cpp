@@ -21,10 +21,8 @@ int main(int argc, char** argv)
     const char* path = argv[argc - 1];
     ModelPlugin plugin("StlImport");
     LoadModelFn load = plugin.Load();
-    if (!load) {
-        std::fprintf(stderr, "StlImport not found\n");
+    if (!load)
         return 2;
-    }
     PluginModel block{};
     int loaded = load(path, nullptr, &block);
     CQvModel model;

@@ -171,10 +171,8 @@ int HashStl(const char* path)
 {
     ModelPlugin plugin("StlImport");
     LoadModelFn load = plugin.Load();
-    if (!load) {
-        std::fprintf(stderr, "StlImport not found\n");
+    if (!load)
         return 2;
-    }
     PluginModel block{};
     CQvModel model;
     Hash read, made, welded, open;
