@@ -103,6 +103,15 @@ bool DDV_MinMax(QLineEdit* edit, std::int64_t value, std::int64_t min, std::int6
     return Refuse(edit, QString::fromUtf8(kIntRangeMessage).arg(min).arg(max));
 }
 
+bool DDV_Above(QLineEdit* edit, double value, double lowerExclusive, double max)
+{
+    if (lowerExclusive < value && value <= max)
+        return true;
+    if (std::isinf(max))
+        return Refuse(edit, QString::fromUtf8(kAboveMessage).arg(RealText(lowerExclusive)));
+    return Refuse(edit, QString::fromUtf8(kAboveRangeMessage).arg(RealText(lowerExclusive), RealText(max)));
+}
+
 bool ReadTextQuietly(const QLineEdit* edit, float& value) { return ParseWhole(edit, value); }
 
 bool ReadTextQuietly(const QLineEdit* edit, std::int32_t& value) { return ParseWhole(edit, value); }

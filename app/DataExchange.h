@@ -22,6 +22,9 @@ bool DDX_Text(QLineEdit* edit, std::uint32_t& value, bool saveAndValidate);
 // message, the field focused and selected, and false.
 bool DDV_MinMax(QLineEdit* edit, double value, double min, double max);
 bool DDV_MinMax(QLineEdit* edit, std::int64_t value, std::int64_t min, std::int64_t max);
+// The same for a range open below: lowerExclusive < value <= max, where max
+// may be infinite (the message then names the lower bound only).
+bool DDV_Above(QLineEdit* edit, double value, double lowerExclusive, double max);
 
 // The read of handlers that follow typing: the same parse as DDX_Text, but
 // silent: false, with `value` left as it was, while the text is not a number
@@ -36,3 +39,5 @@ inline constexpr const char* kParseUnsignedMessage = "正の整数を入力し�
 // Range messages: %1 and %2 become the bounds.
 inline constexpr const char* kRealRangeMessage = "%1 から %2 までの数値を入力してください。";
 inline constexpr const char* kIntRangeMessage = "%1 から %2 までの整数を入力してください。";
+inline constexpr const char* kAboveRangeMessage = "%1 より大きく %2 以下の数値を入力してください。";
+inline constexpr const char* kAboveMessage = "%1 より大きい数値を入力してください。";

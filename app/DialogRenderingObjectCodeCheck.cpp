@@ -1,8 +1,8 @@
 #include "DialogRenderingObjectCodeCheck.h"
 
-#include "DialogRenderingObjectCodeCheckParameter.h"
 #include "DialogButtons.h"
 #include "MainFrame.h"
+#include "NcCheckReferenceValue.h"
 #include "ReportList.h"
 #include "scene/DisplayObject.h"
 #include "scene/ManagerTemporaryObject.h"
@@ -10,7 +10,6 @@
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QGridLayout>
-#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -38,16 +37,10 @@ public:
         if (row < 0 || static_cast<std::size_t>(row) >= entries.size())
             return {};
         const NcCodeCheckEntry& entry = entries[static_cast<std::size_t>(row)];
-        const bool hasValue = !entry.ReferenceValueName.isEmpty();
-        switch (column) {
-        case 0: return entry.CheckName;
-        case 1: return hasValue ? entry.ReferenceValueName : QStringLiteral("N/A");
-        case 2: return hasValue ? PrintfText("%9.4lf", entry.ReferenceValue) : QStringLiteral("N/A");
-        case 3:
+        if (column == 3)
             return entry.Checked ? PrintfText("%5d", static_cast<int>(entry.Indices.size()))
                                  : QStringLiteral("未");
-        default: return {};
-        }
+        return NcCheckCellText(entry.CheckName, entry.ReferenceValueName, entry.ReferenceValue, column);
     }
 
 private:
@@ -141,13 +134,8 @@ NcCodeCheckEntry* CDialogRenderingObjectCodeCheck::SelectedEntryWithValue() cons
 
 void CDialogRenderingObjectCodeCheck::OnNMRClickList(const QPoint& globalPos)
 {
-    if (!SelectedEntryWithValue())
-        return;
-    QMenu menu(QStringLiteral("[NcCodeCheck]"), this);
-    QAction* reference = menu.addAction(QStringLiteral("基準値..."));
-    reference->setData(kReferenceValueCommand);
-    connect(reference, &QAction::triggered, this, &CDialogRenderingObjectCodeCheck::OnReferenceValue);
-    menu.exec(globalPos);
+    if (SelectedEntryWithValue() && ExecReferenceValueMenu(this, globalPos))
+        OnReferenceValue();
 }
 
 void CDialogRenderingObjectCodeCheck::OnNMDblclkList()
@@ -158,13 +146,8 @@ void CDialogRenderingObjectCodeCheck::OnNMDblclkList()
 
 void CDialogRenderingObjectCodeCheck::OnReferenceValue()
 {
-    if (NcCodeCheckEntry* entry = SelectedEntryWithValue()) {
-        CDialogRenderingObjectCodeCheckParameter parameter(this);
-        parameter.ReferenceValueName = entry->ReferenceValueName;
-        parameter.ReferenceValue = entry->ReferenceValue;
-        if (parameter.exec() == QDialog::Accepted)
-            entry->ReferenceValue = parameter.ReferenceValue;
-    }
+    if (NcCodeCheckEntry* entry = SelectedEntryWithValue())
+        EditReferenceValue(this, entry->ReferenceValueName, entry->ReferenceValue);
     InvalidateList();
 }
 

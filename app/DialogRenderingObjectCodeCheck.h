@@ -17,7 +17,6 @@ class CDialogRenderingObjectCodeCheck : public CDialogRenderingObject {
     Q_OBJECT
 public:
     static constexpr int IDD = 353;
-    static constexpr int kReferenceValueCommand = 32809;  // "基準値..."
 
     explicit CDialogRenderingObjectCodeCheck(CRenderingObject* object);
 

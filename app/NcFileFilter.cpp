@@ -20,3 +20,12 @@ QStringList ParseNcFileFilter(const QString& text)
     static const QRegularExpression delimiters(QStringLiteral("[ *;]+"));
     return text.left(kMaxFilterLength).split(delimiters, Qt::SkipEmptyParts);
 }
+
+QStringList NcExtensionsOfText(const QString& text)
+{
+    QStringList extensions;
+    for (const QString& token : ParseNcFileFilter(text))
+        if (token.size() > 2 && token.startsWith(u'.'))
+            extensions.append(token);
+    return extensions;
+}

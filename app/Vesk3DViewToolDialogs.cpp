@@ -3,6 +3,12 @@
 // not have is simply never connected.
 #include "Vesk3DView.h"
 
+// The options dialog (modal).
+#include "DialogOption.h"
+#include "core/ProductEdition.h"
+
+#include <QCoreApplication>
+
 // Pick reports and export.
 #include "DialogElementProperty.h"
 #include "DialogExport.h"
@@ -39,6 +45,12 @@ const std::vector<ToolDialogCommand>& ToolDialogCommands()
 {
     using V = CVesk3DView;
     static const std::vector<ToolDialogCommand> commands = {
+        // The options dialog is modal: it lives while it runs.
+        {32840,
+         [](V& v) {
+             CDialogOption dialog(&v, IsNcEdition(), QCoreApplication::applicationFilePath(), &v);
+             dialog.exec();
+         }},
         {32806, [](V& v) { OpenModelessDialog<CDialogMeasure>(v.MeasureDialog, &v); }},
         {32804, [](V& v) { OpenModelessDialog<CDialogElementProperty>(v.ElementPropertyDialog, &v); }},
         {32815, OpenToolDialog<CDialogExport, V::TD_EXPORT>},

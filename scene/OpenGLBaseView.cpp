@@ -22,11 +22,20 @@ COpenGLBaseView::~COpenGLBaseView()
     disconnect(m_contextTeardown);
 }
 
+void COpenGLBaseView::SetDepthFunc(GLenum func)
+{
+    m_depthFunc = func;
+    if (MakeContextCurrent())
+        glDepthFunc(func);
+}
+
 void COpenGLBaseView::SetClearColor(float r, float g, float b)
 {
     m_clearColor[0] = r;
     m_clearColor[1] = g;
     m_clearColor[2] = b;
+    if (MakeContextCurrent())
+        glClearColor(r, g, b, 0.0f);
 }
 
 bool COpenGLBaseView::InitializeOpenGL()

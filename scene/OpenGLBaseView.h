@@ -41,9 +41,12 @@ public:
     int GetClientWidth() const { return m_clientWidth; }
     int GetClientHeight() const { return m_clientHeight; }
 
+    // The depth function and the clear colour are stored (a new context takes
+    // them) and set at once in the view's context when it is ready.
     GLenum GetDepthFunc() const { return m_depthFunc; }
-    void SetDepthFunc(GLenum func) { m_depthFunc = func; }
+    void SetDepthFunc(GLenum func);
     const float* GetClearColor() const { return m_clearColor; }
+    // Alpha 0.
     void SetClearColor(float r, float g, float b);
 
 protected:

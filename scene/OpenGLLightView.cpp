@@ -39,6 +39,13 @@ bool COpenGLLightView::InitializeOpenGL()
     return true;
 }
 
+void COpenGLLightView::SetLightModelTwoSide(bool twoSide)
+{
+    m_lightModelTwoSide = twoSide ? 1 : 0;
+    if (MakeContextCurrent())
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, m_lightModelTwoSide);
+}
+
 void COpenGLLightView::SetupModelView()
 {
     glMatrixMode(GL_MODELVIEW);

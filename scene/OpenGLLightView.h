@@ -47,6 +47,8 @@ public:
     const float* GetLightModelAmbient() const { return m_lightModelAmbient; }
     float GetLightModelLocalViewer() const { return m_lightModelLocalViewer; }
     std::uint8_t GetLightModelTwoSide() const { return m_lightModelTwoSide; }
+    // Stored (a new context takes it) and set at once in a ready context.
+    void SetLightModelTwoSide(bool twoSide);
 
 protected:
     float m_lightModelAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};

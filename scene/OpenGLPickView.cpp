@@ -14,8 +14,6 @@ namespace {
 constexpr GLuint kCubeFaceName = 6914;
 constexpr GLuint kCubeEdgeName = 6913;
 constexpr GLuint kCubeCornerName = 6912;
-// A stored region outside (0, kMaxPickRegionSize] keeps the one the view has.
-constexpr double kMaxPickRegionSize = 10000.0;
 // The pick view's status text lists this many hits at most.
 constexpr std::size_t kListedHits = 11;
 

@@ -15,6 +15,8 @@ class COpenGLPickView : public COpenGLLightView {
     Q_OBJECT
 public:
     static constexpr int kSelectBufferSize = 65536;
+    // A stored region outside (0, kMaxPickRegionSize] keeps the one the view has.
+    static constexpr double kMaxPickRegionSize = 10000.0;
 
     explicit COpenGLPickView(QWidget* parent = nullptr);
 

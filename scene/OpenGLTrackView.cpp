@@ -98,6 +98,17 @@ float COpenGLTrackView::ClampRenderingRate(float rate) const
     return rate;
 }
 
+bool COpenGLTrackView::SetRenderingRateLimits(float rateMin, float rateMax)
+{
+    // The rate divides every pixel step: limits that are not finite, not
+    // positive or crossed keep the ones the view has.
+    if (!(std::isfinite(rateMin) && std::isfinite(rateMax) && rateMin > 0.0f && rateMin <= rateMax))
+        return false;
+    m_renderingRateMin = rateMin;
+    m_renderingRateMax = rateMax;
+    return true;
+}
+
 void COpenGLTrackView::SetRenderingRate(float rate)
 {
     m_camera.renderingRate = ClampRenderingRate(rate);
@@ -263,11 +274,6 @@ void COpenGLTrackView::LoadSaveSettings(bool save)
     float rateMax = m_renderingRateMax;
     profile.ExchangeReal(save, QStringLiteral("RenderingRate_min"), rateMin);
     profile.ExchangeReal(save, QStringLiteral("RenderingRate_max"), rateMax);
-    // The rate divides every pixel step: limits that are not finite, not
-    // positive or crossed keep the ones the view has.
-    if (std::isfinite(rateMin) && std::isfinite(rateMax) && rateMin > 0.0f && rateMin <= rateMax) {
-        m_renderingRateMin = rateMin;
-        m_renderingRateMax = rateMax;
-    }
+    SetRenderingRateLimits(rateMin, rateMax);
     profile.ExchangeInt(save, QStringLiteral("ZoomCenterMode"), m_zoomCenterMode);
 }

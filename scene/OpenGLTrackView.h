@@ -44,6 +44,9 @@ public:
     float GetRenderingRate() const { return m_camera.renderingRate; }
     float GetRenderingRateMin() const { return m_renderingRateMin; }
     float GetRenderingRateMax() const { return m_renderingRateMax; }
+    // Takes limits that are finite with 0 < min <= max (false, nothing
+    // changed, otherwise); the current rate is not clamped to them.
+    bool SetRenderingRateLimits(float rateMin, float rateMax);
 
     int GetTrackingMode() const { return m_trackingMode; }
     void SetTrackingMode(int mode) { m_trackingMode = mode; }

@@ -13,9 +13,6 @@ constexpr float kScaleFontSize = 9.0f;
 constexpr int kRulerMargin = 200;
 constexpr float kRulerOffset = 30.0f;
 constexpr float kTickLength = 10.0f;
-// A stored corner font size outside this range (points) keeps the field's size.
-constexpr float kMinFontSize = 1.0f;
-constexpr float kMaxFontSize = 200.0f;
 
 const char* const kCornerKeys[] = {"COGLJTextField::TFP_LEFTTOP", "COGLJTextField::TFP_RIGHTTOP",
                                    "COGLJTextField::TFP_LEFTBOTTOM", "COGLJTextField::TFP_RIGHTBOTTOM"};

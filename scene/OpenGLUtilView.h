@@ -3,6 +3,7 @@
 // left-bottom one reports the render time of a frame) and antialiasing.
 #pragma once
 
+#include "scene/ColorValue.h"
 #include "scene/OGLJText.h"
 #include "scene/OGLJTextField.h"
 #include "scene/OpenGLPickView.h"
@@ -32,6 +33,9 @@ public:
     enum ScalePosition { SP_TOP = 0, SP_BOTTOM = 1, SP_LEFT = 2, SP_RIGHT = 3 };
     static constexpr int kViewingConditionCount = 10;
     static constexpr int kCornerCount = 4;
+    // A stored corner font size outside this range (points) keeps the field's size.
+    static constexpr float kMinFontSize = 1.0f;
+    static constexpr float kMaxFontSize = 200.0f;
 
     explicit COpenGLUtilView(QWidget* parent = nullptr);
     ~COpenGLUtilView() override;
@@ -61,6 +65,7 @@ public:
     bool GetRenderTextField(int corner) const { return m_renderTextField[corner] != 0; }
     void SetRenderTextField(int corner, bool render) { m_renderTextField[corner] = render ? 1 : 0; }
     const std::uint8_t* GetTextFieldColor(int corner) const { return m_textFieldColor[corner]; }
+    void SetTextFieldColor(int corner, ColorValue color) { AssignColorValue(color, m_textFieldColor[corner]); }
     bool GetRenderScale(int position) const { return m_renderScale[position] != 0; }
     void SetRenderScale(int position, bool render) { m_renderScale[position] = render ? 1 : 0; }
     bool GetAntialias() const { return m_antialias != 0; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one reader at random: scripts/fuzz.sh TARGET SECONDS [LIBFUZZER OPTION...]
-# TARGET is a folder of tests/fuzz (nc, obj, dxf, stl, gts, 3ds).
+# TARGET is a folder of tests/fuzz (nc, obj, dxf, stl, gts, 3ds, csv, xdg).
 #
 # The corpus grows in build-fuzz/corpus/TARGET, starting from the target's
 # kept files and the fixtures of its format in tests/data; tests/fuzz/TARGET.dict,

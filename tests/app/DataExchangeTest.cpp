@@ -97,6 +97,15 @@ TEST(DataExchange, RangeChecksNameTheirBounds)
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadAnswering(edit, "", [&] { return DDV_MinMax(&edit, std::nan(""), 0.0, 1.0); }, ok),
               QStringLiteral("0 から 1 までの数値を入力してください。"));
+    // Ranges open below: the bound itself is refused.
+    EXPECT_EQ(ReadAnswering(edit, "", [&] { return DDV_Above(&edit, 10000.0, 0.0, 10000.0); }, ok), QString());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadAnswering(edit, "", [&] { return DDV_Above(&edit, 0.0, 0.0, 10000.0); }, ok),
+              QStringLiteral("0 より大きく 10000 以下の数値を入力してください。"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadAnswering(edit, "", [&] { return DDV_Above(&edit, -1.0, 0.0, HUGE_VAL); }, ok),
+              QStringLiteral("0 より大きい数値を入力してください。"));
+    EXPECT_FALSE(ok);
 }
 
 TEST(UserMessage, YesNoCancelAnswersAndEscapeIsCancel)

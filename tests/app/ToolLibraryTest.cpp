@@ -1,6 +1,7 @@
 // The tool model from the library: its building, the library dialog, the
 // tool-model dialog and command, and the tool in the main view.
 #include "AppTestSupport.h"
+#include "FileSizeLimit.h"
 #include "app/DialogToolLibrary.h"
 #include "app/DialogToolModel.h"
 #include "app/MainFrame.h"
@@ -31,8 +32,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -144,28 +143,6 @@ bool SameBits(const CToolModelSetting& a, const CToolModelSetting& b)
             return false;
     return a == b;
 }
-
-// Writes beyond `bytes` fail for as long as this lives (root too is bound by it).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 // A reader plug-in standing in for the real ones: it takes every file and
 // gives what `load` gives.
