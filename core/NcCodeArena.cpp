@@ -2,11 +2,31 @@
 
 #include "platform/LargeMemory.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_NC_ARENA_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_NC_ARENA_POISONED 1
+#endif
+#endif
+
 namespace {
+
+// Under AddressSanitizer the unplaced part of a chunk is poisoned and every
+// block is followed by a poisoned gap, so that an overrun out of a block is
+// caught as on the heap; a chunk is unpoisoned whole before it is unmapped,
+// since its addresses may be mapped again for anything.
+#ifdef VESK_NC_ARENA_POISONED
+constexpr std::size_t kGapBytes = 16;
+#else
+constexpr std::size_t kGapBytes = 0;
+#endif
 
 constexpr int kChunkShift = 21;
 constexpr std::size_t kChunkBytes = std::size_t(1) << kChunkShift;
@@ -58,6 +78,7 @@ void FreeChunk(ChunkHeader* header)
 {
     char* chunk = reinterpret_cast<char*>(header);
     SetChunkBit(chunk, false);
+    ASAN_UNPOISON_MEMORY_REGION(chunk, kChunkBytes);
     UnmapLargeBlock(chunk, kChunkBytes);
 }
 
@@ -85,10 +106,11 @@ void* NcCodeArena::Place(std::size_t bytes)
 {
     if (bytes > kMaxPlacedBytes)
         return nullptr;
-    const std::size_t rounded = (std::max<std::size_t>(bytes, 1) + 7) & ~std::size_t(7);
+    const std::size_t rounded = ((std::max<std::size_t>(bytes, 1) + 7) & ~std::size_t(7)) + kGapBytes;
     if (static_cast<std::size_t>(m_chunkEnd - m_cursor) < rounded && !NextChunk())
         return nullptr;
     void* block = m_cursor;
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
     m_cursor += rounded;
     ++m_placed;
     return block;
@@ -128,6 +150,7 @@ bool NcCodeArena::NextChunk()
     SetChunkBit(m_chunk, true);
     m_cursor = m_chunk + kHeaderBytes;
     m_chunkEnd = m_chunk + kChunkBytes;
+    ASAN_POISON_MEMORY_REGION(m_cursor, kChunkBytes - kHeaderBytes);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/NcReader.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,29 @@ TEST(NcCodeArena, BlocksComeFromTheArenaOnlyInsideItsScope)
     for (void* block : {before, inside, innerHeap, after})
         FreeNcBlock(block);
     FreeNcBlock(nullptr);
+}
+
+// Under AddressSanitizer an overrun out of a placed block, into the gap
+// before the next one or into the unplaced rest of the chunk, is caught as
+// on the heap.
+TEST(NcCodeArena, PlacedBlocksAreFencedUnderAddressSanitizer)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    NcCodeArena arena(0);
+    auto* first = static_cast<char*>(arena.Place(13));
+    auto* second = static_cast<char*>(arena.Place(40));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(__asan_region_is_poisoned(first, 13), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(first + 13));
+    EXPECT_TRUE(__asan_address_is_poisoned(second - 1));
+    EXPECT_EQ(__asan_region_is_poisoned(second, 40), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(second + 40));
+    EXPECT_TRUE(__asan_address_is_poisoned(second + 4096));
+    FreeNcBlock(first);
+    FreeNcBlock(second);
+#else
+    GTEST_SKIP() << "built without AddressSanitizer";
+#endif
 }
 
 TEST(NcCodeArena, AChunkGoesBackWithItsLastBlock)
