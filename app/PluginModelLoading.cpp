@@ -30,7 +30,7 @@ PluginLoadResult LoadModelWithPlugin(const PluginLoaderRecord& loader, const QSt
         return PluginLoadResult::Failed;
     }
     CWaitCursorScope wait;  // a large block takes a while to convert
-    const int converted = PluginModelToModel(&scope.block, &model);
+    const int converted = TakePluginModel(&scope.block, &model);
     wait.Restore();
     if (converted != 1) {
         ShowFileMessage(QString::fromUtf8(kReadPluginData), longPath, owner);

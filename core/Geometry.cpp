@@ -181,7 +181,7 @@ bool MakeRotationMatrix4d(const Point3d& axis, Matrix4d* out, double angle)
     return true;
 }
 
-bool TransformPoints(std::vector<TQvVector3f>& points, const Matrix4d* matrix)
+bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix)
 {
     if (!matrix)
         return false;

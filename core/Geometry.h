@@ -13,6 +13,7 @@
 #include "core/QvVector3.h"
 #include "platform/VeskPlatform.h"
 
+#include <span>
 #include <vector>
 
 struct Point3d {
@@ -87,7 +88,7 @@ VESK_API bool MultiplyMatrix4d(const Matrix4d* a, const Matrix4d* b, Matrix4d* o
 // within 2^-23 of 0, ±0.5 and ±1 are snapped so quarter and sixth turns are exact.
 VESK_API bool MakeRotationMatrix4d(const Point3d& axis, Matrix4d* out, double angle);
 // In place, one pass; the fourth row is not used.
-VESK_API bool TransformPoints(std::vector<TQvVector3f>& points, const Matrix4d* matrix);
+VESK_API bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix);
 
 // The plane of points equidistant from p1 and p2, with a unit normal from p1 towards p2.
 VESK_API bool MakeBisectorPlane(const Point3d& p1, const Point3d& p2, Plane4d& plane);

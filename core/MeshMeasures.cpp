@@ -25,7 +25,7 @@ bool HasAllVertices(const CQvIndexedTriangle& triangle)
 // own face normal.
 class NormalAverager {
 public:
-    NormalAverager(const CQvModel& model, double threshold, std::vector<TQvVector3f>& normals,
+    NormalAverager(const CQvModel& model, double threshold, TQvPointList& normals,
                    std::vector<char>& done)
         : model_(model), threshold_(threshold), normals_(normals), done_(done)
     {
@@ -131,7 +131,7 @@ private:
 
     const CQvModel& model_;
     const double threshold_;
-    std::vector<TQvVector3f>& normals_;  // one per corner
+    TQvPointList& normals_;  // one per corner
     std::vector<char>& done_;            // set once a corner has its normal
     std::vector<std::int32_t> fan_;  // the fan's corners in walk order
     std::size_t runStart_ = 0;       // fan position of the open run's first corner
@@ -142,7 +142,7 @@ void AverageFans(CQvModel& model, float maxAngleDegrees)
 {
     const std::size_t corners = 3 * model.Triangles.size();
     const double threshold = Cosine(static_cast<double>(maxAngleDegrees) * 3.141592653589793 / 180.0);
-    std::vector<TQvVector3f> normals(corners);
+    TQvPointList normals(corners);
     std::vector<char> done(corners, 0);
     NormalAverager averager(model, threshold, normals, done);
     for (std::size_t i = 0; i < corners; ++i) {

@@ -1,5 +1,7 @@
 #include "core/MeshTopology.h"
 
+#include "platform/LargeMemory.h"
+
 #include <algorithm>
 #include <bit>
 #include <new>
@@ -37,12 +39,12 @@ std::uint64_t Hash(const VertexBits& k)
 // Kept at most half full.
 class WeldTable {
 public:
-    // Sized for a third of `expected` merged vertices (a triangle soup's
-    // share); grows by doubling beyond that.
-    WeldTable(const std::vector<TQvVector3f>& merged, std::size_t expected)
-        : merged_(merged), slots_(std::bit_ceil(std::max<std::size_t>(1024, expected / 3 * 2)), kEmptySlot),
-          shift_(64 - std::countr_zero(slots_.size()))
+    // Sized for a sixth of `expected` merged vertices (a closed mesh's
+    // share in a triangle soup, each vertex in about six triangles); grows
+    // by doubling beyond that.
+    WeldTable(const TQvPointList& merged, std::size_t expected) : merged_(merged)
     {
+        Fill(std::bit_ceil(std::max<std::size_t>(1024, expected / 6 * 2)));
     }
 
     // Brings the first slot of a key of hash `hash` into the cache, ahead of its Find.
@@ -66,10 +68,19 @@ public:
     }
 
 private:
+    // The slots are probed at random: in huge pages, so that the probes
+    // do not miss the TLB as well as the cache.
+    void Fill(std::size_t size)
+    {
+        slots_ = {};
+        ReserveInHugePages(slots_, size);
+        slots_.assign(size, kEmptySlot);
+        shift_ = 64 - std::countr_zero(size);
+    }
+
     void Grow(std::size_t count)
     {
-        slots_.assign(slots_.size() * 2, kEmptySlot);
-        --shift_;
+        Fill(slots_.size() * 2);
         std::uint32_t unused;
         for (std::size_t k = 0; k < count; ++k) {
             VertexBits key = BitsOf(merged_[k]);
@@ -77,10 +88,25 @@ private:
         }
     }
 
-    const std::vector<TQvVector3f>& merged_;
+    const TQvPointList& merged_;
     std::vector<std::uint32_t> slots_;  // a power of two
-    int shift_;                         // a hash's top log2(slots_.size()) bits are its first slot
+    int shift_ = 0;                     // a hash's top log2(slots_.size()) bits are its first slot
 };
+
+// A soup as the STL reader makes it: corner c of triangle t is vertex
+// 3·t + c, and there is no other vertex.
+bool IsPlainSoup(const CQvModel& model)
+{
+    if (model.Vertices.size() != 3 * model.Triangles.size())
+        return false;
+    for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
+        const std::int32_t* v = model.Triangles[t].Vertex;
+        const auto first = static_cast<std::int64_t>(3 * t);
+        if (v[0] != first || v[1] != first + 1 || v[2] != first + 2)
+            return false;
+    }
+    return true;
+}
 
 // IsValidTriangle, inlined into the loops over every triangle.
 bool IsValid(const CQvIndexedTriangle& triangle, std::size_t vertexCount)
@@ -104,6 +130,7 @@ Incidence BuildIncidence(const CQvModel& model)
 {
     const std::size_t vertexCount = model.Vertices.size();
     Incidence incidence;
+    ReserveInHugePages(incidence.offsets, vertexCount + 1);
     incidence.offsets.assign(vertexCount + 1, 0);
     for (const CQvIndexedTriangle& triangle : model.Triangles)
         if (IsValid(triangle, vertexCount))
@@ -111,8 +138,11 @@ Incidence BuildIncidence(const CQvModel& model)
                 ++incidence.offsets[triangle.Vertex[c] + 1];
     for (std::size_t v = 0; v < vertexCount; ++v)
         incidence.offsets[v + 1] += incidence.offsets[v];
+    ReserveInHugePages(incidence.corners, incidence.offsets[vertexCount]);
     incidence.corners.resize(incidence.offsets[vertexCount]);
-    std::vector<std::uint32_t> cursor(incidence.offsets.begin(), incidence.offsets.end() - 1);
+    std::vector<std::uint32_t> cursor;
+    ReserveInHugePages(cursor, vertexCount);
+    cursor.assign(incidence.offsets.begin(), incidence.offsets.end() - 1);
     for (std::size_t t = model.Triangles.size(); t-- > 0;) {
         const CQvIndexedTriangle& triangle = model.Triangles[t];
         if (IsValid(triangle, vertexCount))
@@ -294,9 +324,22 @@ bool WeldVertices(CQvModel* model)
 {
     if (!model)
         return false;
-    std::vector<TQvVector3f>& vertices = model->Vertices;
+    TQvPointList& vertices = model->Vertices;
     const std::size_t count = vertices.size();
-    std::vector<std::int32_t> map(count);
+    // The merged index of every vertex. In a plain soup vertex i is corner i
+    // and nothing else, so the index goes straight into that corner.
+    const bool soup = IsPlainSoup(*model);
+    std::vector<std::int32_t> map;
+    if (!soup) {
+        ReserveInHugePages(map, count);
+        map.resize(count);
+    }
+    auto renumber = [&](std::size_t i, std::uint32_t merged) {
+        if (soup)
+            model->Triangles[i / 3].Vertex[i % 3] = static_cast<std::int32_t>(merged);
+        else
+            map[i] = static_cast<std::int32_t>(merged);
+    };
     {
         // Merged vertex k is written over vertices[k]: k never exceeds the
         // vertex being read, so nothing unread is overwritten (the vertices
@@ -332,17 +375,21 @@ bool WeldVertices(CQvModel* model)
                 *slot = found;
                 table.Added(merged);
             }
-            map[i] = static_cast<std::int32_t>(found);
+            renumber(i, found);
         }
         vertices.resize(merged);
     }
-    vertices.shrink_to_fit();
     // Every index within the old list is renumbered, also those of a
     // triangle with a -1 index, so no index is left pointing into the old numbering.
-    for (CQvIndexedTriangle& triangle : model->Triangles)
-        for (std::int32_t& v : triangle.Vertex)
-            if (v >= 0 && static_cast<std::size_t>(v) < count)
-                v = map[v];
+    if (!soup)
+        for (CQvIndexedTriangle& triangle : model->Triangles)
+            for (std::int32_t& v : triangle.Vertex)
+                if (v >= 0 && static_cast<std::size_t>(v) < count)
+                    v = map[v];
+    // The map goes before the shorter vertex list is made, so that the two
+    // are never held together.
+    map = {};
+    vertices.shrink_to_fit();
     return true;
 }
 
@@ -352,7 +399,9 @@ bool BuildHalfEdgeTwins(CQvModel* model)
         return false;
     model->EdgePairing = {};  // a stale table's memory is given back before the new one is built
     Incidence incidence = BuildIncidence(*model);
-    std::vector<EdgePairingEntry> table(3 * model->Triangles.size());
+    std::vector<EdgePairingEntry> table;
+    ReserveInHugePages(table, 3 * model->Triangles.size());
+    table.resize(3 * model->Triangles.size());
     VertexPairing pairing(*model, table);
     for (std::size_t v = 0; v + 1 < incidence.offsets.size(); ++v) {
         std::uint32_t begin = incidence.offsets[v];

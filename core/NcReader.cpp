@@ -1,15 +1,22 @@
 #include "core/NcReader.h"
 
 #include "core/NcNumber.h"
+#include "platform/LargeMemory.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <sys/stat.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -222,45 +229,143 @@ private:
     bool m_endSeen = false;
 };
 
+// The pieces of one line of `length` bytes without its line end: a line
+// ended by LF gives a piece per full 259 bytes and one more (empty when the
+// length is a multiple of 259); the last line of a file without LF gives
+// ceil(length / 259).
+std::size_t PiecesOfLine(std::size_t length, bool endedByLf)
+{
+    return endedByLf ? length / kPieceSize + 1 : (length + kPieceSize - 1) / kPieceSize;
+}
+
+// Counts what NcPieces would deliver, scanning for LF sixteen bytes at a
+// time: almost every line is one piece, and only a line of 259 bytes or
+// more needs its length looked at.
+class PieceCounter {
+public:
+    explicit PieceCounter(const char* begin) : m_lineStart(begin) {}
+
+    void Lf(const char* lf)
+    {
+        const std::size_t length = static_cast<std::size_t>(lf - m_lineStart);
+        if (length < kPieceSize)
+            ++m_count;
+        else
+            m_count += PiecesOfLine(length - (lf[-1] == '\r'), true);
+        m_lineStart = lf + 1;
+    }
+
+    std::size_t Finish(const char* end) const
+    {
+        return m_count + PiecesOfLine(static_cast<std::size_t>(end - m_lineStart), false);
+    }
+
+private:
+    const char* m_lineStart;
+    std::size_t m_count = 0;
+};
+
 std::size_t CountPieces(const char* begin, const char* end)
 {
-    NcPieces pieces(begin, end);
-    const char* data;
-    std::size_t length;
-    std::size_t count = 0;
-    while (pieces.Next(data, length))
-        ++count;
-    return count;
+    PieceCounter counter(begin);
+    const char* p = begin;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf)));
+        for (; mask; mask &= mask - 1)
+            counter.Lf(p + std::countr_zero(mask));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\n')
+            counter.Lf(p);
+    return counter.Finish(end);
 }
 
 // ---------------------------------------------------------------- file
 
-struct FreeDeleter {
-    void operator()(char* p) const { std::free(p); }
-};
-using FileBytes = std::unique_ptr<char, FreeDeleter>;
+// The rest of a file in memory. A large file of known size goes into one
+// mapping in huge pages (NcCodeArena.h says why); anything else grows on the
+// heap.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { Release(); }
 
-// Reads the rest of the file into one buffer; false on a read error.
-bool ReadRest(std::FILE* file, FileBytes& bytes, std::size_t& size)
-{
-    std::size_t capacity = 1 << 16;
-    struct stat info;
-    const long offset = std::ftell(file);
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && offset >= 0 && info.st_size > offset)
-        capacity = static_cast<std::size_t>(info.st_size - offset) + 1;
-    size = 0;
-    for (;;) {
-        char* grown = static_cast<char*>(std::realloc(bytes.get(), capacity));
+    // False on a read error; throws std::bad_alloc when the memory is not there.
+    bool ReadRest(std::FILE* file)
+    {
+        std::size_t capacity = 1 << 16;
+        struct stat info;
+        const long offset = std::ftell(file);
+        if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && offset >= 0 && info.st_size > offset)
+            capacity = static_cast<std::size_t>(info.st_size - offset) + 1;
+        Allocate(capacity);
+        for (;;) {
+            m_size += std::fread(m_data + m_size, 1, m_capacity - m_size, file);
+            if (m_size < m_capacity)
+                return !std::ferror(file);
+            Grow();
+        }
+    }
+
+    const char* begin() const { return m_data; }
+    const char* end() const { return m_data + m_size; }
+
+private:
+    void Allocate(std::size_t capacity)
+    {
+        if (capacity >= kHugePageWorthBytes) {
+            const std::size_t mapped = (capacity + 4095) & ~std::size_t(4095);
+            m_data = static_cast<char*>(MapLargeBlock(mapped, kHugePageBytes));
+            if (m_data) {
+                m_capacity = mapped;
+                m_mapped = true;
+                return;
+            }
+        }
+        m_data = static_cast<char*>(std::malloc(capacity));
+        if (!m_data)
+            throw std::bad_alloc();
+        m_capacity = capacity;
+    }
+
+    // Doubles the room on the heap (the file grew while it was read, or its
+    // size was not known).
+    void Grow()
+    {
+        if (m_capacity > static_cast<std::size_t>(-1) / 2)
+            throw std::bad_alloc();
+        char* grown = static_cast<char*>(m_mapped ? std::malloc(2 * m_capacity) : std::realloc(m_data, 2 * m_capacity));
         if (!grown)
             throw std::bad_alloc();
-        bytes.release();
-        bytes.reset(grown);
-        size += std::fread(bytes.get() + size, 1, capacity - size, file);
-        if (size < capacity)
-            return !std::ferror(file);
-        capacity *= 2;
+        if (m_mapped) {
+            std::memcpy(grown, m_data, m_size);
+            UnmapLargeBlock(m_data, m_capacity);
+            m_mapped = false;
+        }
+        m_data = grown;
+        m_capacity *= 2;
     }
-}
+
+    void Release()
+    {
+        if (m_mapped)
+            UnmapLargeBlock(m_data, m_capacity);
+        else
+            std::free(m_data);
+        m_data = nullptr;
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    bool m_mapped = false;
+};
 
 // ---------------------------------------------------------------- codes
 
@@ -360,6 +465,15 @@ int ReadPieces(const char* begin, const char* end, CQvNcCodePtrArray& array, Pro
     if (total == 0)
         return NC_READ_ERROR;
     array.reserve(total);
+    AdviseHugePages(array.data(), array.capacity() * sizeof(CQvNcCode*));
+    // The codes with their texts, and the arcs' points, are placed in the
+    // load's arena: about an object and a terminator for every piece, and
+    // the text. A program that would not fill a chunk stays on the heap.
+    const std::size_t expected = static_cast<std::size_t>(end - begin) + total * (sizeof(CQvNcCodeLine) + 8);
+    std::optional<NcCodeArena> arena;
+    if (expected >= kNcArenaChunkBytes)
+        arena.emplace(expected);
+    NcCodeArena::Scope scope(arena ? &*arena : nullptr);
     ReadState r{array, array.RapidFeedrate, array.ArcPrecision, array.LeastInputIncrement,
                 0, array.MachiningStartPoint, 0.0f};
     NcPieces pieces(begin, end);
@@ -427,10 +541,9 @@ int ReadNcProgram(std::FILE* file, CQvNcCodePtrArray* array, ProgressCallbackPro
     int result;
     try {
         FileBytes bytes;
-        std::size_t size = 0;
-        if (!ReadRest(file, bytes, size))
+        if (!bytes.ReadRest(file))
             return NC_READ_ERROR;
-        result = ReadPieces(bytes.get(), bytes.get() + size, *array, progress);
+        result = ReadPieces(bytes.begin(), bytes.end(), *array, progress);
     } catch (const std::bad_alloc&) {
         result = NC_READ_ERROR;
     } catch (const std::length_error&) {

@@ -1,6 +1,7 @@
 #include "core/PluginModelConversion.h"
 
 #include "platform/CodePage.h"
+#include "platform/LargeMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ public:
         if (count == 0) {
             ok_ = true;
         } else if (handle && GlobalSize(handle) / recordBytes >= count) {
-            data_ = static_cast<const unsigned char*>(GlobalLock(handle));
+            data_ = static_cast<unsigned char*>(GlobalLock(handle));
             ok_ = data_ != nullptr;
         }
     }
@@ -38,151 +39,239 @@ public:
     LockedRecords& operator=(const LockedRecords&) = delete;
 
     bool ok() const { return ok_; }
-    const unsigned char* data() const { return data_; }
+    unsigned char* data() const { return data_; }
 
 private:
     HGLOBAL handle_;
-    const unsigned char* data_ = nullptr;
+    unsigned char* data_ = nullptr;
     bool ok_ = false;
 };
 
-bool ReadPoints(HGLOBAL handle, std::uint32_t count, bool requireFinite, std::vector<TQvVector3f>& out)
-{
-    LockedRecords records(handle, count, kPluginVertexBytes);
-    if (!records.ok())
-        return false;
-    out.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        float xyz[3];
-        std::memcpy(xyz, records.data() + i * kPluginVertexBytes, sizeof xyz);
-        if (requireFinite && !(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])))
+// Reads a plug-in's block into a model. When consuming, every memory block
+// is freed as soon as it has been read, and its handle and count zeroed in
+// the header, so that the block and the model are never both held whole.
+class BlockReader {
+public:
+    BlockReader(PluginModel& header, bool consume) : header_(header), consume_(consume) {}
+
+    bool Read(CQvModel& model)
+    {
+        const PluginModel& b = header_;
+        if (b.vertexCount > kMaxIndexable || b.normalCount > kMaxIndexable || b.triangleCount > kMaxTriangles)
             return false;
-        out[i] = {xyz[0], xyz[1], xyz[2]};
-    }
-    return true;
-}
-
-// -1 or a valid index below `count`.
-bool IsIndexOrNone(std::int32_t index, std::uint32_t count)
-{
-    return index == -1 || (index >= 0 && static_cast<std::uint32_t>(index) < count);
-}
-
-// Normal indices are checked only when the block has normals: readers of
-// formats without normals hand over zeros, which are then not used.
-bool ReadTriangles(const PluginModel& block, std::vector<CQvIndexedTriangle>& out)
-{
-    LockedRecords records(block.triangles, block.triangleCount, kPluginTriangleBytes);
-    if (!records.ok())
-        return false;
-    out.assign(block.triangleCount, CQvIndexedTriangle());
-    for (std::uint32_t t = 0; t < block.triangleCount; ++t) {
-        std::int32_t v[6];
-        std::memcpy(v, records.data() + t * kPluginTriangleBytes, sizeof v);
-        for (int c = 0; c < 3; ++c) {
-            if (!IsIndexOrNone(v[c], block.vertexCount))
-                return false;
-            if (block.normalCount > 0 && !IsIndexOrNone(v[3 + c], block.normalCount))
-                return false;
-        }
-        if (v[0] == -1 || v[1] == -1 || v[2] == -1)
-            continue;  // deleted: all seven stay -1
-        CQvIndexedTriangle& triangle = out[t];
-        std::copy(v, v + 3, triangle.Vertex);
-        std::copy(v + 3, v + 6, triangle.Normal);
-    }
-    return true;
-}
-
-// " " for a missing name block; false for a name without its terminator.
-bool ReadGroupName(HGLOBAL handle, std::u16string& name)
-{
-    const char* text = handle ? static_cast<const char*>(GlobalLock(handle)) : nullptr;
-    if (!text) {
-        name.assign(1, u' ');
+        if (!ReadPoints(header_.vertices, header_.vertexCount, true, model.Vertices) ||
+            !ReadPoints(header_.normals, header_.normalCount, false, model.VertexNormals) ||
+            !ReadTriangles(model.Triangles) || !ReadGroups(model))
+            return false;
+        MakeFaceNormals(model);
         return true;
     }
-    std::size_t size = std::min(GlobalSize(handle), kPluginNameBytes);
-    std::size_t length = strnlen(text, size);
-    if (length < size)
-        name = AnsiToWide(std::string_view(text, length));
-    GlobalUnlock(handle);
-    return length < size;
-}
 
-// Keeps the entries that name a triangle: -1 and out-of-range entries are dropped.
-bool ReadGroupIndices(const PluginGroup& record, std::uint32_t triangleCount, std::vector<std::int32_t>& out)
-{
-    LockedRecords records(record.indices, record.indexCount, kPluginIndexBytes);
-    if (!records.ok())
-        return false;
-    out.reserve(record.indexCount);
-    for (std::uint32_t i = 0; i < record.indexCount; ++i) {
-        std::int32_t index;
-        std::memcpy(&index, records.data() + i * kPluginIndexBytes, sizeof index);
-        if (index >= 0 && static_cast<std::uint32_t>(index) < triangleCount)
-            out.push_back(index);
+private:
+    void Consumed(HGLOBAL& handle, std::uint32_t& count)
+    {
+        if (!consume_)
+            return;
+        if (handle)
+            GlobalFree(handle);
+        handle = nullptr;
+        count = 0;
     }
-    return true;
-}
 
-bool ReadGroups(const PluginModel& block, CQvModel& model)
-{
-    LockedRecords records(block.groups, block.groupCount, sizeof(PluginGroup));
-    if (!records.ok())
-        return false;
-    model.Groups.reserve(block.groupCount);
-    for (std::uint32_t i = 0; i < block.groupCount; ++i) {
-        PluginGroup record;
-        std::memcpy(&record, records.data() + i * sizeof(PluginGroup), sizeof record);
-        auto group = std::make_unique<CQvGroup>();
-        if (!ReadGroupName(record.name, group->Name) ||
-            !ReadGroupIndices(record, block.triangleCount, group->TriangleIndices))
+    // A block of exactly `count` records of the list's element, taken out of
+    // the header when consuming (its handle zeroed, the count left for
+    // Consumed): its data can become the list without a copy. nullptr when
+    // not consuming or the block is not such.
+    void* TakeRecords(HGLOBAL& handle, std::uint32_t count, std::size_t recordBytes)
+    {
+        if (!consume_ || count == 0 || !handle || GlobalSize(handle) != std::size_t{count} * recordBytes)
+            return nullptr;
+        void* data = GlobalTakeData(handle, nullptr);
+        if (data)
+            handle = nullptr;
+        return data;
+    }
+
+    // The records hold float x, y, z as TQvVector3f does: taken over or
+    // copied whole, then checked.
+    bool ReadPoints(HGLOBAL& handle, std::uint32_t& count, bool requireFinite, TQvPointList& out)
+    {
+        static_assert(sizeof(TQvVector3f) == kPluginVertexBytes);
+        if (void* data = TakeRecords(handle, count, kPluginVertexBytes)) {
+            AdoptListStorage(out, data, count);
+        } else {
+            LockedRecords records(handle, count, kPluginVertexBytes);
+            if (!records.ok())
+                return false;
+            out.resize(count);
+            if (count)
+                std::memcpy(out.data(), records.data(), std::size_t{count} * kPluginVertexBytes);
+        }
+        if (requireFinite && !AllFinite(out))
             return false;
-        std::copy(record.ambient, record.ambient + 4, group->Material.Ambient);
-        std::copy(record.diffuse, record.diffuse + 4, group->Material.Diffuse);
-        std::copy(record.specular, record.specular + 4, group->Material.Specular);
-        group->Material.Shininess = record.shininess;
-        group->Owner = &model;
-        model.Groups.push_back(std::move(group));
+        Consumed(handle, count);
+        return true;
     }
-    return true;
-}
 
-}  // namespace
-
-void MakeFaceNormals(CQvModel& model)
-{
-    model.FaceNormals.assign(model.Triangles.size(), TQvVector3f(0, 0, 1));
-    for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
-        CQvIndexedTriangle& triangle = model.Triangles[t];
-        triangle.FaceNormal = static_cast<std::int32_t>(t);
-        if (triangle.IsDeleted())
-            continue;
-        const TQvVector3f& v0 = model.Vertices[triangle.Vertex[0]];
-        const TQvVector3f& v1 = model.Vertices[triangle.Vertex[1]];
-        const TQvVector3f& v2 = model.Vertices[triangle.Vertex[2]];
-        TQvVector3f n = Cross(v1 - v0, v2 - v1);
-        if (n == TQvVector3f(0, 0, 0))
-            continue;
-        n.Normalize();
-        model.FaceNormals[t] = n;
+    static bool AllFinite(const TQvPointList& points)
+    {
+        bool finite = true;
+        for (const TQvVector3f& p : points)
+            finite &= std::isfinite(p.x) & std::isfinite(p.y) & std::isfinite(p.z);
+        return finite;
     }
-}
 
-namespace {
+    // -1 or a valid index below `count`.
+    static bool IsIndexOrNone(std::int32_t index, std::uint32_t count)
+    {
+        return index == -1 || (index >= 0 && static_cast<std::uint32_t>(index) < count);
+    }
 
-bool ConvertBlock(const PluginModel& block, CQvModel& model)
-{
-    if (block.vertexCount > kMaxIndexable || block.normalCount > kMaxIndexable || block.triangleCount > kMaxTriangles)
-        return false;
-    if (!ReadPoints(block.vertices, block.vertexCount, true, model.Vertices) ||
-        !ReadPoints(block.normals, block.normalCount, false, model.VertexNormals) ||
-        !ReadTriangles(block, model.Triangles) || !ReadGroups(block, model))
-        return false;
-    MakeFaceNormals(model);
-    return true;
-}
+    // The seven indices of the triangle of a record (v0, v1, v2, n0, n1,
+    // n2), the face normal -1; false when an index is out of range. Normal
+    // indices are checked only when the block has normals: readers of
+    // formats without normals hand over zeros, which are then not used. A -1
+    // vertex index makes a deleted triangle.
+    bool ToTriangle(const std::int32_t v[6], std::int32_t out[7]) const
+    {
+        bool valid = true;
+        for (int c = 0; c < 3; ++c)
+            valid &= IsIndexOrNone(v[c], vertexCount_) && (normalCount_ == 0 || IsIndexOrNone(v[3 + c], normalCount_));
+        const bool deleted = v[0] == -1 || v[1] == -1 || v[2] == -1;
+        for (int k = 0; k < 6; ++k)
+            out[k] = deleted ? -1 : v[k];
+        out[6] = -1;
+        return valid;
+    }
+
+    bool ReadTriangles(TQvTriangleList& out)
+    {
+        void* data = TakeRecords(header_.triangles, triangleCount_, kPluginTriangleBytes);
+        if (!(data ? WidenTriangles(data, out) : CopyTriangles(out)))
+            return false;
+        Consumed(header_.triangles, header_.triangleCount);
+        return true;
+    }
+
+    // The triangle records widened in their own storage into the model's
+    // triangles, from the last to the first, so that no record is
+    // overwritten before it is read.
+    bool WidenTriangles(void* data, TQvTriangleList& out) const
+    {
+        static_assert(sizeof(CQvIndexedTriangle) > kPluginTriangleBytes);
+        const std::size_t count = triangleCount_;
+        auto* bytes = static_cast<unsigned char*>(
+            GrowListStorage(data, count * kPluginTriangleBytes, count * sizeof(CQvIndexedTriangle)));
+        if (!bytes) {
+            FreeListStorage(data, count * kPluginTriangleBytes);
+            throw std::bad_alloc();
+        }
+        static_assert(sizeof(CQvIndexedTriangle) == 7 * sizeof(std::int32_t));
+        for (std::size_t t = count; t-- > 0;) {
+            std::int32_t v[6];
+            std::memcpy(v, bytes + t * kPluginTriangleBytes, sizeof v);
+            std::int32_t indices[7];
+            if (!ToTriangle(v, indices)) {
+                FreeListStorage(bytes, count * sizeof(CQvIndexedTriangle));
+                return false;
+            }
+            std::memcpy(bytes + t * sizeof(CQvIndexedTriangle), indices, sizeof indices);
+        }
+        AdoptListStorage(out, bytes, count);
+        return true;
+    }
+
+    bool CopyTriangles(TQvTriangleList& out) const
+    {
+        LockedRecords records(header_.triangles, triangleCount_, kPluginTriangleBytes);
+        if (!records.ok())
+            return false;
+        out.reserve(triangleCount_);
+        for (std::uint32_t t = 0; t < triangleCount_; ++t) {
+            std::int32_t v[6];
+            std::memcpy(v, records.data() + std::size_t{t} * kPluginTriangleBytes, sizeof v);
+            std::int32_t indices[7];
+            const bool valid = ToTriangle(v, indices);
+            CQvIndexedTriangle& triangle = out.emplace_back();
+            std::copy(indices, indices + 3, triangle.Vertex);
+            std::copy(indices + 3, indices + 6, triangle.Normal);
+            if (!valid)
+                return false;
+        }
+        return true;
+    }
+
+    // " " for a missing name block; false for a name without its terminator.
+    static bool ReadGroupName(HGLOBAL handle, std::u16string& name)
+    {
+        const char* text = handle ? static_cast<const char*>(GlobalLock(handle)) : nullptr;
+        if (!text) {
+            name.assign(1, u' ');
+            return true;
+        }
+        std::size_t size = std::min(GlobalSize(handle), kPluginNameBytes);
+        std::size_t length = strnlen(text, size);
+        if (length < size)
+            name = AnsiToWide(std::string_view(text, length));
+        GlobalUnlock(handle);
+        return length < size;
+    }
+
+    // Keeps the entries that name a triangle: -1 and out-of-range entries are dropped.
+    bool ReadGroupIndices(const PluginGroup& record, std::vector<std::int32_t>& out) const
+    {
+        LockedRecords records(record.indices, record.indexCount, kPluginIndexBytes);
+        if (!records.ok())
+            return false;
+        ReserveInHugePages(out, record.indexCount);
+        for (std::uint32_t i = 0; i < record.indexCount; ++i) {
+            std::int32_t index;
+            std::memcpy(&index, records.data() + std::size_t{i} * kPluginIndexBytes, sizeof index);
+            if (index >= 0 && static_cast<std::uint32_t>(index) < triangleCount_)
+                out.push_back(index);
+        }
+        return true;
+    }
+
+    bool ReadGroups(CQvModel& model)
+    {
+        {
+            LockedRecords records(header_.groups, header_.groupCount, sizeof(PluginGroup));
+            if (!records.ok())
+                return false;
+            model.Groups.reserve(header_.groupCount);
+            for (std::uint32_t i = 0; i < header_.groupCount; ++i) {
+                unsigned char* at = records.data() + std::size_t{i} * sizeof(PluginGroup);
+                PluginGroup record;
+                std::memcpy(&record, at, sizeof record);
+                auto group = std::make_unique<CQvGroup>();
+                if (!ReadGroupName(record.name, group->Name) || !ReadGroupIndices(record, group->TriangleIndices))
+                    return false;
+                std::copy(record.ambient, record.ambient + 4, group->Material.Ambient);
+                std::copy(record.diffuse, record.diffuse + 4, group->Material.Diffuse);
+                std::copy(record.specular, record.specular + 4, group->Material.Specular);
+                group->Material.Shininess = record.shininess;
+                group->Owner = &model;
+                model.Groups.push_back(std::move(group));
+                if (consume_) {
+                    std::uint32_t names = 1;
+                    Consumed(record.name, names);
+                    Consumed(record.indices, record.indexCount);
+                    std::memcpy(at, &record, sizeof record);
+                }
+            }
+        }
+        Consumed(header_.groups, header_.groupCount);
+        return true;
+    }
+
+    PluginModel& header_;
+    bool consume_;
+    // The counts as the block gave them, kept while the blocks are consumed.
+    const std::uint32_t vertexCount_ = header_.vertexCount;
+    const std::uint32_t normalCount_ = header_.normalCount;
+    const std::uint32_t triangleCount_ = header_.triangleCount;
+};
 
 void EmptyModel(CQvModel& model)
 {
@@ -192,6 +281,17 @@ void EmptyModel(CQvModel& model)
     model.EdgePairing.clear();
     model.VertexNormals.clear();
     model.Vertices.clear();
+}
+
+int ConvertBlock(PluginModel& header, CQvModel& model, bool consume)
+{
+    try {
+        if (BlockReader(header, consume).Read(model))
+            return 1;
+    } catch (const std::bad_alloc&) {
+    }
+    EmptyModel(model);
+    return -1;
 }
 
 // The name in the system code page, cut to at most 255 bytes at a character boundary.
@@ -263,17 +363,42 @@ bool FitsPluginCounts(const CQvModel& model)
 
 }  // namespace
 
+void MakeFaceNormals(CQvModel& model)
+{
+    model.FaceNormals.clear();
+    model.FaceNormals.reserve(model.Triangles.size());
+    for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
+        CQvIndexedTriangle& triangle = model.Triangles[t];
+        triangle.FaceNormal = static_cast<std::int32_t>(t);
+        TQvVector3f& n = model.FaceNormals.emplace_back(0.0f, 0.0f, 1.0f);
+        if (triangle.IsDeleted())
+            continue;
+        const TQvVector3f& v0 = model.Vertices[triangle.Vertex[0]];
+        const TQvVector3f& v1 = model.Vertices[triangle.Vertex[1]];
+        const TQvVector3f& v2 = model.Vertices[triangle.Vertex[2]];
+        const TQvVector3f cross = Cross(v1 - v0, v2 - v1);
+        if (cross == TQvVector3f(0, 0, 0))
+            continue;
+        n = cross;
+        n.Normalize();
+    }
+}
+
 int PluginModelToModel(const PluginModel* block, CQvModel* model)
 {
     if (!block || !model || block->vertexCount == 0)
         return -1;
-    try {
-        if (ConvertBlock(*block, *model))
-            return 1;
-    } catch (const std::bad_alloc&) {
-    }
-    EmptyModel(*model);
-    return -1;
+    PluginModel header = *block;
+    return ConvertBlock(header, *model, false);
+}
+
+int TakePluginModel(PluginModel* block, CQvModel* model)
+{
+    if (!block)
+        return -1;
+    const int result = model && block->vertexCount != 0 ? ConvertBlock(*block, *model, true) : -1;
+    FreePluginModel(block);
+    return result;
 }
 
 int ModelToPluginModel(const CQvModel* model, PluginModel* block)

@@ -15,6 +15,12 @@
 // the block's normals become the vertex normals.
 VESK_API int PluginModelToModel(const PluginModel* block, CQvModel* model);
 
+// The same conversion, freeing each of the block's memory blocks as soon as
+// it has been read, so that the block and the model are never both held
+// whole; afterwards the header is zeroed as by FreePluginModel, whatever the
+// result (a null model or block: -1, the block freed).
+VESK_API int TakePluginModel(PluginModel* block, CQvModel* model);
+
 // One face normal per triangle, at the triangle's own index: (v1 - v0) x
 // (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.
 VESK_API void MakeFaceNormals(CQvModel& model);

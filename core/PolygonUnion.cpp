@@ -12,12 +12,15 @@ THeVertex* HalfEdgeArrays::NewVertex(float x, float y)
     THeVertex& v = vertices.emplace_back();
     v.x = x;
     v.y = y;
+    v.index = std::uint32_t(vertices.size() - 1);
     return &v;
 }
 
 THeEdge* HalfEdgeArrays::NewEdge()
 {
-    return &edges.emplace_back();
+    THeEdge& e = edges.emplace_back();
+    e.index = std::uint32_t(edges.size() - 1);
+    return &e;
 }
 
 THeFace* HalfEdgeArrays::NewInputFace(bool filled, THeFace* parent)
@@ -262,6 +265,9 @@ void RemoveCancellingLabels(THeHalfEdge* h)
 template <typename Visit>
 bool WalkHoleTree(TBoundaryCycle* root, size_t& visited, size_t bound, Visit visit)
 {
+    // Most cycles have no holes: no stack for them.
+    if (root->holes.empty())
+        return ++visited <= bound && visit(root);
     std::vector<TBoundaryCycle*> stack{root};
     while (!stack.empty()) {
         TBoundaryCycle* c = stack.back();

@@ -28,19 +28,21 @@ struct THeHalfEdge;
 struct THeFace;
 struct TBoundaryCycle;
 
-// Faces in insertion order. Nearly every half-edge carries one or two, so
-// two are kept inline and longer lists move to the heap.
-class HeLabels {
+// A short list in insertion order: the lists of the union (a half-edge's
+// faces, an event's edges) nearly all hold one or two entries, so two are
+// kept inline and longer lists move to the heap. T is a pointer.
+template <typename T>
+class HeSmallList {
 public:
-    HeLabels() {}
-    HeLabels(std::initializer_list<THeFace*> faces)
+    HeSmallList() {}
+    HeSmallList(std::initializer_list<T> values)
     {
-        for (THeFace* f : faces)
-            push_back(f);
+        for (T v : values)
+            push_back(v);
     }
-    HeLabels(const HeLabels& other) { Append(other); }
-    HeLabels(HeLabels&& other) noexcept { Steal(other); }
-    HeLabels& operator=(const HeLabels& other)
+    HeSmallList(const HeSmallList& other) { Append(other); }
+    HeSmallList(HeSmallList&& other) noexcept { Steal(other); }
+    HeSmallList& operator=(const HeSmallList& other)
     {
         if (this != &other) {
             clear();
@@ -48,7 +50,7 @@ public:
         }
         return *this;
     }
-    HeLabels& operator=(HeLabels&& other) noexcept
+    HeSmallList& operator=(HeSmallList&& other) noexcept
     {
         if (this != &other) {
             Release();
@@ -56,33 +58,33 @@ public:
         }
         return *this;
     }
-    ~HeLabels() { Release(); }
+    ~HeSmallList() { Release(); }
 
-    THeFace** begin() { return Data(); }
-    THeFace** end() { return Data() + size_; }
-    THeFace* const* begin() const { return Data(); }
-    THeFace* const* end() const { return Data() + size_; }
+    T* begin() { return Data(); }
+    T* end() { return Data() + size_; }
+    const T* begin() const { return Data(); }
+    const T* end() const { return Data() + size_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    THeFace* front() const { return Data()[0]; }
-    THeFace* operator[](size_t i) const { return Data()[i]; }
+    T front() const { return Data()[0]; }
+    T operator[](size_t i) const { return Data()[i]; }
 
     void clear() { size_ = 0; }
-    void push_back(THeFace* f)
+    void push_back(T f)
     {
         if (size_ == capacity_)
             Grow();
         Data()[size_++] = f;
     }
-    void assign(size_t count, THeFace* f)
+    void assign(size_t count, T f)
     {
         clear();
         while (count-- > 0)
             push_back(f);
     }
-    void erase(THeFace** at)
+    void erase(T* at)
     {
-        for (THeFace** p = at; p + 1 != end(); ++p)
+        for (T* p = at; p + 1 != end(); ++p)
             *p = p[1];
         --size_;
     }
@@ -90,12 +92,12 @@ public:
 private:
     static constexpr std::uint32_t kInline = 2;
     // The heap is in use exactly when the capacity exceeds kInline.
-    THeFace** Data() { return capacity_ == kInline ? inline_ : heap_; }
-    THeFace* const* Data() const { return capacity_ == kInline ? inline_ : heap_; }
+    T* Data() { return capacity_ == kInline ? inline_ : heap_; }
+    const T* Data() const { return capacity_ == kInline ? inline_ : heap_; }
     void Grow()
     {
         std::uint32_t capacity = capacity_ * 2;
-        THeFace** grown = new THeFace*[capacity];
+        T* grown = new T[capacity];
         for (std::uint32_t i = 0; i < size_; ++i)
             grown[i] = Data()[i];
         std::uint32_t size = size_;
@@ -111,12 +113,12 @@ private:
         capacity_ = kInline;
         size_ = 0;
     }
-    void Append(const HeLabels& other)
+    void Append(const HeSmallList& other)
     {
-        for (THeFace* f : other)
+        for (T f : other)
             push_back(f);
     }
-    void Steal(HeLabels& other)
+    void Steal(HeSmallList& other)
     {
         size_ = other.size_;
         capacity_ = other.capacity_;
@@ -132,10 +134,12 @@ private:
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = kInline;
     union {
-        THeFace* inline_[kInline];
-        THeFace** heap_;
+        T inline_[kInline];
+        T* heap_;
     };
 };
+
+using HeLabels = HeSmallList<THeFace*>;
 
 // Objects at fixed addresses in creation order: chunks of them never move.
 template <typename T>
@@ -203,6 +207,8 @@ private:
 
 struct THeVertex {
     float x = 0, y = 0;
+    // Position in the array that owns the vertex.
+    std::uint32_t index = 0;
     // The first half-edge created with this vertex as origin; the sweep
     // resets it to one half-edge of the linked fan.
     THeHalfEdge* incident = nullptr;
@@ -218,6 +224,8 @@ struct THeVertex {
 
 // One input segment. Pieces made by splitting keep pointing to the record.
 struct THeEdge {
+    // Position in the array that owns the edge.
+    std::uint32_t index = 0;
     // After the sweep's initialisation: the half-edge starting at the lower
     // end point and running up to the part not yet swept.
     THeHalfEdge* first = nullptr;
@@ -226,6 +234,10 @@ struct THeEdge {
     double downX = 0, downY = 0;
     // The original upper end point (greater y, or equal y and smaller x).
     float upperX = 0, upperY = 0;
+    // The lower end point: the origin of the first half-edge, which keeps
+    // it for as long as the edge is in the sweep (read here without
+    // following the pointers).
+    float lowerX = 0, lowerY = 0;
     // Status key: while the edge crosses the sweep line, keys order the
     // status left to right and lie strictly inside (-1e8, 1e8).
     double key = 0;

@@ -4,6 +4,7 @@
 
 #include "core/QvGroup.h"
 #include "core/QvIndexedTriangle.h"
+#include "core/QvPointList.h"
 #include "core/QvVector3.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ struct EdgePairingEntry {
     std::int32_t acrossArriving = -1;
 };
 
+// The triangles, held as the points are (QvPointList.h).
+using TQvTriangleList = std::vector<CQvIndexedTriangle, TQvListAllocator<CQvIndexedTriangle>>;
+
 class VESK_API CQvModel {
 public:
     CQvModel();
@@ -32,14 +36,14 @@ public:
     // below the vertex count; while VertexNormals is not empty every
     // non-negative normal index is below its count; every non-negative face
     // normal index is below the face-normal count.
-    std::vector<TQvVector3f> Vertices;
-    std::vector<TQvVector3f> VertexNormals;  // may be empty (a model read without normals)
+    TQvPointList Vertices;
+    TQvPointList VertexNormals;  // may be empty (a model read without normals)
     // One entry per corner, valid only while it holds 3 × Triangles.size()
     // entries; any change of the triangles empties it and BuildMeshTopology
     // rebuilds it on demand.
     std::vector<EdgePairingEntry> EdgePairing;
-    std::vector<TQvVector3f> FaceNormals;  // unit normals, (0, 0, 1) for a degenerate triangle
-    std::vector<CQvIndexedTriangle> Triangles;
+    TQvPointList FaceNormals;  // unit normals, (0, 0, 1) for a degenerate triangle
+    TQvTriangleList Triangles;
     // Owned; each group's Owner is this model. Declared after the lists so
     // the groups are destroyed first.
     std::vector<std::unique_ptr<CQvGroup>> Groups;

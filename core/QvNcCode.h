@@ -7,6 +7,7 @@
 // sizes are asserted in QvNcCodePtrArray.h.
 #pragma once
 
+#include "core/NcCodeArena.h"
 #include "core/QvVector3.h"
 #include "platform/VeskPlatform.h"
 
@@ -74,15 +75,16 @@ public:
     CQvNcCode& operator=(const CQvNcCode&) = delete;
 
     // Makes a code of class T (arguments as for its constructor after the
-    // text) with its text in the same block as the object: one allocation
-    // per code instead of two, for programs of millions of lines. Deleted
-    // like any other code.
+    // text) with its text in the same block as the object, placed in the
+    // arena of the load when one is in scope (NcCodeArena.h), else on the
+    // heap. Deleted like any other code.
     template <typename T, typename... Args>
     static T* NewWithText(std::string_view text, Args&&... args);
 
-    // Every code's block is freed whole, also one longer than the object.
+    // Codes made with new come from the heap; every code's block is freed
+    // whole, also one longer than the object or placed in an arena.
     static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* block) { ::operator delete(block); }
+    static void operator delete(void* block) { FreeNcBlock(block); }
 
     // Virtual operations in their binding order.
     virtual ~CQvNcCode();
@@ -121,7 +123,7 @@ protected:
 template <typename T, typename... Args>
 T* CQvNcCode::NewWithText(std::string_view text, Args&&... args)
 {
-    void* block = ::operator new(sizeof(T) + text.size() + 1);
+    void* block = AllocateNcBlock(sizeof(T) + text.size() + 1);
     char* behind = static_cast<char*>(block) + sizeof(T);
     if (!text.empty())
         std::memcpy(behind, text.data(), text.size());
@@ -129,7 +131,7 @@ T* CQvNcCode::NewWithText(std::string_view text, Args&&... args)
     try {
         return ::new (block) T(TextInBlock{behind}, std::forward<Args>(args)...);
     } catch (...) {
-        ::operator delete(block);
+        FreeNcBlock(block);
         throw;
     }
 }

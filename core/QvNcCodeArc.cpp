@@ -1,5 +1,7 @@
 #include "core/QvNcCodeArc.h"
 
+#include "core/NcArcChords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -141,18 +143,13 @@ void CQvNcCodeArc::Tessellate(float tolerance)
         return;
     }
     const std::size_t n = ChordCount(Radius, SweepAngle, tolerance);
-    Points.reserve(n);
+    Points.resize(n);
     const NcPlaneAxes axes = GetNcPlaneAxes(ModalFlags);
     const float step = SweepAngle / static_cast<float>(n);
     const float rise = (NcAxis(EndPoint, axes.normal) - NcAxis(Center, axes.normal)) / static_cast<float>(n);
-    for (std::size_t i = 1; i < n; ++i) {
-        const float theta = StartAngle + static_cast<float>(i) * step;
-        TQvVector3f point;
-        NcAxis(point, axes.first) = static_cast<float>(NcAxis(Center, axes.first) + Radius * std::sin(double(theta)));
-        NcAxis(point, axes.second) =
-            static_cast<float>(NcAxis(Center, axes.second) + Radius * std::cos(double(theta)));
-        NcAxis(point, axes.normal) = NcAxis(Center, axes.normal) + static_cast<float>(i) * rise;
-        Points.push_back(point);
-    }
-    Points.push_back(EndPoint);
+    PlaceArcChordPoints(NcAxis(Center, axes.first), NcAxis(Center, axes.second), Radius, StartAngle, step, n,
+                        axes.first, axes.second, Points.data());
+    for (std::size_t i = 1; i < n; ++i)
+        NcAxis(Points[i - 1], axes.normal) = NcAxis(Center, axes.normal) + static_cast<float>(i) * rise;
+    Points.back() = EndPoint;
 }

@@ -10,9 +10,14 @@
 // The point at angle t is first = c + r sin t, second = c + r cos t.
 #pragma once
 
+#include "core/NcCodeArena.h"
 #include "core/QvNcCode.h"
 
 #include <vector>
+
+// An arc's polyline: a vector with the layout of std::vector (first, last
+// and end-of-storage pointers), its storage placed in the load's arena.
+using NcArcPoints = std::vector<TQvVector3f, NcArenaAllocator<TQvVector3f>>;
 
 // The chord tolerance a new array starts with, and the one a new arc is drawn
 // with when it is given a tolerance of 0 or below.
@@ -71,7 +76,7 @@ public:
     float SweepAngle;
     // The polyline: the intermediate points, then EndPoint exactly. The start
     // point is not included; drawing starts at the previous end point.
-    std::vector<TQvVector3f> Points;
+    NcArcPoints Points;
 
 private:
     // The first polyline of a new arc: a tolerance of 0 or below draws with

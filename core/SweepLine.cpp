@@ -1,8 +1,10 @@
 #include "core/SweepLine.h"
 
+#include "core/SweepEventQueue.h"
+
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory_resource>
 #include <set>
 
 namespace {
@@ -14,27 +16,6 @@ constexpr double kKeyLimit = 1e8;
 // Below this gap per new edge, the whole status is renumbered first.
 constexpr double kMinKeyGap = 1e-5;
 
-struct EventKey {
-    float x, y;
-};
-
-// Event order: larger y first, then smaller x. Equal floats are one event.
-struct EventOrder {
-    bool operator()(const EventKey& a, const EventKey& b) const
-    {
-        return a.y > b.y || (a.y == b.y && a.x < b.x);
-    }
-};
-
-struct TEventPoint {
-    float x = 0, y = 0;
-    std::vector<THeEdge*> U;  // edges whose upper end point is here
-    std::vector<THeEdge*> C;  // edges passing through here (crossing or vertex on them)
-    std::vector<THeEdge*> L;  // edges whose lower end point is here
-};
-
-using EventQueue = std::map<EventKey, TEventPoint, EventOrder>;
-
 // The unswept part of a status edge: from the lower end (the origin of its
 // first half-edge) up to the upper end point or the last split point.
 struct Span {
@@ -43,9 +24,8 @@ struct Span {
 
 Span SpanOf(const THeEdge* e)
 {
-    const THeVertex* lo = e->first->origin;
     const THeVertex* hi = e->first->twin->origin;
-    return {lo->x, lo->y, hi->x, hi->y};
+    return {e->lowerX, e->lowerY, hi->x, hi->y};
 }
 
 // Horizontal distance from p to the span's line, narrowed to float before
@@ -110,62 +90,58 @@ struct StatusOrder {
     }
 };
 
-using Status = std::set<THeEdge*, StatusOrder>;
+// The status, and where each edge stands in it, so that finding or taking
+// out an edge needs no search and a new edge goes in next to its neighbour.
+// The nodes come from a pool that the sweep's many inserts and erases reuse.
+class Status {
+public:
+    using Set = std::pmr::set<THeEdge*, StatusOrder>;
+    using Iterator = Set::iterator;
+
+    Status(std::pmr::memory_resource* pool, size_t edgeCount) : set_(pool), at_(edgeCount, set_.end()) {}
+
+    Iterator begin() { return set_.begin(); }
+    Iterator end() { return set_.end(); }
+    size_t size() const { return set_.size(); }
+    Iterator LowerBound(const PointProbe& p) { return set_.lower_bound(p); }
+
+    // Where e stands; end() when it is not in the status.
+    Iterator Find(const THeEdge* e) const { return at_[e->index]; }
+    void Erase(const THeEdge* e)
+    {
+        Iterator& at = at_[e->index];
+        if (at != set_.end()) {
+            set_.erase(at);
+            at = set_.end();
+        }
+    }
+    // Inserts e, whose key orders just before `before`; false when an edge
+    // with the same key is there (e is then not inserted).
+    bool InsertBefore(Iterator& before, THeEdge* e)
+    {
+        Iterator at = set_.insert(before, e);
+        if (*at != e)
+            return false;
+        at_[e->index] = before = at;
+        return true;
+    }
+
+private:
+    Set set_;
+    std::vector<Iterator> at_;  // by edge index
+};
 
 template <typename T>
-bool Contains(const std::vector<T>& list, const T& value)
+bool Contains(const HeSmallList<T>& list, const T& value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 template <typename T>
-void AddUnique(std::vector<T>& list, const T& value)
+void AddUnique(HeSmallList<T>& list, const T& value)
 {
     if (!Contains(list, value))
         list.push_back(value);
-}
-
-void AddUnique(HeLabels& labels, THeFace* f)
-{
-    if (std::find(labels.begin(), labels.end(), f) == labels.end())
-        labels.push_back(f);
-}
-
-// Upper end: greater y, or equal y and smaller x.
-bool IsUpperOf(const THeVertex* a, const THeVertex* b)
-{
-    return a->y > b->y || (a->y == b->y && a->x < b->x);
-}
-
-TEventPoint& EventAt(EventQueue& queue, float x, float y)
-{
-    auto [it, added] = queue.try_emplace(EventKey{x, y});
-    if (added) {
-        it->second.x = x;
-        it->second.y = y;
-    }
-    return it->second;
-}
-
-void InitEventQueue(HeArena<THeEdge>& edges, EventQueue& queue)
-{
-    for (THeEdge& e : edges) {
-        THeHalfEdge* h = e.first;
-        THeVertex* a = h->origin;
-        THeVertex* b = h->twin->origin;
-        TEventPoint& ea = EventAt(queue, a->x, a->y);
-        TEventPoint& eb = EventAt(queue, b->x, b->y);
-        if (IsUpperOf(a, b)) {
-            ea.U.push_back(&e);
-            eb.L.push_back(&e);
-            e.first = h->twin;
-        } else {
-            eb.U.push_back(&e);
-            ea.L.push_back(&e);
-        }
-        e.upperX = IsUpperOf(a, b) ? a->x : b->x;
-        e.upperY = IsUpperOf(a, b) ? a->y : b->y;
-    }
 }
 
 // Splits e at the point: its first half-edge keeps the piece below, the new
@@ -210,8 +186,8 @@ bool WalkFromProbe(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up
                    THeEdge*& sr, HalfEdgeArrays& arrays)
 {
     THeEdge* probe = p.C.empty() ? p.L.front() : p.C.front();
-    auto probeIt = status.find(probe);
-    if (probeIt == status.end() || *probeIt != probe)
+    auto probeIt = status.Find(probe);
+    if (probeIt == status.end())
         return false;
     // Takes e at p when it ends or passes there; otherwise e is the neighbour.
     auto takeOrStop = [&](THeEdge* e, THeEdge*& neighbour) {
@@ -240,7 +216,7 @@ bool WalkFromProbe(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up
 void WalkFromPoint(TEventPoint& p, Status& status, std::vector<THeHalfEdge*>& up, THeEdge*& sl,
                    THeEdge*& sr, HalfEdgeArrays& arrays)
 {
-    auto it = status.lower_bound(PointProbe{p.x, p.y});
+    auto it = status.LowerBound(PointProbe{p.x, p.y});
     if (it != status.begin())
         sl = *std::prev(it);
     for (; it != status.end(); ++it) {
@@ -279,9 +255,8 @@ bool RemoveEventEdgesFromStatus(TEventPoint& p, Status& status, std::vector<THeH
 
 void SetDownwardDirection(THeEdge* e, const TEventPoint& p)
 {
-    const THeVertex* lo = e->first->origin;
-    double dx = double(lo->x - p.x);
-    double dy = double(lo->y - p.y);
+    double dx = double(e->lowerX - p.x);
+    double dy = double(e->lowerY - p.y);
     double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) {
         e->downX = dx * 8388608.0;
@@ -289,6 +264,20 @@ void SetDownwardDirection(THeEdge* e, const TEventPoint& p)
     } else {
         e->downX = dx / length;
         e->downY = dy / length;
+    }
+}
+
+// Left to right by the x of the downward direction, equal ones in list order.
+// The lists are short: an insertion sort, which is stable and allocates
+// nothing (std::stable_sort asks for a buffer at every call).
+void SortByDownwardX(std::vector<THeEdge*>& edges)
+{
+    for (size_t i = 1; i < edges.size(); ++i) {
+        THeEdge* e = edges[i];
+        size_t j = i;
+        for (; j > 0 && e->downX < edges[j - 1]->downX; --j)
+            edges[j] = edges[j - 1];
+        edges[j] = e;
     }
 }
 
@@ -331,8 +320,7 @@ bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, EventScratch& s
         return true;
     for (THeEdge* e : added)
         SetDownwardDirection(e, p);
-    std::stable_sort(added.begin(), added.end(),
-                     [](const THeEdge* a, const THeEdge* b) { return a->downX < b->downX; });
+    SortByDownwardX(added);
     leftmost = added.front();
     rightmost = added.back();
     auto gap = [&](double& low) {
@@ -348,8 +336,9 @@ bool InsertEdgesIntoStatus(const TEventPoint& p, Status& status, EventScratch& s
     }
     for (size_t i = 0; i < added.size(); ++i)
         added[i]->key = low + double(i + 1) * d;
+    Status::Iterator next = sr ? status.Find(sr) : status.end();
     for (size_t i = added.size(); i-- > 0;) {
-        if (!status.insert(added[i]).second)
+        if (!status.InsertBefore(next, added[i]))
             return false;  // two keys collided: the edge would be lost
         down.push_back(added[i]->first->twin);
     }
@@ -514,63 +503,58 @@ bool LabelEventVertex(THeVertex* v, const THeEdge* sl, const THeEdge* sr, EventS
     return true;
 }
 
-bool SamePoint(float x, float y, const THeVertex* v)
-{
-    return x == v->x && y == v->y;
-}
-
 // Queues the crossing of two status neighbours when it lies after p.
-void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, EventQueue& queue)
+void FindNewEvent(THeEdge* e1, THeEdge* e2, const TEventPoint& p, SweepEventQueue& queue)
 {
     if (!e1 || !e2)
         return;
-    const THeVertex* p1 = e1->first->origin;
-    const THeVertex* p2 = e2->first->origin;
-    float a = e1->upperX - p1->x, c = e1->upperY - p1->y;
-    float e = e2->upperX - p2->x, b = e2->upperY - p2->y;
+    const Point2f p1{e1->lowerX, e1->lowerY};
+    const Point2f p2{e2->lowerX, e2->lowerY};
+    float a = e1->upperX - p1.x, c = e1->upperY - p1.y;
+    float e = e2->upperX - p2.x, b = e2->upperY - p2.y;
     double den = double(a * b - e * c);
     if (den == 0)
         return;
-    float dx = p2->x - p1->x, dy = p2->y - p1->y;
+    float dx = p2.x - p1.x, dy = p2.y - p1.y;
     double s = double(b * dx - e * dy) / den;
     double t = double(c * dx - a * dy) / den;
     if (s < 0 || s > 1 || t < 0 || t > 1)
         return;
     float x, y;
     if (b * b + e * e > a * a + c * c) {
-        x = float(double(a) * s + p1->x);
-        y = float(double(c) * s + p1->y);
+        x = float(double(a) * s + p1.x);
+        y = float(double(c) * s + p1.y);
     } else {
-        x = float(double(e) * t + p2->x);
-        y = float(double(b) * t + p2->y);
+        x = float(double(e) * t + p2.x);
+        y = float(double(b) * t + p2.y);
     }
-    if (e1->upperX == p1->x)
-        x = p1->x;
-    if (e2->upperX == p2->x)
-        x = p2->x;
-    if (e1->upperY == p1->y)
-        y = p1->y;
-    if (e2->upperY == p2->y)
-        y = p2->y;
+    if (e1->upperX == p1.x)
+        x = p1.x;
+    if (e2->upperX == p2.x)
+        x = p2.x;
+    if (e1->upperY == p1.y)
+        y = p1.y;
+    if (e2->upperY == p2.y)
+        y = p2.y;
     if (!(y < p.y || (y == p.y && x > p.x)))
         return;
-    TEventPoint& found = EventAt(queue, x, y);
-    if (!SamePoint(x, y, p1))
+    TEventPoint& found = queue.At(x, y);
+    if (!(x == p1.x && y == p1.y))
         AddUnique(found.C, e1);
-    if (!SamePoint(x, y, p2))
+    if (!(x == p2.x && y == p2.y))
         AddUnique(found.C, e2);
 }
 
-bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdgeArrays& arrays,
+bool HandleEventPoint(TEventPoint& p, Status& status, SweepEventQueue& queue, HalfEdgeArrays& arrays,
                       EventScratch& scratch)
 {
     THeEdge *sl, *sr;
     if (!RemoveEventEdgesFromStatus(p, status, scratch.up, sl, sr, arrays))
         return false;
     for (THeEdge* e : p.L)
-        status.erase(e);
+        status.Erase(e);
     for (THeEdge* e : p.C)
-        status.erase(e);
+        status.Erase(e);
     THeEdge *leftmost, *rightmost;
     if (!InsertEdgesIntoStatus(p, status, scratch, sl, sr, leftmost, rightmost))
         return false;
@@ -593,14 +577,12 @@ bool HandleEventPoint(TEventPoint& p, Status& status, EventQueue& queue, HalfEdg
 
 bool FindIntersections(HalfEdgeArrays& arrays)
 {
-    EventQueue queue;
-    InitEventQueue(arrays.edges, queue);
-    Status status;
+    SweepEventQueue queue(arrays.edges, arrays.vertices.size());
+    std::pmr::unsynchronized_pool_resource pool;
+    Status status(&pool, arrays.edges.size());
     EventScratch scratch(arrays.inputFaces.size());
-    while (!queue.empty()) {
-        auto node = queue.extract(queue.begin());
-        if (!HandleEventPoint(node.mapped(), status, queue, arrays, scratch))
+    while (!queue.Empty())
+        if (!HandleEventPoint(queue.Take(), status, queue, arrays, scratch))
             return false;
-    }
     return true;
 }

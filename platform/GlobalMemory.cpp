@@ -1,5 +1,8 @@
 #include "GlobalMemory.h"
 
+#include "LargeMemory.h"
+#include "ListStorage.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -8,10 +11,26 @@
 namespace {
 
 struct Block {
-    void* data;          // malloc'd, at least one byte so that Lock never returns nullptr
+    void* data;          // at least one byte, so that Lock never returns nullptr
     std::size_t size;    // as asked for
     unsigned lockCount;  // saturates at GMEM_LOCKCOUNT as on Windows
+    // Held as list storage of `size` bytes (ListStorage.h); otherwise
+    // malloc'd (a large block whose mapping failed, or an empty one).
+    bool listStorage;
 };
+
+// Blocks of this size and more (a model's vertex or triangle list) get a
+// mapping of their own in huge pages, zero-filled by the system, as list
+// storage: such a block's data can become a model's list.
+constexpr std::size_t kMappedBlockBytes = kHugePageWorthBytes;
+
+void FreeData(const Block& block)
+{
+    if (block.listStorage)
+        FreeListStorage(block.data, block.size);
+    else
+        std::free(block.data);
+}
 
 // Live blocks by handle. A handle is a number from a counter that only grows,
 // so a freed handle can never name a newer block.
@@ -39,14 +58,16 @@ Block* Find(Registry& registry, HGLOBAL block)
 
 HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
 {
-    void* data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
-                                         : std::malloc(bytes ? bytes : 1);
+    void* data = bytes >= kMappedBlockBytes ? AllocateListStorage(bytes) : nullptr;
+    const bool listStorage = data != nullptr;
+    if (!data)
+        data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
     if (!data)
         return nullptr;
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     std::uintptr_t handle = registry.nextHandle++;
-    registry.blocks.emplace(handle, Block{data, bytes, 0});
+    registry.blocks.emplace(handle, Block{data, bytes, 0, listStorage});
     return reinterpret_cast<HGLOBAL>(handle);
 }
 
@@ -92,15 +113,29 @@ std::size_t GlobalSize(HGLOBAL block)
 HGLOBAL GlobalFree(HGLOBAL block)
 {
     Registry& registry = TheRegistry();
-    void* data = nullptr;
+    Block freed{};
     {
         std::lock_guard lock(registry.mutex);
         auto it = registry.blocks.find(Key(block));
         if (it == registry.blocks.end())
             return block;
-        data = it->second.data;
+        freed = it->second;
         registry.blocks.erase(it);
     }
-    std::free(data);
+    FreeData(freed);
     return nullptr;
+}
+
+void* GlobalTakeData(HGLOBAL block, std::size_t* bytes)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto it = registry.blocks.find(Key(block));
+    if (it == registry.blocks.end() || it->second.lockCount != 0 || !it->second.listStorage)
+        return nullptr;
+    void* data = it->second.data;
+    if (bytes)
+        *bytes = it->second.size;
+    registry.blocks.erase(it);
+    return data;
 }

@@ -23,3 +23,10 @@ VESK_API std::size_t GlobalSize(HGLOBAL block);
 // Frees the block: nullptr on success, the handle itself on failure
 // (a bad handle, or a block freed already).
 VESK_API HGLOBAL GlobalFree(HGLOBAL block);
+
+// Takes a large block's data out of it (no Windows counterpart): the handle
+// is freed, the data stays and becomes list storage of the block's size in
+// bytes (ListStorage.h), which the caller owns. nullptr, the block left as
+// it is, for a bad handle, a locked block, or data not held that way (a
+// small block).
+VESK_API void* GlobalTakeData(HGLOBAL block, std::size_t* bytes);

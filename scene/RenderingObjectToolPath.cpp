@@ -418,7 +418,7 @@ bool CRenderingObjectToolPath::GetCodePolyline(std::uint32_t index, std::vector<
     const CQvNcCode* code = m_codes[index];
     points.push_back(m_codes.GetPoint(index));
     if (code->GetType() == NCT_ARC) {
-        const std::vector<TQvVector3f>& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
+        const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
         points.insert(points.end(), arc.begin(), arc.end());
     } else {
         points.push_back(code->EndPoint);
@@ -475,7 +475,7 @@ bool CRenderingObjectToolPath::GetPickPoint(const CPickInformation& hit, TQvVect
     TQvVector3f from = m_codes.GetPoint(index);
     TQvVector3f to = code->EndPoint;
     if (code->GetType() == NCT_ARC) {
-        const std::vector<TQvVector3f>& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
+        const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
         const std::uint32_t segment = hit.nameCount > 4 ? hit.names[4] : 0;
         if (segment >= arc.size())
             return false;
@@ -564,7 +564,7 @@ void CRenderingObjectToolPath::DrawSelectedLines() const
         const TQvVector3f start = m_codes.GetPoint(i);
         glPushName(i);
         if (type == NCT_ARC) {
-            const std::vector<TQvVector3f>& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
+            const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
             for (std::size_t j = 0; j < arc.size(); ++j) {
                 glPushName(static_cast<GLuint>(j));
                 DrawSegment(j == 0 ? start : arc[j - 1], arc[j]);

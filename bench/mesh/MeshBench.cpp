@@ -93,8 +93,8 @@ std::unique_ptr<CQvModel> MakeFanSoup(std::int64_t degree)
     return model;
 }
 
-template <typename T>
-double MiB(const std::vector<T>& list)
+template <typename T, typename A>
+double MiB(const std::vector<T, A>& list)
 {
     return static_cast<double>(list.capacity() * sizeof(T)) / (1024.0 * 1024.0);
 }

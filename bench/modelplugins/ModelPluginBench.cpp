@@ -8,12 +8,11 @@
 // The files are generated once per run in a scratch folder: binary and
 // text STL directly, OBJ and 3DS through our own writers.
 #include "PluginBenchSupport.h"
+#include "TorusStl.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,39 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A closed torus: vertex (ring, segment), two triangles a quad, outward faces.
-struct Mesh {
-    std::vector<float> vertices;
-    std::vector<std::int32_t> corners;  // three vertex indices a triangle
-};
-
-Mesh MakeTorus(int rings, int segments)
-{
-    Mesh mesh;
-    const double pi = 3.141592653589793, major = 40.0, minor = 12.5;
-    for (int r = 0; r < rings; ++r) {
-        double u = 2 * pi * r / rings;
-        for (int s = 0; s < segments; ++s) {
-            double v = 2 * pi * s / segments;
-            double w = major + minor * std::cos(v);
-            mesh.vertices.insert(mesh.vertices.end(),
-                                 {static_cast<float>(w * std::cos(u)),
-                                  static_cast<float>(w * std::sin(u)),
-                                  static_cast<float>(minor * std::sin(v))});
-        }
-    }
-    auto at = [&](int r, int s) { return (r % rings) * segments + (s % segments); };
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            mesh.corners.insert(mesh.corners.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1)});
-            mesh.corners.insert(mesh.corners.end(), {at(r, s), at(r + 1, s + 1), at(r, s + 1)});
-        }
-    }
-    return mesh;
-}
-
 // The mesh as the program hands a model to a writer: one group "Torus".
-void BuildBlock(const Mesh& mesh, PluginModel& block)
+void BuildBlock(const TorusMesh& mesh, PluginModel& block)
 {
     float* vertices;
     std::int32_t* triangles;
@@ -78,55 +46,13 @@ void BuildBlock(const Mesh& mesh, PluginModel& block)
     UnlockPluginModel(&block);
 }
 
-std::string Number(float value)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value,
-                                           std::chars_format::scientific, 6).ptr);
-}
-
-void WriteStl(const Mesh& mesh, const std::string& path, bool binary)
-{
-    std::ofstream out(path, std::ios::binary);
-    std::size_t count = mesh.corners.size() / 3;
-    if (binary) {
-        std::string header(80, '\0');
-        header.replace(0, 5, "torus");
-        out << header;
-        auto u32 = static_cast<std::uint32_t>(count);
-        char bytes[4] = {char(u32), char(u32 >> 8), char(u32 >> 16), char(u32 >> 24)};
-        out.write(bytes, 4);
-    } else {
-        out << "solid torus\n";
-    }
-    std::string record;
-    for (std::size_t t = 0; t < count; ++t) {
-        record.clear();
-        if (binary)
-            record.append(12, '\0');
-        else
-            record += "  facet normal 0 0 0\n    outer loop\n";
-        for (int k = 0; k < 3; ++k) {
-            const float* p = &mesh.vertices[3 * std::size_t(mesh.corners[3 * t + k])];
-            if (binary)
-                record.append(reinterpret_cast<const char*>(p), 12);  // little-endian host
-            else
-                record += "      vertex " + Number(p[0]) + " " + Number(p[1]) + " " + Number(p[2]) + "\n";
-        }
-        record += binary ? std::string(2, '\0') : "    endloop\n  endfacet\n";
-        out << record;
-    }
-    if (!binary)
-        out << "endsolid torus\n";
-}
-
 // The generated files of one run: the full model and a one-triangle model per format.
 class BenchFiles {
 public:
     BenchFiles()
     {
         Write(MakeTorus(500, 1000), "");
-        Mesh tiny;
+        TorusMesh tiny;
         tiny.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         tiny.corners = {0, 1, 2};
         Write(tiny, "tiny-");
@@ -138,14 +64,14 @@ public:
     const PluginModel& Block() const { return block_; }
 
 private:
-    void Write(const Mesh& mesh, const std::string& prefix)
+    void Write(const TorusMesh& mesh, const std::string& prefix)
     {
-        WriteStl(mesh, Path(prefix + "binary.stl"), true);
-        WriteStl(mesh, Path(prefix + "text.stl"), false);
+        WriteTorusStl(mesh, Path(prefix + "binary.stl"), true);
+        WriteTorusStl(mesh, Path(prefix + "text.stl"), false);
         PluginModel block{};
         BuildBlock(mesh, block);
-        Plugin("ObjExport").Save()(Path(prefix + "model.obj").c_str(), nullptr, &block);
-        Plugin("3dsExport").Save()(Path(prefix + "model.3ds").c_str(), nullptr, &block);
+        ModelPlugin("ObjExport").Save()(Path(prefix + "model.obj").c_str(), nullptr, &block);
+        ModelPlugin("3dsExport").Save()(Path(prefix + "model.3ds").c_str(), nullptr, &block);
         FreePluginModel(&block);
     }
 
@@ -189,7 +115,7 @@ void SetFileCounters(benchmark::State& state, const std::string& path)
 
 void LoadModelBench(benchmark::State& state, const Format& format)
 {
-    Plugin plugin(format.reader);
+    ModelPlugin plugin(format.reader);
     std::string path = Files().Path(format.file);
     for (auto _ : state) {
         PluginModel block{};
@@ -209,7 +135,7 @@ void ReadIntoMemoryBench(benchmark::State& state, const std::string& path)
 
 void SaveModelBench(benchmark::State& state, const char* writer, const char* extension)
 {
-    Plugin plugin(writer);
+    ModelPlugin plugin(writer);
     std::string path = Files().Path(std::string("saved") + extension);
     for (auto _ : state) {
         if (plugin.Save()(path.c_str(), nullptr, &Files().Block()) != 1)

@@ -61,7 +61,7 @@ const MtllibFiles& Files()
 
 void LoadObj(benchmark::State& state, const std::string& file)
 {
-    Plugin plugin("ObjImport");
+    ModelPlugin plugin("ObjImport");
     std::string path = Files().Path(file);
     for (auto _ : state) {
         PluginModel block{};

@@ -1,37 +1,40 @@
 // One process, as a user's check of an STL file would run: read a binary or
 // text STL through the StlImport plug-in, make the model, weld, pair the
 // edges, list the open edges and compute the volume. Prints the figures.
+// With --model it stops once the model is made (the STL road of an import).
+#include "ModelPlugin.h"
 #include "core/MeshMeasures.h"
 #include "core/MeshTopology.h"
 #include "core/PluginModelConversion.h"
-#include "core/ProgressCallback.h"
-#include "platform/ModuleLoader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vesk_stl_check FILE.stl\n");
+    const bool modelOnly = argc == 3 && std::strcmp(argv[1], "--model") == 0;
+    if (argc != 2 && !modelOnly) {
+        std::fprintf(stderr, "usage: vesk_stl_check [--model] FILE.stl\n");
         return 2;
     }
-    HMODULE module = LoadModule(std::string(VESK_PLUGIN_DIR) + "/StlImport." + ModuleExtension());
-    using LoadModelFn = int(VESK_CALL*)(const char*, ProgressCallbackProc, PluginModel*);
-    auto load = module ? reinterpret_cast<LoadModelFn>(GetExport(module, "LoadModel")) : nullptr;
-    if (!load) {
-        std::fprintf(stderr, "StlImport not found\n");
+    const char* path = argv[argc - 1];
+    ModelPlugin plugin("StlImport");
+    LoadModelFn load = plugin.Load();
+    if (!load)
         return 2;
-    }
     PluginModel block{};
-    int loaded = load(argv[1], nullptr, &block);
+    int loaded = load(path, nullptr, &block);
     CQvModel model;
-    int converted = loaded == 1 ? PluginModelToModel(&block, &model) : -1;
+    int converted = loaded == 1 ? TakePluginModel(&block, &model) : -1;
     FreePluginModel(&block);
-    FreeModule(module);
     if (converted != 1) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
+    }
+    if (modelOnly) {
+        std::printf("facets %zu vertices %zu\n", model.Triangles.size(), model.Vertices.size());
+        return 0;
     }
     std::vector<OpenEdge> open;
     bool closed = BuildMeshTopology(&model) && ListOpenEdges(&model, open);

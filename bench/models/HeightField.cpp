@@ -49,7 +49,7 @@ std::unique_ptr<CQvModel> MakeHeightField(int n)
         for (int k = 0; k < 3; ++k)
             t.Vertex[k] = t.Normal[k] = corners[k];
         t.FaceNormal = static_cast<std::int32_t>(model->FaceNormals.size());
-        const std::vector<TQvVector3f>& v = model->Vertices;
+        const TQvPointList& v = model->Vertices;
         TQvVector3f normal = Cross(v[static_cast<std::size_t>(b)] - v[static_cast<std::size_t>(a)],
                                    v[static_cast<std::size_t>(c)] - v[static_cast<std::size_t>(a)]);
         normal.Normalize();

@@ -6,6 +6,7 @@
 // The programs are written to $VESK_NC_BENCH_DIR (default /tmp/vesk-nc-bench)
 // at start.
 #include "NcProgramGenerator.h"
+#include "NcStrtodFloor.h"
 #include "core/NcReader.h"
 
 #include <benchmark/benchmark.h>
@@ -84,32 +85,8 @@ void BM_StrtodFloor(benchmark::State& state, const Program* program)
     double load = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::FILE* file = std::fopen(program->path.c_str(), "rb");
-        std::fseek(file, 0, SEEK_END);
-        const long size = std::ftell(file);
-        std::rewind(file);
-        std::unique_ptr<char[]> bytes(new char[size_t(size) + 1]);
-        const size_t read = std::fread(bytes.get(), 1, size_t(size), file);
-        std::fclose(file);
-        bytes[read] = '\0';
-        double sum = 0.0;
-        std::size_t lines = 0;
-        for (char* line = bytes.get(); line < bytes.get() + read; ++lines) {
-            char* end = static_cast<char*>(std::memchr(line, '\n', size_t(bytes.get() + read - line)));
-            if (!end)
-                end = bytes.get() + read;
-            *end = '\0';
-            for (char* p = line; p < end; ++p) {
-                if (*p < 'A' || *p > 'Z')
-                    continue;
-                char* next;
-                sum += std::strtod(p + 1, &next);
-                p = next - 1;
-            }
-            line = end + 1;
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(lines);
+        const NcFloorResult result = RunStrtodFloor(program->path);
+        benchmark::DoNotOptimize(result);
         const double seconds = Seconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(seconds);
         load += seconds;

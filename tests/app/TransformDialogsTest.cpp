@@ -41,7 +41,7 @@ protected:
 TEST_F(TransformDialogs, InputChecksInTheirOrder)
 {
     CRenderingObjectModel* model = AddModel(FacingX());
-    const std::vector<TQvVector3f> vertices = model->GetModel()->Vertices;
+    const TQvPointList vertices = model->GetModel()->Vertices;
     struct Case {
         const char* name;
         int command;

@@ -17,7 +17,7 @@ inline std::unique_ptr<CQvModel> MakeModel(const std::vector<TQvVector3f>& verti
                                            const std::vector<Triangle>& triangles)
 {
     auto model = std::make_unique<CQvModel>();
-    model->Vertices = vertices;
+    model->Vertices.assign(vertices.begin(), vertices.end());
     for (const Triangle& t : triangles) {
         CQvIndexedTriangle triangle;
         if (t[0] != -1 && t[1] != -1 && t[2] != -1)

@@ -68,7 +68,7 @@ TEST(MeshTopology, TetrahedronSoupWeldsToFirstOccurrencesAndPairsEveryCorner)
     ASSERT_EQ(model->Vertices.size(), 12u);
     ASSERT_TRUE(BuildMeshTopology(model.get()));
     // First occurrences: 0, 2, 1 (triangle 0), then 3 (triangle 1).
-    EXPECT_EQ(model->Vertices, (std::vector<TQvVector3f>{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}}));
+    EXPECT_EQ(model->Vertices, (TQvPointList{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}}));
     EXPECT_EQ(VertexIndices(*model), (std::vector<Triangle>{{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {2, 1, 3}}));
     ASSERT_EQ(model->EdgePairing.size(), 12u);
     for (std::size_t k = 0; k < 12; ++k) {

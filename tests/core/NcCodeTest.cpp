@@ -113,7 +113,7 @@ TEST(NcCodeArc, NonFiniteRadiusOrSweepGivesTheEndPointAlone)
 TEST(NcCodeArc, RetessellatingWithoutToleranceKeepsThePoints)
 {
     auto arc = MakeArc(NCM_G02, {0, 0, 0}, 10.0f, kPi / 2, kPi / 2, 0.001f);
-    const std::vector<TQvVector3f> before = arc->Points;
+    const NcArcPoints before = arc->Points;
     arc->Tessellate(0.0f);
     arc->Tessellate(-5.0f);
     arc->Tessellate(std::numeric_limits<float>::quiet_NaN());
@@ -235,7 +235,7 @@ TEST(NcCode, PlainCodeAndLineLengthsAndBoxes)
 TEST(NcCode, TranslateMovesEndCentreAndPoints)
 {
     auto arc = MakeArc(NCM_G02, {0, 0, 0}, 10.0f, kPi / 2, kPi / 2, 1.0f);
-    std::vector<TQvVector3f> points = arc->Points;
+    NcArcPoints points = arc->Points;
     const TQvVector3f end = arc->EndPoint;
     arc->Translate({1, 2, 3});
     EXPECT_EQ(arc->Center, TQvVector3f(1, 2, 3));

@@ -265,13 +265,27 @@ struct StructureCase {
 
 class NcLineStructure : public NcFile, public ::testing::WithParamInterface<StructureCase> {};
 
+std::vector<int> g_totals;
+
+int VESK_CALL RecordTotal(int, int total)
+{
+    g_totals.push_back(total);
+    return 1;
+}
+
+// The count pass that gives the progress total counts the same pieces as
+// the reading pass makes codes.
 TEST_P(NcLineStructure, OneCodePerPieceOfUpTo259Bytes)
 {
     const StructureCase& c = GetParam();
-    ASSERT_EQ(Load(c.bytes), NC_READ_LOADED);
+    g_totals.clear();
+    ASSERT_EQ(Load(c.bytes, RecordTotal), NC_READ_LOADED);
     ASSERT_EQ(array.size(), c.texts.size());
     for (std::size_t i = 0; i < c.texts.size(); ++i)
         EXPECT_EQ(array[i]->Text, c.texts[i]) << i;
+    ASSERT_FALSE(g_totals.empty());
+    for (int total : g_totals)
+        EXPECT_EQ(total, static_cast<int>(c.texts.size()));
 }
 
 const std::string k258 = "(" + std::string(256, 'c') + ")";
@@ -289,7 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"258_crlf", k258 + "\r\n", {k258}},
         StructureCase{"259_lf", k259 + "\nN2\n", {k259, "", "N2"}},
         StructureCase{"259_at_end", k259, {k259}},
-        StructureCase{"300", k259 + std::string(41, 'e') + "\n", {k259, std::string(41, 'e')}}),
+        // 259 bytes and CR LF: the CR goes with the line end, so 259 bytes.
+        StructureCase{"259_crlf", k259 + "\r\nN2\n", {k259, "", "N2"}},
+        StructureCase{"300", k259 + std::string(41, 'e') + "\n", {k259, std::string(41, 'e')}},
+        StructureCase{"518_lf", k259 + k259 + "\n", {k259, k259, ""}},
+        StructureCase{"518_at_end", "N1\n" + k259 + k259, {"N1", k259, k259}},
+        StructureCase{"519_crlf", k259 + k259 + "e\r\nN2", {k259, k259, "e", "N2"}},
+        StructureCase{"short_lines_around_a_long_one", "N10 G01 X1.\nN20 Y2.\n" + k258 + "\nN30\n",
+                      {"N10 G01 X1.", "N20 Y2.", k258, "N30"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NcFile, ContinuationPieceIsItsOwnBlock)

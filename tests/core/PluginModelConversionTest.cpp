@@ -252,7 +252,131 @@ TEST(PluginModelConversion, HostileBlocksAreRefused)
         EXPECT_TRUE(model.Vertices.empty());
         EXPECT_TRUE(model.Triangles.empty());
         EXPECT_TRUE(model.Groups.empty());
+        // Taken, the refused block is freed all the same.
+        CQvModel taken;
+        EXPECT_EQ(TakePluginModel(&owned.block, &taken), -1);
+        EXPECT_TRUE(taken.Vertices.empty());
+        EXPECT_TRUE(taken.Groups.empty());
+        EXPECT_EQ(owned.block.vertices, nullptr);
+        EXPECT_EQ(owned.block.groups, nullptr);
     }
+}
+
+// A model taken from a block against the one converted from its copy.
+void ExpectSameModel(const CQvModel& taken, const CQvModel& model)
+{
+    EXPECT_EQ(taken.Vertices, model.Vertices);
+    EXPECT_EQ(taken.VertexNormals, model.VertexNormals);
+    EXPECT_EQ(taken.FaceNormals, model.FaceNormals);
+    ASSERT_EQ(taken.Triangles.size(), model.Triangles.size());
+    EXPECT_EQ(std::memcmp(taken.Triangles.data(), model.Triangles.data(),
+                          model.Triangles.size() * sizeof(CQvIndexedTriangle)),
+              0);
+    ASSERT_EQ(taken.Groups.size(), model.Groups.size());
+    for (std::size_t g = 0; g < model.Groups.size(); ++g) {
+        EXPECT_EQ(taken.Groups[g]->Name, model.Groups[g]->Name);
+        EXPECT_EQ(taken.Groups[g]->TriangleIndices, model.Groups[g]->TriangleIndices);
+        EXPECT_EQ(taken.Groups[g]->Material.Diffuse[0], model.Groups[g]->Material.Diffuse[0]);
+        EXPECT_EQ(taken.Groups[g]->Owner, &taken);
+    }
+}
+
+// The handles of a filled block, to see that they are freed.
+std::vector<HGLOBAL> HandlesOf(PluginModel& block)
+{
+    std::vector<HGLOBAL> handles{block.vertices, block.normals, block.triangles, block.groups};
+    auto* groups = static_cast<PluginGroup*>(GlobalLock(block.groups));
+    for (std::uint32_t g = 0; g < block.groupCount; ++g) {
+        handles.push_back(groups[g].name);
+        handles.push_back(groups[g].indices);
+    }
+    GlobalUnlock(block.groups);
+    return handles;
+}
+
+TEST(PluginModelConversion, TakingABlockMakesTheSameModelAndFreesEveryBlock)
+{
+    BlockContents contents = SquareContents();
+    contents.groups.push_back({"second", {1, 7, 0}});
+    OwnedBlock converted, takenBlock;
+    Fill(converted, contents);
+    Fill(takenBlock, contents);
+    const std::vector<HGLOBAL> handles = HandlesOf(takenBlock.block);
+    CQvModel model, taken;
+    ASSERT_EQ(PluginModelToModel(&converted.block, &model), 1);
+    ASSERT_EQ(TakePluginModel(&takenBlock.block, &taken), 1);
+    ExpectSameModel(taken, model);
+    EXPECT_EQ(taken.Groups.size(), 2u);
+    for (HGLOBAL handle : handles)
+        EXPECT_EQ(GlobalSize(handle), 0u);
+    const PluginModel& header = takenBlock.block;
+    for (std::uint32_t count : {header.vertexCount, header.normalCount, header.triangleCount, header.groupCount})
+        EXPECT_EQ(count, 0u);
+    for (HGLOBAL handle : {header.vertices, header.normals, header.triangles, header.groups})
+        EXPECT_EQ(handle, nullptr);
+    // The block the program only read is still whole.
+    EXPECT_NE(GlobalSize(converted.block.vertices), 0u);
+}
+
+// A soup of model size (its vertex, normal and triangle blocks each larger
+// than a huge page), whose lists the taking conversion takes over: the
+// triangles are widened in their block's own storage.
+BlockContents LargeSoup(std::uint32_t triangles)
+{
+    BlockContents contents;
+    for (std::uint32_t t = 0; t < triangles; ++t) {
+        const auto f = static_cast<float>(t);
+        contents.vertices.insert(contents.vertices.end(), {f, 0, 0, f, 1, 0, f + 1, 0, 1});
+        contents.normals.insert(contents.normals.end(), {0, 0, 1});
+        const auto v = static_cast<std::int32_t>(3 * t), n = static_cast<std::int32_t>(t);
+        contents.triangles.insert(contents.triangles.end(), {v, v + 1, v + 2, n, n, n});
+    }
+    // One triangle comes in deleted.
+    contents.triangles[6 * 5 + 1] = -1;
+    contents.groups.push_back({"soup", {0, 5, static_cast<std::int32_t>(triangles - 1)}});
+    return contents;
+}
+
+TEST(PluginModelConversion, TakingALargeBlockMakesTheSameModel)
+{
+    constexpr std::uint32_t kTriangles = 250000;
+    const BlockContents contents = LargeSoup(kTriangles);
+    OwnedBlock converted, takenBlock;
+    Fill(converted, contents);
+    Fill(takenBlock, contents);
+    CQvModel model, taken;
+    ASSERT_EQ(PluginModelToModel(&converted.block, &model), 1);
+    ASSERT_EQ(TakePluginModel(&takenBlock.block, &taken), 1);
+    ExpectSameModel(taken, model);
+    ASSERT_EQ(taken.Triangles.size(), kTriangles);
+    EXPECT_TRUE(taken.Triangles[5].IsDeleted());
+    EXPECT_EQ(taken.Triangles[5].Normal[0], -1);
+    EXPECT_EQ(taken.Triangles[kTriangles - 1].Normal[2], static_cast<std::int32_t>(kTriangles - 1));
+}
+
+TEST(PluginModelConversion, TakingALargeBlockWithABadIndexRefusesIt)
+{
+    BlockContents contents = LargeSoup(250000);
+    contents.triangles[6 * 1000 + 2] = static_cast<std::int32_t>(contents.vertices.size());
+    OwnedBlock owned;
+    Fill(owned, contents);
+    CQvModel model;
+    EXPECT_EQ(TakePluginModel(&owned.block, &model), -1);
+    EXPECT_TRUE(model.Vertices.empty());
+    EXPECT_TRUE(model.Triangles.empty());
+    EXPECT_EQ(owned.block.triangles, nullptr);
+}
+
+TEST(PluginModelConversion, TakingANullOrVertexlessBlockFreesIt)
+{
+    CQvModel model;
+    EXPECT_EQ(TakePluginModel(nullptr, &model), -1);
+    OwnedBlock owned;
+    Fill(owned, SquareContents());
+    const HGLOBAL vertices = owned.block.vertices;
+    EXPECT_EQ(TakePluginModel(&owned.block, nullptr), -1);
+    EXPECT_EQ(GlobalSize(vertices), 0u);
+    EXPECT_EQ(owned.block.vertices, nullptr);
 }
 
 TEST(PluginModelConversion, NullAndEmptyBlocksAreRefused)

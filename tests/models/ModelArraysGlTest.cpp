@@ -43,7 +43,7 @@ std::unique_ptr<CQvModel> MakeSheet()
             t.Vertex[k] = corners[k];
             t.Normal[k] = (index * 3 + static_cast<std::size_t>(k)) % 13 == 0 ? -1 : corners[k];
         }
-        const std::vector<TQvVector3f>& v = model->Vertices;
+        const TQvPointList& v = model->Vertices;
         TQvVector3f n = Cross(v[static_cast<std::size_t>(b)] - v[static_cast<std::size_t>(a)],
                               v[static_cast<std::size_t>(c)] - v[static_cast<std::size_t>(a)]);
         n.Normalize();

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(ModelObjectTest, TranslateMovesVerticesOnly)
 {
-    const std::vector<TQvVector3f> normals = Data().FaceNormals;
+    const TQvPointList normals = Data().FaceNormals;
     ASSERT_TRUE(Model().Translate({0.001f, -1234.5f, 0.25f}));
     ExpectNear(Data().Vertices[0], {10.001f, -1214.5f, 30.25f});
     ExpectNear(Data().Vertices[7], {12.001f, -1212.5f, 32.25f});
@@ -81,8 +81,8 @@ TEST_F(ModelObjectTest, ScaleAboutAPointIsTranslateScaleTranslate)
 
 TEST_F(ModelObjectTest, RefusedTransformsLeaveTheModelAsItWas)
 {
-    const std::vector<TQvVector3f> vertices = Data().Vertices;
-    const std::vector<TQvVector3f> normals = Data().FaceNormals;
+    const TQvPointList vertices = Data().Vertices;
+    const TQvPointList normals = Data().FaceNormals;
     const struct {
         const char* what;
         bool (*run)(CRenderingObjectModel&);

@@ -17,6 +17,31 @@ TEST(GlobalMemory, ZeroInitBlockIsZeroFilledAndSized)
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
+// A model-sized block has a mapping of its own; it behaves as any other.
+TEST(GlobalMemory, LargeBlocksWorkAsAnyOther)
+{
+    const std::size_t bytes = (std::size_t(6) << 20) + 3;
+    for (unsigned flags : {GMEM_MOVEABLE | GMEM_ZEROINIT, GMEM_MOVEABLE}) {
+        HGLOBAL block = GlobalAlloc(flags, bytes);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(GlobalSize(block), bytes);
+        auto* data = static_cast<unsigned char*>(GlobalLock(block));
+        ASSERT_NE(data, nullptr);
+        if (flags & GMEM_ZEROINIT) {
+            EXPECT_EQ(data[0], 0);
+            EXPECT_EQ(data[bytes / 2], 0);
+            EXPECT_EQ(data[bytes - 1], 0);
+        }
+        std::memset(data, 0x5A, bytes);
+        EXPECT_EQ(GlobalUnlock(block), 0);
+        EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(block))[bytes - 1], 0x5A);
+        GlobalUnlock(block);
+        EXPECT_EQ(GlobalFree(block), nullptr);
+        EXPECT_EQ(GlobalSize(block), 0u);
+        EXPECT_EQ(GlobalFree(block), block);
+    }
+}
+
 TEST(GlobalMemory, LockCountsInLowByteOfFlags)
 {
     HGLOBAL block = GlobalAlloc(GHND, 8);

@@ -1,0 +1,44 @@
+// Memory of many megabytes in huge pages where the host gives them.
+//
+// The first write to a fresh 4 KiB page costs far more than the work done
+// on it (on virtual machines 10-15 µs, about 2.7 s a GiB); a 2 MiB huge page
+// is made in one fault. Hosts whose transparent huge pages are in "madvise"
+// mode give them only to ranges advised with MADV_HUGEPAGE, which this does
+// for the memory-heavy paths; a host that refuses them (or "never" mode)
+// simply keeps small pages.
+#pragma once
+
+#include "VeskPlatform.h"
+
+#include <cstddef>
+
+constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+
+// Ranges below this gain too little from huge pages to be worth a whole
+// 2 MiB page each.
+constexpr std::size_t kHugePageWorthBytes = 2 * kHugePageBytes;
+
+// Advises huge pages for the 2 MiB-aligned part of [data, data + bytes), best
+// before it is first written. Does nothing for a range below
+// kHugePageWorthBytes.
+VESK_API void AdviseHugePages(void* data, std::size_t bytes);
+
+// A fresh zero-filled anonymous mapping of `bytes` (a multiple of the page
+// size), aligned to `alignment` (a power of two, at least the page size),
+// with huge pages advised when it is large enough; nullptr when the address
+// space or memory is not there. Given back with UnmapLargeBlock, whole or in
+// page-aligned parts.
+VESK_API void* MapLargeBlock(std::size_t bytes, std::size_t alignment);
+// Advises huge pages for the whole of one of those mappings (of at least
+// kHugePageWorthBytes).
+VESK_API void AdviseWholeMapping(void* data, std::size_t bytes);
+VESK_API void UnmapLargeBlock(void* data, std::size_t bytes);
+
+// Reserves room for `count` elements and advises huge pages for it, before
+// the elements are written.
+template <typename Vector>
+void ReserveInHugePages(Vector& vector, std::size_t count)
+{
+    vector.reserve(count);
+    AdviseHugePages(vector.data(), vector.capacity() * sizeof(*vector.data()));
+}
