@@ -246,8 +246,8 @@ struct THeEdge {
 struct THeHalfEdge {
     THeVertex* origin = nullptr;
     THeEdge* edge = nullptr;
-    // Before the overlay: the input faces on the left. After it: the one
-    // result face on the left.
+    // The input faces on the left; the overlay drops the pairs of a face
+    // and its own parent.
     HeLabels labels;
     THeHalfEdge* twin = nullptr;
     // The cycle around the face on the left: next leaves twin->origin.
@@ -268,7 +268,7 @@ struct THeFace {
     // One half-edge per hole cycle.
     std::vector<THeHalfEdge*> inner;
     bool filled = false;
-    // For a result face: the input faces that cover it.
+    // For a result face: an input face that covers it, when one does.
     HeLabels labels;
     // For an unfilled input face: the filled face of its polygon.
     THeFace* parent = nullptr;
@@ -280,6 +280,9 @@ struct TBoundaryCycle {
     THeHalfEdge* first = nullptr;
     // For a hole cycle the cycle that surrounds it; null for outer cycles.
     TBoundaryCycle* parent = nullptr;
+    // A filled input face covering the face on the left, found on the
+    // cycle's half-edges or vertices; null when none of them holds one.
+    THeFace* cover = nullptr;
     std::vector<TBoundaryCycle*> holes;
 };
 
