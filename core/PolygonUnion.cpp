@@ -250,8 +250,9 @@ bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& 
     size_t count = cycles.size();
     TBoundaryCycle* z = &cycles.emplace_back();
     outer.assign(1, z);
-    for (size_t i = 0; i < count; ++i) {
-        TBoundaryCycle* c = &cycles[i];
+    auto it = cycles.begin();
+    for (size_t i = 0; i < count; ++i, ++it) {
+        TBoundaryCycle* c = &*it;
         if (!c->first->previous)
             return false;
         const THeVertex* v = c->first->origin;

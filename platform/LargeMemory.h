@@ -29,6 +29,10 @@ VESK_API void AdviseHugePages(void* data, std::size_t bytes);
 // space or memory is not there. Given back with UnmapLargeBlock, whole or in
 // page-aligned parts.
 VESK_API void* MapLargeBlock(std::size_t bytes, std::size_t alignment);
+// A MapLargeBlock of `bytes` (a multiple of kHugePageBytes) aligned to a
+// huge page and advised for huge pages at any size: for memory that is
+// written from its start, so that even one huge page is filled.
+VESK_API void* MapHugePages(std::size_t bytes);
 // Advises huge pages for the whole of one of those mappings (of at least
 // kHugePageWorthBytes).
 VESK_API void AdviseWholeMapping(void* data, std::size_t bytes);
