@@ -1,5 +1,7 @@
 #include "core/SweepEventQueue.h"
 
+#include "platform/LargeMemory.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -79,7 +81,9 @@ SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges, std::size_t vertexCoun
             ++events;
         eventOf[order[i].second] = events;
     }
-    ends_.resize(order.empty() ? 0 : events + 1);
+    const std::size_t endCount = order.empty() ? 0 : events + 1;
+    ReserveInHugePages(ends_, endCount);
+    ends_.resize(endCount);
     // The edges in array order: each list keeps that order, and an event
     // takes the coordinates of the first end queued there.
     std::vector<bool> placed(ends_.size(), false);
