@@ -1,7 +1,5 @@
 #include "core/SweepEventQueue.h"
 
-#include "platform/LargeMemory.h"
-
 #include <algorithm>
 #include <bit>
 
@@ -65,8 +63,10 @@ SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges, std::size_t vertexCoun
     // The vertices at edge ends, each once, sorted into event order; equal
     // points become one event.
     constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    std::vector<std::uint32_t> eventOf(vertexCount, kNone);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> eventOf(vertexCount, kNone);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>,
+                HugePageAllocator<std::pair<std::uint64_t, std::uint32_t>>>
+        order;
     order.reserve(vertexCount);
     for (THeEdge& e : edges)
         for (const THeVertex* v : {e.first->origin, e.first->twin->origin})
@@ -81,9 +81,7 @@ SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges, std::size_t vertexCoun
             ++events;
         eventOf[order[i].second] = events;
     }
-    const std::size_t endCount = order.empty() ? 0 : events + 1;
-    ReserveInHugePages(ends_, endCount);
-    ends_.resize(endCount);
+    ends_.resize(order.empty() ? 0 : events + 1);
     // The edges in array order: each list keeps that order, and an event
     // takes the coordinates of the first end queued there.
     std::vector<bool> placed(ends_.size(), false);
