@@ -155,7 +155,6 @@ class HeArena {
         T* data;
         size_t first;     // index of the chunk's first object
         size_t capacity;  // objects the chunk holds
-        size_t bytes;     // of the mapping; 0 for a heap chunk
     };
 
 public:
@@ -186,10 +185,7 @@ public:
     {
         for (const Chunk& c : chunks_) {
             std::destroy_n(c.data, std::min(c.capacity, size_ - c.first));
-            if (c.bytes == 0)
-                std::allocator<T>().deallocate(c.data, c.capacity);
-            else
-                UnmapLargeBlock(c.data, c.bytes);
+            HugePageAllocator<T>().deallocate(c.data, c.capacity);
         }
         chunks_.clear();
         size_ = 0;
@@ -251,18 +247,14 @@ private:
 
     void AddChunk()
     {
-        Chunk c{nullptr, size_, 0, 0};
-        if (size_ * sizeof(T) < kHeapBytesBelow) {
-            c.capacity = kHeapChunkBytes / sizeof(T);
-            c.data = std::allocator<T>().allocate(c.capacity);
-        } else {
-            c.bytes = chunks_.back().bytes == 0 ? kHugePageBytes : 2 * chunks_.back().bytes;
-            c.capacity = c.bytes / sizeof(T);
-            c.data = static_cast<T*>(MapHugePages(c.bytes));
-            if (!c.data)
-                throw std::bad_alloc();
+        // Heap chunks until the arena is large, then whole huge pages.
+        size_t capacity = kHeapChunkBytes / sizeof(T);
+        if (size_ * sizeof(T) >= kHeapBytesBelow) {
+            const Chunk& last = chunks_.back();
+            capacity = last.capacity * sizeof(T) < kHugePageBytes ? kHugePageBytes / sizeof(T)
+                                                                   : 2 * last.capacity;
         }
-        chunks_.push_back(c);
+        chunks_.push_back({HugePageAllocator<T>().allocate(capacity), size_, capacity});
     }
     void Steal(HeArena& other)
     {
