@@ -175,8 +175,40 @@ bool IsMoreLeft(const THeHalfEdge* a, const THeHalfEdge* b)
     return upward(a) > upward(b);
 }
 
+// Drops label pairs of a face and its own parent.
+void RemoveCancellingLabels(THeHalfEdge* h)
+{
+    HeLabels& labels = h->labels;
+    size_t i = 0;
+    while (i < labels.size()) {
+        size_t m = i + 1;
+        while (m < labels.size() && labels[m]->parent != labels[i] &&
+               labels[i]->parent != labels[m])
+            ++m;
+        if (m < labels.size()) {
+            labels.erase(labels.begin() + m);
+            labels.erase(labels.begin() + i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// A filled input face covering the face left of h, read from h's labels
+// once cancelling pairs are dropped, then from the labels of h's origin
+// (they hold filled faces only); null when neither holds one.
+THeFace* CoveringLabel(THeHalfEdge* h)
+{
+    RemoveCancellingLabels(h);
+    for (THeFace* label : h->labels)
+        if (label->filled)
+            return label;
+    return h->origin->labels.empty() ? nullptr : h->origin->labels.front();
+}
+
 // One cycle per closed walk of live half-edges, its first half-edge leaving
-// the leftmost vertex. False when a walk breaks or exceeds the half-edge count.
+// the leftmost vertex, with the covering label found on the way. False when
+// a walk breaks or exceeds the half-edge count.
 bool BuildBoundaryCycles(HeArena<THeHalfEdge>& halfEdges, CycleArray& cycles)
 {
     cycles.clear();
@@ -193,6 +225,8 @@ bool BuildBoundaryCycles(HeArena<THeHalfEdge>& halfEdges, CycleArray& cycles)
             e->cycle = &cycle;
             if (IsMoreLeft(e, kept))
                 kept = e;
+            if (!cycle.cover)
+                cycle.cover = CoveringLabel(e);
             e = e->next;
         } while (e != &start);
         cycle.first = kept;
@@ -216,8 +250,9 @@ bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& 
     size_t count = cycles.size();
     TBoundaryCycle* z = &cycles.emplace_back();
     outer.assign(1, z);
-    for (size_t i = 0; i < count; ++i) {
-        TBoundaryCycle* c = &cycles[i];
+    auto it = cycles.begin();
+    for (size_t i = 0; i < count; ++i, ++it) {
+        TBoundaryCycle* c = &*it;
         if (!c->first->previous)
             return false;
         const THeVertex* v = c->first->origin;
@@ -241,25 +276,6 @@ bool ConnectHolesToBoundaries(CycleArray& cycles, std::vector<TBoundaryCycle*>& 
     return true;
 }
 
-// Drops label pairs of a face and its own parent.
-void RemoveCancellingLabels(THeHalfEdge* h)
-{
-    HeLabels& labels = h->labels;
-    size_t i = 0;
-    while (i < labels.size()) {
-        size_t m = i + 1;
-        while (m < labels.size() && labels[m]->parent != labels[i] &&
-               labels[i]->parent != labels[m])
-            ++m;
-        if (m < labels.size()) {
-            labels.erase(labels.begin() + m);
-            labels.erase(labels.begin() + i);
-        } else {
-            ++i;
-        }
-    }
-}
-
 // Calls visit for the cycle and its hole tree in depth-first pre-order,
 // iteratively (hole trees chain through neighbours and can be deep).
 template <typename Visit>
@@ -279,84 +295,23 @@ bool WalkHoleTree(TBoundaryCycle* root, size_t& visited, size_t bound, Visit vis
     return true;
 }
 
-// Walks next around a cycle, at most bound steps; step returns false to stop early.
-template <typename Step>
-bool WalkCycle(THeHalfEdge* first, size_t bound, Step step)
+// Gives the face the cycle and its holes as boundaries, and one covering
+// label when any of them found one.
+bool AssignFaceToCycle(TBoundaryCycle* root, THeFace* face, size_t& visited, size_t cycleCount)
 {
-    THeHalfEdge* e = first;
-    do {
-        if (!e || bound-- == 0)
-            return false;
-        if (!step(e))
-            return true;
-        e = e->next;
-    } while (e != first);
-    return true;
-}
-
-// Makes the face the one label of every half-edge of the cycle and its
-// holes, collecting the input faces on their left until it is covered.
-bool AssignFaceToCycle(TBoundaryCycle* root, THeFace* face, FaceSet& known, size_t& visited,
-                       size_t cycleCount, size_t bound)
-{
-    known.Clear();
-    bool covered = false;
-    return WalkHoleTree(root, visited, cycleCount, [&](TBoundaryCycle* c) {
+    THeFace* cover = nullptr;
+    bool ok = WalkHoleTree(root, visited, cycleCount, [&](TBoundaryCycle* c) {
         if (c->parent)
             face->inner.push_back(c->first);
         else
             face->outer = c->first;
-        if (!c->first)
-            return true;
-        return WalkCycle(c->first, bound, [&](THeHalfEdge* e) {
-            if (!covered) {
-                RemoveCancellingLabels(e);
-                for (THeFace* label : e->labels) {
-                    if (known.Insert(label))
-                        face->labels.push_back(label);
-                    if (label->filled) {
-                        covered = true;
-                        break;
-                    }
-                }
-            }
-            e->labels.assign(1, face);
-            return true;
-        });
+        if (!cover)
+            cover = c->cover;
+        return true;
     });
-}
-
-// A face whose boundary touches no edge of a covering input face learns of
-// it from the labels of its vertices.
-bool CollectFaceLabels(TBoundaryCycle* root, FaceSet& known, size_t cycleCount, size_t bound)
-{
-    THeFace* face = nullptr;
-    bool covered = false;
-    size_t visited = 0;
-    return WalkHoleTree(root, visited, cycleCount, [&](TBoundaryCycle* c) {
-        if (!c->first)
-            return true;
-        if (!face) {
-            face = c->first->labels.front();
-            known.Clear();
-            for (const THeFace* label : face->labels)
-                known.Insert(label);
-            covered = HasFilledFace(face->labels);
-        }
-        if (covered)
-            return true;
-        return WalkCycle(c->first, bound, [&](THeHalfEdge* e) {
-            for (THeFace* label : e->origin->labels) {
-                if (known.Insert(label))
-                    face->labels.push_back(label);
-                if (label->filled) {
-                    covered = true;
-                    return false;
-                }
-            }
-            return true;
-        });
-    });
+    if (cover)
+        face->labels.push_back(cover);
+    return ok;
 }
 
 bool AssignResultFaces(HalfEdgeArrays& arrays, CycleArray& cycles)
@@ -366,31 +321,30 @@ bool AssignResultFaces(HalfEdgeArrays& arrays, CycleArray& cycles)
     if (!BuildBoundaryCycles(arrays.halfEdges, cycles) ||
         !ConnectHolesToBoundaries(cycles, outer, bound))
         return false;
-    FaceSet known(arrays.inputFaces.size());
     size_t visited = 0;
     for (TBoundaryCycle* c : outer) {
         THeFace* face = &arrays.resultFaces.emplace_back();
         face->id = std::uint32_t(arrays.resultFaces.size() - 1);
         face->filled = true;
-        if (!AssignFaceToCycle(c, face, known, visited, cycles.size(), bound))
+        if (!AssignFaceToCycle(c, face, visited, cycles.size()))
             return false;
     }
     // A cycle no outer cycle reaches sits in a loop of parents: the
     // subdivision is inconsistent.
-    if (visited != cycles.size())
-        return false;
-    for (TBoundaryCycle* c : outer)
-        if (!CollectFaceLabels(c, known, cycles.size(), bound))
-            return false;
-    return true;
+    return visited == cycles.size();
 }
 
+// The origins around the cycle; false when the walk breaks or exceeds bound steps.
 bool CycleToRing(THeHalfEdge* first, size_t bound, Ring& ring)
 {
-    return WalkCycle(first, bound, [&](THeHalfEdge* e) {
+    THeHalfEdge* e = first;
+    do {
+        if (!e || bound-- == 0)
+            return false;
         ring.push_back({e->origin->x, e->origin->y});
-        return true;
-    });
+        e = e->next;
+    } while (e != first);
+    return true;
 }
 
 // The rings of a result face; keep is false when the polygon is to be

@@ -13,13 +13,16 @@
 #pragma once
 
 #include "core/PolygonWithHoles.h"
+#include "platform/LargeMemory.h"
 #include "platform/VeskPlatform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 struct THeVertex;
@@ -142,27 +145,53 @@ private:
 using HeLabels = HeSmallList<THeFace*>;
 
 // Objects at fixed addresses in creation order: chunks of them never move.
+// The first chunks come from the heap; a large arena goes on in mappings of
+// whole huge pages, doubling, where the host gives them (the first write to
+// every small page is costly). An object is made when it is appended, so
+// the unused tail of the last chunk is never written.
 template <typename T>
 class HeArena {
+    struct Chunk {
+        T* data;
+        size_t first;     // index of the chunk's first object
+        size_t capacity;  // objects the chunk holds
+    };
+
 public:
+    HeArena() = default;
+    HeArena(HeArena&& other) noexcept { Steal(other); }
+    HeArena& operator=(HeArena&& other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            Steal(other);
+        }
+        return *this;
+    }
+    ~HeArena() { clear(); }
+
     T& emplace_back()
     {
-        if (size_ == chunks_.size() * kChunk)
-            chunks_.push_back(std::make_unique<T[]>(kChunk));
-        T& slot = chunks_[size_ / kChunk][size_ % kChunk];
+        if (chunks_.empty() || size_ == chunks_.back().first + chunks_.back().capacity)
+            AddChunk();
+        const Chunk& last = chunks_.back();
+        T* slot = ::new (last.data + (size_ - last.first)) T();
         ++size_;
-        return slot;
+        return *slot;
     }
-    T& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
-    const T& operator[](size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear()
     {
+        for (const Chunk& c : chunks_) {
+            std::destroy_n(c.data, std::min(c.capacity, size_ - c.first));
+            HugePageAllocator<T>().deallocate(c.data, c.capacity);
+        }
         chunks_.clear();
         size_ = 0;
     }
 
+    // Forward iteration, a chunk at a time.
     template <typename Arena, typename Value>
     class Iterator {
     public:
@@ -173,24 +202,33 @@ public:
         using reference = Value&;
         Iterator() = default;
         Iterator(Arena* arena, size_t i) : arena_(arena), i_(i) {}
-        Value& operator*() const { return (*arena_)[i_]; }
-        Value* operator->() const { return &(*arena_)[i_]; }
+        Value& operator*() const { return At(); }
+        Value* operator->() const { return &At(); }
         Iterator& operator++()
         {
             ++i_;
+            if (i_ == arena_->chunks_[chunk_].first + arena_->chunks_[chunk_].capacity)
+                ++chunk_;
             return *this;
         }
         Iterator operator++(int)
         {
             Iterator before = *this;
-            ++i_;
+            ++*this;
             return before;
         }
         bool operator==(const Iterator& other) const { return i_ == other.i_; }
 
     private:
+        Value& At() const
+        {
+            const Chunk& c = arena_->chunks_[chunk_];
+            return c.data[i_ - c.first];
+        }
+
         Arena* arena_ = nullptr;
         size_t i_ = 0;
+        size_t chunk_ = 0;  // the chunk holding i_ (begin() starts at 0)
     };
     using iterator = Iterator<HeArena, T>;
     using const_iterator = Iterator<const HeArena, const T>;
@@ -200,8 +238,35 @@ public:
     const_iterator end() const { return {this, size_}; }
 
 private:
-    static constexpr size_t kChunk = 1024;
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    // Heap chunks, below the glibc mapping threshold so that the heap
+    // reuses them from one union to the next.
+    static constexpr size_t kHeapChunkBytes = size_t(64) << 10;
+    // Past this many bytes the arena is large: its next chunk is a huge page
+    // (one fault instead of 512), and the chunks double from there.
+    static constexpr size_t kHeapBytesBelow = size_t(1) << 20;
+
+    void AddChunk()
+    {
+        // Heap chunks until the arena is large, then whole huge pages.
+        size_t capacity = kHeapChunkBytes / sizeof(T);
+        if (size_ * sizeof(T) >= kHeapBytesBelow) {
+            const Chunk& last = chunks_.back();
+            capacity = last.capacity * sizeof(T) < kHugePageBytes ? kHugePageBytes / sizeof(T)
+                                                                   : 2 * last.capacity;
+        }
+        chunks_.push_back({HugePageAllocator<T>().allocate(capacity), size_, capacity});
+    }
+    void Steal(HeArena& other)
+    {
+        chunks_ = std::move(other.chunks_);
+        size_ = other.size_;
+        other.chunks_.clear();
+        other.size_ = 0;
+    }
+
+    // In index order; together they hold at least size_ objects, the first
+    // size_ of them made.
+    std::vector<Chunk> chunks_;
     size_t size_ = 0;
 };
 
@@ -246,8 +311,8 @@ struct THeEdge {
 struct THeHalfEdge {
     THeVertex* origin = nullptr;
     THeEdge* edge = nullptr;
-    // Before the overlay: the input faces on the left. After it: the one
-    // result face on the left.
+    // The input faces on the left; the overlay drops the pairs of a face
+    // and its own parent.
     HeLabels labels;
     THeHalfEdge* twin = nullptr;
     // The cycle around the face on the left: next leaves twin->origin.
@@ -268,7 +333,7 @@ struct THeFace {
     // One half-edge per hole cycle.
     std::vector<THeHalfEdge*> inner;
     bool filled = false;
-    // For a result face: the input faces that cover it.
+    // For a result face: an input face that covers it, when one does.
     HeLabels labels;
     // For an unfilled input face: the filled face of its polygon.
     THeFace* parent = nullptr;
@@ -280,6 +345,9 @@ struct TBoundaryCycle {
     THeHalfEdge* first = nullptr;
     // For a hole cycle the cycle that surrounds it; null for outer cycles.
     TBoundaryCycle* parent = nullptr;
+    // A filled input face covering the face on the left, found on the
+    // cycle's half-edges or vertices; null when none of them holds one.
+    THeFace* cover = nullptr;
     std::vector<TBoundaryCycle*> holes;
 };
 

@@ -63,8 +63,10 @@ SweepEventQueue::SweepEventQueue(HeArena<THeEdge>& edges, std::size_t vertexCoun
     // The vertices at edge ends, each once, sorted into event order; equal
     // points become one event.
     constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    std::vector<std::uint32_t> eventOf(vertexCount, kNone);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> eventOf(vertexCount, kNone);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>,
+                HugePageAllocator<std::pair<std::uint64_t, std::uint32_t>>>
+        order;
     order.reserve(vertexCount);
     for (THeEdge& e : edges)
         for (const THeVertex* v : {e.first->origin, e.first->twin->origin})

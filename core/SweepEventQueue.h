@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/PolygonUnion.h"
+#include "platform/LargeMemory.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,7 +47,7 @@ private:
     void GrowIndex();
 
     // The end points in event order; those before nextEnd_ are taken.
-    std::vector<TEventPoint> ends_;
+    std::vector<TEventPoint, HugePageAllocator<TEventPoint>> ends_;
     std::size_t nextEnd_ = 0;
     // The crossings, where they live, and those not yet taken as a heap
     // whose front comes first in event order.

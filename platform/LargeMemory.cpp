@@ -50,6 +50,14 @@ void* MapLargeBlock(std::size_t bytes, std::size_t alignment)
     return data;
 }
 
+void* MapHugePages(std::size_t bytes)
+{
+    void* data = MapLargeBlock(bytes, kHugePageBytes);
+    if (data && bytes < kHugePageWorthBytes)
+        madvise(data, bytes, MADV_HUGEPAGE);
+    return data;
+}
+
 void UnmapLargeBlock(void* data, std::size_t bytes)
 {
     if (data && bytes)

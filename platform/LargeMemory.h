@@ -11,6 +11,8 @@
 #include "VeskPlatform.h"
 
 #include <cstddef>
+#include <memory>
+#include <new>
 
 constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
@@ -29,6 +31,10 @@ VESK_API void AdviseHugePages(void* data, std::size_t bytes);
 // space or memory is not there. Given back with UnmapLargeBlock, whole or in
 // page-aligned parts.
 VESK_API void* MapLargeBlock(std::size_t bytes, std::size_t alignment);
+// A MapLargeBlock of `bytes` (a multiple of kHugePageBytes) aligned to a
+// huge page and advised for huge pages at any size: for memory that is
+// written from its start, so that even one huge page is filled.
+VESK_API void* MapHugePages(std::size_t bytes);
 // Advises huge pages for the whole of one of those mappings (of at least
 // kHugePageWorthBytes).
 VESK_API void AdviseWholeMapping(void* data, std::size_t bytes);
@@ -42,3 +48,45 @@ void ReserveInHugePages(Vector& vector, std::size_t count)
     vector.reserve(count);
     AdviseHugePages(vector.data(), vector.capacity() * sizeof(*vector.data()));
 }
+
+// For a vector filled soon after it is sized: blocks of 1 MiB and more are
+// whole huge pages (one fault instead of 256 or more), smaller ones come
+// from the heap, which reuses them without faults.
+template <typename T>
+struct HugePageAllocator {
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <typename U>
+    HugePageAllocator(const HugePageAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        const std::size_t mapped = MappedBytes(n);
+        if (mapped == 0)
+            return std::allocator<T>().allocate(n);
+        void* data = MapHugePages(mapped);
+        if (!data)
+            throw std::bad_alloc();
+        return static_cast<T*>(data);
+    }
+    void deallocate(T* data, std::size_t n)
+    {
+        const std::size_t mapped = MappedBytes(n);
+        if (mapped == 0)
+            std::allocator<T>().deallocate(data, n);
+        else
+            UnmapLargeBlock(data, mapped);
+    }
+    friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
+
+private:
+    // The mapping for n objects, whole huge pages; 0 for a heap block.
+    static std::size_t MappedBytes(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugePageWorthBytes / 4)
+            return 0;
+        return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    }
+};

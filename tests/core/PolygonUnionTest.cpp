@@ -386,4 +386,29 @@ TEST(SweepLine, NestedInsertionsRenumberWithoutLosingAnEdge)
     ExpectOriented(out);
 }
 
+// Enough objects to pass from heap chunks into mapped ones: every object
+// keeps its address and its place in creation order, also after a move.
+TEST(HeArena, KeepsAddressesAndOrderAcrossChunks)
+{
+    constexpr size_t kCount = (size_t(8) << 20) / sizeof(THeVertex);
+    HeArena<THeVertex> arena;
+    std::vector<THeVertex*> made;
+    for (size_t i = 0; i < kCount; ++i) {
+        THeVertex& v = arena.emplace_back();
+        EXPECT_TRUE(v.labels.empty());
+        v.index = std::uint32_t(i);
+        made.push_back(&v);
+    }
+    HeArena<THeVertex> moved = std::move(arena);
+    EXPECT_TRUE(arena.empty());
+    ASSERT_EQ(moved.size(), kCount);
+    size_t i = 0;
+    for (THeVertex& v : moved) {
+        ASSERT_EQ(&v, made[i]) << i;
+        ASSERT_EQ(v.index, i);
+        ++i;
+    }
+    EXPECT_EQ(i, kCount);
+}
+
 }  // namespace

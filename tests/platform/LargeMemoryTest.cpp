@@ -35,3 +35,18 @@ TEST(LargeMemory, ReservingInHugePagesKeepsTheVectorUsable)
     EXPECT_EQ(large.back(), 7);
     AdviseHugePages(nullptr, kHugePageWorthBytes);
 }
+
+// A vector that grows from heap blocks into mapped ones (and back when it
+// shrinks to fit) keeps its contents at every step.
+TEST(LargeMemory, HugePageAllocatorKeepsTheVectorWhileItMoves)
+{
+    std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> values;
+    for (std::uint32_t i = 0; i < 3 * kHugePageBytes / sizeof(std::uint32_t); ++i)
+        values.push_back(i);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(values.data()) % kHugePageBytes, 0u);
+    values.resize(1000);
+    values.shrink_to_fit();
+    ASSERT_EQ(values.size(), 1000u);
+    for (std::uint32_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i], i);
+}
