@@ -115,10 +115,11 @@ private:
 
     static bool AllFinite(const TQvPointList& points)
     {
-        bool finite = true;
+        // Bitwise on purpose: no branch per point, so the loop vectorises.
+        int finite = 1;
         for (const TQvVector3f& p : points)
-            finite &= std::isfinite(p.x) & std::isfinite(p.y) & std::isfinite(p.z);
-        return finite;
+            finite &= int(std::isfinite(p.x)) & int(std::isfinite(p.y)) & int(std::isfinite(p.z));
+        return finite != 0;
     }
 
     // -1 or a valid index below `count`.
