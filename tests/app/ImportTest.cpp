@@ -73,6 +73,12 @@ protected:
         QFile::copy(from, to);
         return to;
     }
+    // The bracket model imported as the first root item; null when it did not open.
+    CRenderingObjectModel* ImportBracket()
+    {
+        const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+        return View().ImportFile(stl, 0) == 1 ? dynamic_cast<CRenderingObjectModel*>(Root(0)) : nullptr;
+    }
 
     QTemporaryDir dir;
 };
@@ -200,9 +206,7 @@ TEST_F(Import, RecentFileThatFailsIsRemovedAndOneThatOpensIsFitted)
 
 TEST_F(Import, ExportWritesAFileTheReaderReadsBackEqual)
 {
-    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
-    ASSERT_EQ(View().ImportFile(stl, 0), 1);
-    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
     const QString saved = dir.filePath(QStringLiteral("saved.obj"));
     CVesk3DView::SetExportFilterIndex(2);
@@ -219,9 +223,8 @@ TEST_F(Import, ExportWritesAFileTheReaderReadsBackEqual)
 
 TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
 {
-    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
-    ASSERT_EQ(View().ImportFile(stl, 0), 1);
-    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    CRenderingObjectModel* model = ImportBracket();
+    ASSERT_NE(model, nullptr);
     const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
     int obj = -1;
     for (int i = 0; i < static_cast<int>(writers.size()); ++i)
@@ -258,9 +261,7 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
 
 TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
 {
-    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
-    ASSERT_EQ(View().ImportFile(stl, 0), 1);
-    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
     const QString obj = dir.filePath(QStringLiteral("old.obj"));
     const QString mtl = dir.filePath(QStringLiteral("old.mtl"));

@@ -104,6 +104,17 @@ protected:
         }
         return old;
     }
+    // The file at Target() reads back with every triangle, and with A's
+    // material where the format keeps materials in a file of their own.
+    void ExpectTargetReadsBackWhole() const
+    {
+        TestModel back;
+        ASSERT_EQ(reader.Load(Target(), back), 1);
+        EXPECT_EQ(back.TriangleCount(), 3u);
+        if (WritesMaterials()) {
+            EXPECT_EQ(back.groups[1].diffuse, TwoGroups().groups[1].diffuse);
+        }
+    }
     std::map<std::string, std::string> FilesNow() const
     {
         std::map<std::string, std::string> files;
@@ -200,12 +211,7 @@ TEST_P(EveryWriter, ASaveOverOldFilesReplacesThemAndKeepsTheirMode)
         EXPECT_NE(now.at(name), bytes) << name;
         EXPECT_EQ(ModeOf(folder.Path(name)), 0640u) << name;
     }
-    TestModel back;
-    ASSERT_EQ(reader.Load(Target(), back), 1);
-    EXPECT_EQ(back.TriangleCount(), 3u);
-    if (WritesMaterials()) {
-        EXPECT_EQ(back.groups[1].diffuse, TwoGroups().groups[1].diffuse);
-    }
+    ExpectTargetReadsBackWhole();
 }
 
 TEST_P(EveryWriter, ALinkedTargetStaysALinkAndItsFileIsReplaced)
@@ -216,12 +222,7 @@ TEST_P(EveryWriter, ALinkedTargetStaysALinkAndItsFileIsReplaced)
     EXPECT_TRUE(std::filesystem::is_symlink(Target()));
     EXPECT_NE(ScratchFolder::Read(real), "old");
     // The material file is named after the link, as the model file names it.
-    TestModel back;
-    ASSERT_EQ(reader.Load(Target(), back), 1);
-    EXPECT_EQ(back.TriangleCount(), 3u);
-    if (WritesMaterials()) {
-        EXPECT_EQ(back.groups[1].diffuse, TwoGroups().groups[1].diffuse);
-    }
+    ExpectTargetReadsBackWhole();
 }
 
 TEST_P(EveryWriter, NothingToWrite)
