@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -113,7 +114,13 @@ TEST(ReplacementFile, TheTemporaryWaitsBesideTheTargetUntilTheCommit)
     const std::set<std::string> entries = folder.Entries();
     ASSERT_EQ(entries.size(), 2u);
     const std::string temporary = *entries.begin();  // '.' sorts before 'p'
-    EXPECT_TRUE(std::regex_match(temporary, std::regex(R"(\.part\.obj\.[A-Za-z0-9]{6})"))) << temporary;
+    // ".part.obj." and six letters or digits
+    const std::string prefix = ".part.obj.";
+    EXPECT_EQ(temporary.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(temporary.size(), prefix.size() + 6) << temporary;
+    EXPECT_TRUE(std::all_of(temporary.begin() + static_cast<std::ptrdiff_t>(prefix.size()), temporary.end(),
+                            [](unsigned char c) { return std::isalnum(c) != 0; }))
+        << temporary;
     EXPECT_EQ(ReadBytes(folder.Path(temporary)), "new");
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(ReadBytes(target), "new");
