@@ -1,8 +1,7 @@
 // The file a model export writes, and the rule that a failed or cancelled
-// save removes only what this save created or wrote.
+// save removes only a file that this save created.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 // The target for a writer chosen from its dialog entry: `path`, or, when its
@@ -13,19 +12,18 @@ QString ExportTargetName(const QString& path, const QString& defaultExtension);
 // writable, or a new name in a writable folder.
 bool CanWriteExportTarget(const QString& path);
 
-// What stood at the target before the save, so that after a failed or
-// cancelled save the file is deleted only when this save made or changed it.
+// Whether the target stood before the save. Our writers replace a file only
+// when they succeed, so after a failed or cancelled save a file that stood
+// before is the old one and is kept; a file at a name that was free can only
+// be what a writer writing in place left behind.
 class CExportTargetGuard {
 public:
     explicit CExportTargetGuard(const QString& path);
 
-    // Deletes the target when this save created or rewrote it.
-    void DiscardWhatThisSaveWrote() const;
+    // Removes the target when it did not exist before the save.
+    void DiscardWhatThisSaveCreated() const;
 
 private:
     QString m_path;
     bool m_existed = false;
-    qint64 m_size = 0;
-    QDateTime m_modified;
-    quint64 m_inode = 0;
 };

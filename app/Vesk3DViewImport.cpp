@@ -267,7 +267,7 @@ int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
     ProgressCallback(0, -1);
     if (result == 1)
         return 1;
-    guard.DiscardWhatThisSaveWrote();
+    guard.DiscardWhatThisSaveCreated();
     if (result == 0)
         return 1;
     ShowFileMessage(kSaveFailed, target, window());

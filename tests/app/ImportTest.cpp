@@ -1,5 +1,6 @@
 // Every import road and the export, with the real plug-ins beside the program.
 #include "AppTestSupport.h"
+#include "FileSizeLimit.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
@@ -13,6 +14,7 @@
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -26,15 +28,22 @@ CTreeCtrlRenderingObject& Tree() { return *CManagerRenderingObject::GetInstance(
 const QString kData = QStringLiteral(VESK_TEST_DATA_DIR);
 const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
 
-// The text of the message box `action` shows (closed with its default button).
+// The text of the message box `action` shows (closed with its default
+// button). Other modal windows, the progress dialog above all, stay open.
 QString MessageOf(const std::function<void()>& action)
 {
     QString text;
-    WithModalWindow(action, [&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
             text = box->text();
-        modal->close();
+            box->close();
+        }
     });
+    poll.start();
+    action();
     return text;
 }
 
@@ -63,6 +72,12 @@ protected:
         const QString to = dir.filePath(name);
         QFile::copy(from, to);
         return to;
+    }
+    // The bracket model imported as the first root item; null when it did not open.
+    CRenderingObjectModel* ImportBracket()
+    {
+        const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+        return View().ImportFile(stl, 0) == 1 ? dynamic_cast<CRenderingObjectModel*>(Root(0)) : nullptr;
     }
 
     QTemporaryDir dir;
@@ -191,9 +206,7 @@ TEST_F(Import, RecentFileThatFailsIsRemovedAndOneThatOpensIsFitted)
 
 TEST_F(Import, ExportWritesAFileTheReaderReadsBackEqual)
 {
-    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
-    ASSERT_EQ(View().ImportFile(stl, 0), 1);
-    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
     const QString saved = dir.filePath(QStringLiteral("saved.obj"));
     CVesk3DView::SetExportFilterIndex(2);
@@ -210,9 +223,8 @@ TEST_F(Import, ExportWritesAFileTheReaderReadsBackEqual)
 
 TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
 {
-    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
-    ASSERT_EQ(View().ImportFile(stl, 0), 1);
-    auto* model = dynamic_cast<CRenderingObjectModel*>(Root(0));
+    CRenderingObjectModel* model = ImportBracket();
+    ASSERT_NE(model, nullptr);
     const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
     int obj = -1;
     for (int i = 0; i < static_cast<int>(writers.size()); ++i)
@@ -245,6 +257,33 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
     EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ExportModel(model, name), 0); }),
               QStringLiteral("ファイル保存失敗（未対応な拡張子）\n") + name);
     CVesk3DView::SetExportFilterIndex(2);
+}
+
+TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
+{
+    CRenderingObjectModel* model = ImportBracket();
+    ASSERT_NE(model, nullptr);
+    const QString obj = dir.filePath(QStringLiteral("old.obj"));
+    const QString mtl = dir.filePath(QStringLiteral("old.mtl"));
+    for (const QString& path : {obj, mtl}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QFile::encodeName(path));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    CVesk3DView::SetExportFilterIndex(2);
+    QString message;
+    {
+        const FileSizeLimit limit(64);  // a full disk
+        message = MessageOf([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
+    }
+    EXPECT_EQ(message, QStringLiteral("ファイル保存失敗\n") + obj);
+    for (const QString& path : {obj, mtl}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QFile::encodeName(path));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
 }
 
 TEST_F(Import, CancelledSaveLeavesNoFile)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -50,23 +51,26 @@ TEST(ExportTarget, WritableTargetsAreRecognised)
     }
 }
 
-TEST(ExportTarget, FailedSaveDeletesOnlyWhatItWrote)
+TEST(ExportTarget, FailedSaveRemovesOnlyAFileItCreated)
 {
     QTemporaryDir dir;
     const QString untouched = dir.filePath("untouched.obj");
     const QString rewritten = dir.filePath("rewritten.obj");
     const QString created = dir.filePath("created.obj");
+    const QString link = dir.filePath("link.obj");
     Write(untouched, "old model");
     Write(rewritten, "old model");
+    ASSERT_TRUE(QFile::link(dir.filePath("absent.obj"), link));
 
-    CExportTargetGuard keep(untouched), rewrite(rewritten), create(created);
+    CExportTargetGuard keep(untouched), rewrite(rewritten), create(created), linked(link);
     Write(rewritten, "partial");
     Write(created, "partial");
-    keep.DiscardWhatThisSaveWrote();
-    rewrite.DiscardWhatThisSaveWrote();
-    create.DiscardWhatThisSaveWrote();
+    for (const CExportTargetGuard* guard : {&keep, &rewrite, &create, &linked})
+        guard->DiscardWhatThisSaveCreated();
 
+    // A file that stood before is never removed, whatever a writer did to it.
     EXPECT_EQ(Read(untouched), QByteArray("old model"));
-    EXPECT_FALSE(QFile::exists(rewritten));
+    EXPECT_EQ(Read(rewritten), QByteArray("partial"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFile::exists(created));
 }

@@ -1,10 +1,15 @@
 #include "ModelPluginHarness.h"
+#include "tests/app/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,12 +64,64 @@ const WriterRow kWriters[] = {
     {"3dsExport", "3dsImport", ".3ds", true, true},
 };
 
+// Every name in a folder, hidden ones too.
+std::set<std::string> Entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 class EveryWriter : public testing::TestWithParam<WriterRow> {
 protected:
     ModelPlugin writer{GetParam().writer};
     ModelPlugin reader{GetParam().reader};
     ScratchFolder folder;
     std::string Target() const { return folder.Path(std::string("m") + GetParam().extension); }
+    bool WritesMaterials() const { return std::string(GetParam().extension) == ".obj"; }
+    // The names a save to Target() writes: the OBJ writer's material file too.
+    std::vector<std::string> TargetNames() const
+    {
+        std::vector<std::string> names{std::string("m") + GetParam().extension};
+        if (WritesMaterials())
+            names.push_back("m.mtl");
+        return names;
+    }
+    // Old files at every target name, mode 0640; their names and bytes.
+    std::map<std::string, std::string> WriteOldFiles() const
+    {
+        std::map<std::string, std::string> old;
+        for (const std::string& name : TargetNames()) {
+            old[name] = "old " + name + "\r\n";
+            ::chmod(folder.Write(name, old[name]).c_str(), 0640);
+        }
+        return old;
+    }
+    // The file at Target() reads back with every triangle, and with A's
+    // material where the format keeps materials in a file of their own.
+    void ExpectTargetReadsBackWhole() const
+    {
+        TestModel back;
+        ASSERT_EQ(reader.Load(Target(), back), 1);
+        EXPECT_EQ(back.TriangleCount(), 3u);
+        if (WritesMaterials()) {
+            EXPECT_EQ(back.groups[1].diffuse, TwoGroups().groups[1].diffuse);
+        }
+    }
+    std::map<std::string, std::string> FilesNow() const
+    {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : Entries(folder.Path("")))
+            files[name] = ScratchFolder::Read(folder.Path(name));
+        return files;
+    }
 };
 
 }  // namespace
@@ -119,6 +176,55 @@ TEST_P(EveryWriter, WriteErrorIsReported)
     EXPECT_EQ(writer.Save(Target(), TwoGroups()), -1);
 }
 
+TEST_P(EveryWriter, AFailedOrCancelledSaveKeepsTheOldFilesAndLeavesNothing)
+{
+    struct Case { const char* name; rlim_t sizeLimit; int cancelAt; int result; };
+    const Case cases[] = {
+        {"write fails", 64, -1, -1},
+        {"cancelled", RLIM_INFINITY, 1, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool oldFiles : {true, false}) {
+            const std::map<std::string, std::string> old =
+                oldFiles ? WriteOldFiles() : std::map<std::string, std::string>{};
+            ProgressLog::Reset(c.cancelAt);
+            {
+                const FileSizeLimit limit(c.sizeLimit);
+                EXPECT_EQ(writer.Save(Target(), TwoGroups(), ProgressLog::Callback), c.result) << c.name;
+            }
+            EXPECT_EQ(FilesNow(), old) << c.name;
+            for (const auto& [name, bytes] : old)
+                EXPECT_EQ(ModeOf(folder.Path(name)), 0640u) << c.name << " " << name;
+            for (const std::string& name : TargetNames())
+                std::filesystem::remove(folder.Path(name));
+        }
+    }
+}
+
+TEST_P(EveryWriter, ASaveOverOldFilesReplacesThemAndKeepsTheirMode)
+{
+    const std::map<std::string, std::string> old = WriteOldFiles();
+    ASSERT_EQ(writer.Save(Target(), TwoGroups()), 1);
+    const std::map<std::string, std::string> now = FilesNow();
+    ASSERT_EQ(now.size(), old.size());
+    for (const auto& [name, bytes] : old) {
+        EXPECT_NE(now.at(name), bytes) << name;
+        EXPECT_EQ(ModeOf(folder.Path(name)), 0640u) << name;
+    }
+    ExpectTargetReadsBackWhole();
+}
+
+TEST_P(EveryWriter, ALinkedTargetStaysALinkAndItsFileIsReplaced)
+{
+    const std::string real = folder.Write(std::string("real") + GetParam().extension, "old");
+    std::filesystem::create_symlink(std::filesystem::path(real).filename(), Target());
+    ASSERT_EQ(writer.Save(Target(), TwoGroups()), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(Target()));
+    EXPECT_NE(ScratchFolder::Read(real), "old");
+    // The material file is named after the link, as the model file names it.
+    ExpectTargetReadsBackWhole();
+}
+
 TEST_P(EveryWriter, NothingToWrite)
 {
     TestModel model = TwoGroups();
@@ -167,6 +273,17 @@ TEST(ObjExport, ExactBytesOfBothFiles)
     EXPECT_EQ(ProgressLog::calls, (std::vector<std::pair<int, int>>{
                                       {0, 5}, {0, 5}, {0, 5}, {1, 5}, {1, 5}, {0, 2}, {1, 2},
                                       {2, 3}, {2, 3}, {2, 3}}));
+}
+
+TEST(ObjExport, AMaterialFileThatCannotBeMadeKeepsTheOldModel)
+{
+    ModelPlugin writer("ObjExport");
+    ScratchFolder folder;
+    const std::string obj = folder.Write("m.obj", "old model");
+    std::filesystem::create_directory(folder.Path("m.mtl"));
+    EXPECT_EQ(writer.Save(obj, TwoGroups()), -1);
+    EXPECT_EQ(ScratchFolder::Read(obj), "old model");
+    EXPECT_EQ(Entries(folder.Path("")), (std::set<std::string>{"m.mtl", "m.obj"}));
 }
 
 TEST(ObjExport, NamesWithLineBreaksKeepTheFileWellFormed)

@@ -7,8 +7,9 @@
 
 namespace {
 
-// The material file beside `objPath`: the same folder and name, the
-// extension "mtl". Its name alone goes into the OBJ file.
+// The material file beside `objPath` as named (a link's name, not its
+// target's): the same folder and name, the extension "mtl". Its name alone
+// goes into the OBJ file.
 struct MtlPaths {
     std::string path;
     std::string name;
@@ -24,6 +25,9 @@ MtlPaths MtlPathsFor(std::string_view objPath)
     return {std::string(objPath.substr(0, nameAt)) + mtlName, mtlName};
 }
 
+// Both files replace their old ones together, the material file first,
+// and only when both were written whole: after a failure or a cancel both
+// old files stay as they were.
 int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginModel* model)
 {
     OutputFile obj;
@@ -38,10 +42,10 @@ int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginM
     if (result != 1)
         return result;
     result = WriteObjFile(obj, callback, work, mtl.name);
+    if (result != 1)
+        return result;
     WriteMtlFile(mtlFile, work);
-    bool mtlWritten = mtlFile.Close();
-    bool objWritten = obj.Close();
-    return result == 1 && !(mtlWritten && objWritten) ? -1 : result;
+    return OutputFile::CommitBoth(mtlFile, obj) ? 1 : -1;
 }
 
 }  // namespace

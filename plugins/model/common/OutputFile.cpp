@@ -1,12 +1,9 @@
 #include "OutputFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,41 +13,33 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
 OutputFile::~OutputFile()
 {
-    if (fd_ >= 0)
-        close(fd_);
     delete[] buffer_;
 }
 
 bool OutputFile::Open(const char* path)
 {
-    fd_ = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
+    if (!file_.Create(path))
         return false;
     buffer_ = new char[kBufferSize];
     return true;
 }
 
-bool OutputFile::Close()
+bool OutputFile::Commit()
 {
     Flush();
-    if (close(fd_) != 0)
-        failed_ = true;
-    fd_ = -1;
-    return !failed_;
+    return file_.Commit();
+}
+
+bool OutputFile::CommitBoth(OutputFile& first, OutputFile& second)
+{
+    first.Flush();
+    second.Flush();
+    return ReplacementFile::CommitBoth(first.file_, second.file_);
 }
 
 void OutputFile::Flush()
 {
-    std::size_t done = 0;
-    while (done < used_ && !failed_) {
-        ssize_t wrote = write(fd_, buffer_ + done, used_ - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            failed_ = true;
-        else
-            done += static_cast<std::size_t>(wrote);
-    }
+    file_.Write(buffer_, used_);
     used_ = 0;
 }
 

@@ -1,7 +1,12 @@
 // Buffered writing of a model file: text lines ending in CR LF (LF where a
 // format asks) with numbers in the C format, and little-endian binary
-// fields. A write error is kept and reported by Close.
+// fields. The file replaces its target whole or not at all
+// (platform/ReplacementFile.h): nothing on disk changes before Commit, and
+// a file not committed leaves the old one as it was. A write error is kept
+// and reported by Commit.
 #pragma once
+
+#include "platform/ReplacementFile.h"
 
 #include <cstdint>
 #include <string_view>
@@ -13,10 +18,14 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Creates or truncates `path`.
+    // Starts the replacement of `path` (a link's target is the file
+    // replaced); false when the file cannot be made there.
     bool Open(const char* path);
-    // Writes what is buffered and closes; false when any write failed.
-    bool Close();
+    // Writes what is buffered and puts the file in place of the old one;
+    // false, with the old file kept, when any step failed.
+    bool Commit();
+    // Commit of two files at once: both replace their old files, or neither.
+    static bool CommitBoth(OutputFile& first, OutputFile& second);
 
     OutputFile& Text(std::string_view text);
     // A name on one line: CR and LF become '_' so that the file keeps its lines.
@@ -38,8 +47,7 @@ private:
     void Flush();
     char* Reserve(std::size_t bytes);
 
-    int fd_ = -1;
-    bool failed_ = false;
+    ReplacementFile file_;
     char* buffer_ = nullptr;
     std::size_t used_ = 0;
     std::string_view lineEnd_ = "\r\n";  // "\r\n" or "\n"

@@ -43,7 +43,8 @@ int SaveThroughWorkModel(const char* path, ProgressCallbackProc callback,
         int result = PluginModelToWorkModel(block, work);
         if (result == 1)
             result = write(file, callback, work);
-        bool written = file.Close();
-        return result == 1 && !written ? -1 : result;
+        if (result != 1)
+            return result;
+        return file.Commit() ? 1 : -1;
     });
 }

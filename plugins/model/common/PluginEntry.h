@@ -42,7 +42,8 @@ int LoadDirect(const char* path, ProgressCallbackProc callback, PluginModel* blo
                DirectReader read);
 
 // SaveModel: -1 for a null path or block or a file that cannot be made;
-// converts the block and writes it. A failed write is -1, never success.
+// converts the block and writes it. A failed write is -1, never success;
+// the target is replaced only on success, else it stays as it was.
 int SaveThroughWorkModel(const char* path, ProgressCallbackProc callback,
                          const PluginModel* block, WorkModelWriter write);
 
