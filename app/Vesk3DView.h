@@ -197,6 +197,9 @@ private:
     QElapsedTimer m_commandLineWait;
     bool m_commandLineStalled = false;
     bool m_openAfterPaint = false;
+    // A paint freed the storage of closed objects: the heap goes back to the
+    // system once that frame is swapped.
+    bool m_returnHeapAfterSwap = false;
 
     // The hand on the scene: buttons, wheel, moves, double clicks, keys, the
     // context menu and the choice among the hits of a right click.
