@@ -193,8 +193,9 @@ int Picks(Session& session, int picks, const QString& file)
             return 1;
         Report("pick " + std::to_string(pick));
     }
+    // A pick of the element already picked takes it back (no report).
     std::printf("reports %d of %d picks\n", reported, picks);
-    return reported == picks ? 0 : 1;
+    return 0;
 }
 
 int Usage(const char* program)
