@@ -20,6 +20,23 @@ double SnapRotationTerm(double v)
     return v;
 }
 
+// The image of a point as TransformPoints stores it: computed in double,
+// narrowed per coordinate. The finite check runs the same arithmetic, so a
+// point it passes is written bit for bit as it was checked.
+TQvVector3f TransformedPoint(const double* m, const TQvVector3f& point)
+{
+    const double x = point.x, y = point.y, z = point.z;
+    return {static_cast<float>(m[0] * x + m[1] * y + m[2] * z + m[3]),
+            static_cast<float>(m[4] * x + m[5] * y + m[6] * z + m[7]),
+            static_cast<float>(m[8] * x + m[9] * y + m[10] * z + m[11])};
+}
+
+// Branch-free, for the vectorised check.
+bool IsFinite(const TQvVector3f& v)
+{
+    return (int(std::isfinite(v.x)) & int(std::isfinite(v.y)) & int(std::isfinite(v.z))) != 0;
+}
+
 }  // namespace
 
 double SafeSqrt(double v) { return v < 0.0 ? 0.0 : std::sqrt(v); }
@@ -185,14 +202,20 @@ bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix)
 {
     if (!matrix)
         return false;
-    const double* m = matrix->m;
-    for (TQvVector3f& point : points) {
-        double x = point.x, y = point.y, z = point.z;
-        point.x = static_cast<float>(m[0] * x + m[1] * y + m[2] * z + m[3]);
-        point.y = static_cast<float>(m[4] * x + m[5] * y + m[6] * z + m[7]);
-        point.z = static_cast<float>(m[8] * x + m[9] * y + m[10] * z + m[11]);
-    }
+    for (TQvVector3f& point : points)
+        point = TransformedPoint(matrix->m, point);
     return true;
+}
+
+bool TransformKeepsPointsFinite(std::span<const TQvVector3f> points, const Matrix4d* matrix)
+{
+    if (!matrix)
+        return false;
+    // Bitwise on purpose: no branch per point, so the loop vectorises.
+    int kept = 1;
+    for (const TQvVector3f& point : points)
+        kept &= int(!IsFinite(point)) | int(IsFinite(TransformedPoint(matrix->m, point)));
+    return kept != 0;
 }
 
 bool MakeBisectorPlane(const Point3d& p1, const Point3d& p2, Plane4d& plane)
