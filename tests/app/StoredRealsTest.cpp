@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,7 +60,11 @@ TEST(StoredReals, TextsThatAreNoFiniteNumbersKeepEveryValue)
         }
         StartAndClose();
         const QMap<QString, QString> written = StoredReals();
+        QStringList changed;
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            EXPECT_EQ(written.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+            if (written.value(it.key()) != it.value())
+                changed << it.key();
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QStringLiteral(", ")).toStdString();
     }
+    QFile::remove(QSettings().fileName());  // the next test starts from no file, whatever this one left
 }
