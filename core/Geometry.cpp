@@ -1,6 +1,7 @@
 #include "core/Geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,21 +21,31 @@ double SnapRotationTerm(double v)
     return v;
 }
 
-// The image of a point as TransformPoints stores it: computed in double,
-// narrowed per coordinate. The finite check runs the same arithmetic, so a
-// point it passes is written bit for bit as it was checked.
-TQvVector3f TransformedPoint(const double* m, const TQvVector3f& point)
+// The image of a point in double, before TransformPoints narrows it.
+Point3d ImageOf(const double* m, const TQvVector3f& point)
 {
     const double x = point.x, y = point.y, z = point.z;
-    return {static_cast<float>(m[0] * x + m[1] * y + m[2] * z + m[3]),
-            static_cast<float>(m[4] * x + m[5] * y + m[6] * z + m[7]),
-            static_cast<float>(m[8] * x + m[9] * y + m[10] * z + m[11])};
+    return {m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
+            m[8] * x + m[9] * y + m[10] * z + m[11]};
 }
 
-// Branch-free, for the vectorised check.
-bool IsFinite(const TQvVector3f& v)
+// The least magnitude that narrows to an infinite float (round to nearest,
+// ties to even): the largest float plus half its unit in the last place.
+constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+// 1 when the image narrows to three finite floats, else 0 (NaN compares
+// false). Compares instead of narrowing, and without a branch per point.
+int ImageNarrowsFinite(const double* m, const TQvVector3f& point)
 {
-    return (int(std::isfinite(v.x)) & int(std::isfinite(v.y)) & int(std::isfinite(v.z))) != 0;
+    const Point3d image = ImageOf(m, point);
+    return int(std::fabs(image.x) < kFloatOverflow) & int(std::fabs(image.y) < kFloatOverflow)
+           & int(std::fabs(image.z) < kFloatOverflow);
+}
+
+int IsFinite(const TQvVector3f& v)
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return int(std::fabs(v.x) <= kMax) & int(std::fabs(v.y) <= kMax) & int(std::fabs(v.z) <= kMax);
 }
 
 }  // namespace
@@ -203,7 +214,7 @@ bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix)
     if (!matrix)
         return false;
     for (TQvVector3f& point : points)
-        point = TransformedPoint(matrix->m, point);
+        point = ToVector3f(ImageOf(matrix->m, point));
     return true;
 }
 
@@ -211,10 +222,9 @@ bool TransformKeepsPointsFinite(std::span<const TQvVector3f> points, const Matri
 {
     if (!matrix)
         return false;
-    // Bitwise on purpose: no branch per point, so the loop vectorises.
     int kept = 1;
     for (const TQvVector3f& point : points)
-        kept &= int(!IsFinite(point)) | int(IsFinite(TransformedPoint(matrix->m, point)));
+        kept &= (1 - IsFinite(point)) | ImageNarrowsFinite(matrix->m, point);
     return kept != 0;
 }
 

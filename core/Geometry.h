@@ -90,9 +90,9 @@ VESK_API bool MakeRotationMatrix4d(const Point3d& axis, Matrix4d* out, double an
 // In place, one pass; the fourth row is not used.
 VESK_API bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix);
 // Whether TransformPoints would leave every point that is finite now finite
-// in single precision; false for a null matrix. Computes each image exactly
-// as TransformPoints does and writes nothing, so a caller checks every list
-// first and changes them only after, without a copy.
+// in single precision; false for a null matrix. Computes each image from the
+// same doubles TransformPoints narrows and writes nothing, so a caller checks
+// every list first and changes them only after, without a copy.
 VESK_API bool TransformKeepsPointsFinite(std::span<const TQvVector3f> points, const Matrix4d* matrix);
 
 // The plane of points equidistant from p1 and p2, with a unit normal from p1 towards p2.

@@ -141,6 +141,9 @@ TEST(Geometry, TransformKeepsPointsFiniteAsTransformPointsWouldWrite)
     const Matrix4d scale{{1e38, 0, 0, 0, 0, 1e38, 0, 0, 0, 0, 1e38, 0, 0, 0, 0, 1}};
     const Matrix4d shift{{1, 0, 0, 3e38, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     const Matrix4d nanShift{{1, 0, 0, 0, 0, 1, 0, std::nan(""), 0, 0, 1, 0, 0, 0, 0, 1}};
+    // The largest float plus half its last place rounds up to infinity; just below, down to the largest float.
+    const Matrix4d toHalfPast{{1, 0, 0, 0x1.ffffffp+127, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const Matrix4d belowHalfPast{{1, 0, 0, 0x1.fffffefffffffp+127, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     const struct {
         const char* name;
         const Matrix4d* matrix;
@@ -153,6 +156,8 @@ TEST(Geometry, TransformKeepsPointsFiniteAsTransformPointsWouldWrite)
         {"shift overflows", &shift, {{0.5e38f, 0, 0}}, false},
         {"a point not finite before is no failure", &shift, {{nan, 0, 0}, {0, inf, 0}}, true},
         {"a NaN in the matrix", &nanShift, {{0, 0, 0}}, false},
+        {"rounds up to infinity", &toHalfPast, {{0, 0, 0}}, false},
+        {"rounds down to the largest float", &belowHalfPast, {{0, 0, 0}}, true},
         {"no points", &scale, {}, true},
         {"no matrix", nullptr, {{0, 0, 0}}, false},
     };
