@@ -2,6 +2,7 @@
 
 #include "core/NcNumber.h"
 #include "platform/LargeMemory.h"
+#include "platform/RegularFile.h"
 
 #include <bit>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -561,9 +563,15 @@ int LoadNcFile(const char* path, CQvNcCodePtrArray* array, ProgressCallbackProc 
     array->Clear();
     if (!path)
         return NC_READ_ERROR;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+    // A FIFO or a device is refused, never waited on.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return NC_READ_ERROR;
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return NC_READ_ERROR;
+    }
     int result = ReadNcProgram(file, array, progress);
     std::fclose(file);
     if (result == NC_READ_LOADED && array->empty())

@@ -2,12 +2,12 @@
 // close the main window the same way, and the settings file is written once,
 // with every section and the recent files.
 #include "AppTestSupport.h"
+#include "FolderWatch.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,51 +16,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
 
 CVesk3DApp& App() { return *CVesk3DApp::Instance(); }
 const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
-
-// Watches a folder for files written or renamed into place and counts them by name.
-class FolderWatch {
-public:
-    FolderWatch(const QString& folder, std::uint32_t events) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), events);
-    }
-    ~FolderWatch() { close(m_fd); }
-    // The events for `name` since the last call; waits up to `ms` for a first one.
-    int Count(const QString& name, int ms = 0)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        int count = 0;
-        do {
-            pollfd ready{m_fd, POLLIN, 0};
-            poll(&ready, 1, static_cast<int>(std::max<qint64>(0, ms - waited.elapsed())));
-            alignas(inotify_event) char buffer[8192];
-            ssize_t length;
-            while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
-                for (char* p = buffer; p < buffer + length;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(p);
-                    if (event->len > 0 && QFile::decodeName(event->name) == name)
-                        ++count;
-                    p += sizeof(inotify_event) + event->len;
-                }
-            }
-        } while (count == 0 && waited.elapsed() < ms);
-        return count;
-    }
-
-private:
-    int m_fd;
-};
 
 // The settings sections a closed program must have left, and its newest recent file.
 void ExpectSettingsWritten(const QString& settingsFile, const QString& recentFile)
