@@ -1,6 +1,7 @@
 // Every import road and the export, with the real plug-ins beside the program.
 #include "AppTestSupport.h"
 #include "FolderWatch.h"
+#include "ViewerProcess.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
@@ -17,11 +18,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -176,21 +175,9 @@ TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
         ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
         QProcess viewer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        // The viewer unloads the GL driver before it exits; the suites check
-        // the program's leaks in-process.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-        viewer.setProcessEnvironment(environment);
-        viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-        viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), {fifo});
-        ASSERT_TRUE(viewer.waitForStarted());
+        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {fifo}));
         ASSERT_GE(reads.Count(name, 60000), 1) << qPrintable(name);
-        ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
-        ASSERT_TRUE(viewer.waitForFinished(60000)) << qPrintable(name);
-        EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(viewer.exitCode(), 0);
+        EXPECT_TRUE(EndsOnSigterm(viewer)) << qPrintable(name);
     }
 }
 

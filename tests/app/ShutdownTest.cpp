@@ -3,6 +3,7 @@
 // with every section and the recent files.
 #include "AppTestSupport.h"
 #include "FolderWatch.h"
+#include "ViewerProcess.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
@@ -153,24 +154,11 @@ TEST(ShutdownOfTheProgram, AViewerSentSigtermKeepsItsSettingsAndRecentFile)
     FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
 
     QProcess viewer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    // Under the sanitizers: the viewer unloads the GL driver before it exits,
-    // so a leak report could not tell the driver's leaks from the program's
-    // (the suites check the program's in-process, the driver kept loaded).
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    viewer.setProcessEnvironment(environment);
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), {program});
-    ASSERT_TRUE(viewer.waitForStarted());
+    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program}));
     // The NC reader has read the command-line file: the import is done
     // before the viewer's event loop sees the signal.
     ASSERT_EQ(reads.Count(QStringLiteral("part.nc"), 60000), 1);
-    ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
-    ASSERT_TRUE(viewer.waitForFinished(60000));
-    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(viewer.exitCode(), 0);
+    ASSERT_TRUE(EndsOnSigterm(viewer));
     ExpectSettingsWritten(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
                                         QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
                           program);
