@@ -33,8 +33,8 @@ std::optional<std::uint32_t> ParseCount(std::string_view token)
 
 // The bytes a surface of these counts takes while it is read: the exchange
 // block's vertices (12 a vertex), triangles (24) and group entries (4), and
-// the reader's edge (8) and face (12) tables. Whatever the file holds, that
-// much is allocated and filled, so a header is the only bound on it.
+// the reader's edge (8) and face (12) tables. They are allocated and filled
+// whatever the file holds: the header alone decides them.
 std::uint64_t BytesToRead(const GtsCounts& counts)
 {
     return 12 * std::uint64_t{counts.vertices} + 8 * std::uint64_t{counts.edges} +
