@@ -19,26 +19,30 @@ constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
 std::atomic<bool> g_overrideSet{false};
 std::atomic<std::uint64_t> g_overrideBytes{0};
 
+// Closes a descriptor when it goes, also when an allocation throws.
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser() { close(fd); }
+};
+
 // The whole of a small kernel file; nullopt when it cannot be read.
 std::optional<std::string> ReadSmallFile(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
+    const DescriptorCloser closer{fd};
     std::string text;
     char buffer[4096];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return text;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        if (got > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
     }
-    close(fd);
-    if (got < 0)
-        return std::nullopt;
-    return text;
 }
 
 // The decimal number at the start of `text` after blanks (UINT64_MAX when
