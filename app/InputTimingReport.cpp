@@ -28,8 +28,11 @@ void CInputTimingReport::Reported()
 
 bool CInputTimingReport::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress) {
         m_sinceInput.restart();
+        // Queued behind the handler of this input, ahead of the repaint it asks for.
+        QMetaObject::invokeMethod(this, [this] { Print("handled"); }, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,8 +1,11 @@
 // CInputTimingReport: for measurements (bench/pick.sh), lines on the error
-// output that time what follows the user's input in the view: "frame S" for
-// each frame swapped and "report S" for each pick report shown, S being the
-// seconds since the last button release or key press in the view; and, at
-// the first frame, "view X Y W H": the view's place on the screen in pixels.
+// output that time what follows the user's input in the view: "handled S"
+// once the view has handled a button release or a key press (a pick, with
+// its report or its choice of candidates, but not the repaint it asks for),
+// "report S" for each pick report shown and "frame S" for each frame
+// swapped, S being the seconds since the last button release or key press in
+// the view; and, at the first frame, "view X Y W H": the view's place on the
+// screen in pixels.
 #pragma once
 
 #include <QElapsedTimer>
