@@ -138,7 +138,9 @@ def run(name, path, torus, load_timeout):
         rate = int(rate) if rate > 1 else rate
         at = (x + w // 2 + round(40 * rate), y + h // 2)  # on the tube, seen from above
     else:
-        at = (x + w // 2, y + h // 2)
+        # Off the program's dense middle, where a pick's hits overflow the
+        # selection buffer (no pick at all), among its arcs.
+        at = (x + w // 2 + round(0.237 * w), y + h // 2 + round(0.072 * h))
     main = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(v.process.pid)], check=True,
                           capture_output=True, text=True).stdout.split()[0]
     # 解析 > 要素特性 (the first of the menu's two P items), moved off the view,
