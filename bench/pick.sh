@@ -39,15 +39,7 @@ for tool in bin/VeskNcViewer bench/vesk_nc_generate bin/vesk_torus_generate; do
 done
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-bench-deps.sh)" >&2; exit 1; }
 
-generate() {
-  local file="$dir/$1"
-  shift
-  if [[ ! -s "$file" ]]; then
-    echo "generating $file" >&2
-    "$@" "$file.part" >/dev/null
-    mv "$file.part" "$file"
-  fi
-}
+source "$here/generate-input.sh"
 generate mixed-1M.nc "$build/bench/vesk_nc_generate" mixed 1000000
 generate mixed-10M.nc "$build/bench/vesk_nc_generate" mixed 10000000
 generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000

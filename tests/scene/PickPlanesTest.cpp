@@ -13,6 +13,13 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// Points, and whether the planes cull what they make.
+struct Case {
+    const char* name;
+    std::vector<TQvVector3f> points;
+    bool culled;
+};
+
 // x >= 0 and y >= 0, each with a margin of 0.5.
 CPickPlanes Quadrant()
 {
@@ -26,11 +33,6 @@ CPickPlanes Quadrant()
 
 TEST(PickPlanes, PrimitivesAreCulledOnlyWhollyOutsideOnePlane)
 {
-    struct Case {
-        const char* name;
-        std::vector<TQvVector3f> points;
-        bool culled;
-    };
     const Case cases[] = {
         {"a point outside", {{-1, 3, 0}}, true},
         {"a point inside", {{1, 3, 0}}, false},
@@ -53,11 +55,6 @@ TEST(PickPlanes, PrimitivesAreCulledOnlyWhollyOutsideOnePlane)
 
 TEST(PickPlanesBox, ABoxIsCulledWhenEveryCornerIsOutsideOnePlane)
 {
-    struct Case {
-        const char* name;
-        std::vector<TQvVector3f> points;
-        bool culled;
-    };
     const Case cases[] = {
         {"outside one plane", {{-3, -1, 0}, {-1, 4, 2}}, true},
         {"across a plane", {{-3, 1, 0}, {1, 4, 2}}, false},
