@@ -120,10 +120,10 @@ class Viewer:
             self.process.kill()
             self.process.wait()
 
-def run(name, path, torus, load_timeout):
+def run(name, path, torus, load_timeout, quiet):
     v = Viewer(path)
     v.wait("frame", load_timeout)
-    v.settle(3.0, load_timeout)
+    v.settle(quiet, load_timeout)
     x, y, w, h = v.view
     if torus:
         rate = min(w, h) / TORUS_DIAGONAL
@@ -134,13 +134,13 @@ def run(name, path, torus, load_timeout):
         # selection buffer (no pick at all), among its arcs.
         at = (x + w // 2 + round(0.237 * w), y + h // 2 + round(0.072 * h))
     main = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(v.process.pid)], check=True,
-                          capture_output=True, text=True).stdout.split()[0]
+                          capture_output=True, text=True, timeout=load_timeout).stdout.split()[0]
     # 解析 > 要素特性 (the first of the menu's two P items), moved off the view,
     # then its face or line mode.
     xdotool("windowfocus", "--sync", main)
     xdotool("key", "--delay", "300", "alt+a", "p", "Return")
     dialog = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "要素特性"], check=True,
-                            capture_output=True, text=True).stdout.split()[0]
+                            capture_output=True, text=True, timeout=load_timeout).stdout.split()[0]
     xdotool("windowmove", "--sync", dialog, str(x + w + 20), str(y + h // 2))
     xdotool("windowfocus", "--sync", dialog)
     xdotool("key", "--delay", "300", *(["Down", "Down"] if torus else ["Down"]))
@@ -171,10 +171,14 @@ def run(name, path, torus, load_timeout):
           f"later frame {frame:7.3f} s  RSS after the first pick {rss[0]:8.1f} MiB, "
           f"growth per pick {growth:6.1f} MiB", flush=True)
 
-for name, file, torus, timeout in [("torus-1M", "torus-1M.stl", True, 120), ("torus-10M", "torus-10M.stl", True, 600),
-                                   ("nc-1M", "mixed-1M.nc", False, 120), ("nc-10M", "mixed-10M.nc", False, 900)]:
+# The frame that compiles a 10M scene's lists keeps the view silent for
+# seconds: the wait for the frames to settle is longer there.
+for name, file, torus, timeout, quiet in [("torus-1M", "torus-1M.stl", True, 120, 3.0),
+                                          ("torus-10M", "torus-10M.stl", True, 600, 15.0),
+                                          ("nc-1M", "mixed-1M.nc", False, 120, 3.0),
+                                          ("nc-10M", "mixed-10M.nc", False, 900, 15.0)]:
     if only and only not in name:
         continue
-    run(name, os.path.join(inputs, file), torus, timeout)
+    run(name, os.path.join(inputs, file), torus, timeout, quiet)
 print(f"load average: {open('/proc/loadavg').read().split()[0:3]}")
 EOF
