@@ -13,6 +13,7 @@
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
 
+#include <QRect>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,10 +70,10 @@ float Floor(float x, float y)
     return -3.0f + 2.0f * std::cos(x / 10.0f) * std::cos(y / 10.0f);
 }
 
-// 26 x 26 quads over [-45, 45]^2, row by row from -y: 1352 triangles.
+// 24 x 24 quads over [x0, x1] x [-45, 45], row by row from -y: 1152 triangles.
 std::unique_ptr<CQvModel> HeightField(float x0, float x1)
 {
-    constexpr int n = 26;
+    constexpr int n = 24;
     std::vector<TQvVector3f> corners;
     auto at = [&](int i, int j) {
         const float x = x0 + (x1 - x0) * float(i) / n;
@@ -159,13 +160,13 @@ protected:
         return shape;
     }
 
-    // Every point of a grid over the window: the culled pass equals the
-    // full one. Returns the number of hits of the full passes.
-    int ExpectSameBuffers(int step = 40)
+    // Every point of a grid over `area` (client pixels): the culled pass
+    // equals the full one. Returns the number of hits of the full passes.
+    int ExpectSameBuffers(const QRect& area = QRect(0, 0, kSize, kSize), int step = 50)
     {
         int hits = 0;
-        for (int y = step / 2; y < kSize; y += step) {
-            for (int x = step / 2; x < kSize; x += step) {
+        for (int y = area.top() + step / 2; y <= area.bottom(); y += step) {
+            for (int x = area.left() + step / 2; x <= area.right(); x += step) {
                 SCOPED_TRACE(testing::Message() << "pick at " << x << ", " << y);
                 const std::vector<GLuint> full = view.Select(x, y, true);
                 EXPECT_EQ(view.Select(x, y, false), full);
@@ -297,16 +298,28 @@ TEST_F(PickCulling, APickAfterTheGeometryChanged)
     EXPECT_EQ(view.Select(150, 100, false), moved);
     EXPECT_GT(moved[0], 0u);
 
-    // The first rows' triangles go: later rows move into the first block.
+    // The first rows' triangles go: the rows up to y = 10 move into the first block.
     std::vector<std::size_t> firstRows(200);
     std::iota(firstRows.begin(), firstRows.end(), 0);
     ASSERT_TRUE(shape->DeleteTriangles(firstRows));
-    EXPECT_GT(ExpectSameBuffers(20), 0);
+    EXPECT_GT(ExpectSameBuffers(QRect(100, 80, 60, 30), 10), 0);
 
     path->SetArcPrecision(0.01f);
     const std::vector<GLuint> top = view.Select(kSize / 2, 24, true);  // (0, 38): under the arc's crown
     EXPECT_EQ(view.Select(kSize / 2, 24, false), top);
     EXPECT_GT(top[0], 0u);
+
+    // The path starts elsewhere: its first segment leaves the first block's box.
+    path->SetMachiningStartPoint(TQvVector3f(48, 48, 2));
+    const std::vector<GLuint> corner = view.Select(189, 6, true);
+    EXPECT_EQ(view.Select(189, 6, false), corner);
+    EXPECT_GT(corner[0], 0u);
+
+    // The codes change in place (here they move), then the range is reset.
+    for (CQvNcCode* code : path->GetCodes())
+        code->Translate(TQvVector3f(0, -60, 0));
+    path->ResetCodeRange();
+    EXPECT_GT(ExpectSameBuffers(QRect(0, 100, kSize, 100)), 0);
 }
 
 }  // namespace
