@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class CInputTimingReport;
 class CPickInformation;
 class CPickObject;
 class CQvModel;
@@ -197,6 +198,8 @@ private:
     QElapsedTimer m_commandLineWait;
     bool m_commandLineStalled = false;
     bool m_openAfterPaint = false;
+    // Timings on the error output for measurements; null unless asked for.
+    CInputTimingReport* m_inputTiming = nullptr;
 
     // The hand on the scene: buttons, wheel, moves, double clicks, keys, the
     // context menu and the choice among the hits of a right click.
