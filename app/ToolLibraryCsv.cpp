@@ -3,6 +3,7 @@
 #include "FileReplacement.h"
 
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -248,9 +250,15 @@ bool ParseToolLibraryCsv(const QByteArray& bytes, const QString& folder, std::ve
 bool ReadToolLibraryCsv(const QString& path, std::vector<CToolModelSetting>& list)
 {
     list.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device in the library's place is refused, never waited on.
+    const int fd = OpenRegularFile(QFile::encodeName(path).constData());
+    if (fd < 0)
         return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;

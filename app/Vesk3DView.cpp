@@ -1,6 +1,7 @@
 #include "Vesk3DView.h"
 
 #include "DialogPickObjectDecision.h"
+#include "InputTimingReport.h"
 #include "DialogRotateSlider.h"
 #include "DialogViewForm.h"
 #include "NcFileFilter.h"
@@ -89,6 +90,9 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
             std::fflush(stderr);
         });
     }
+    // For pick and frame measurements (bench/pick.sh).
+    if (qEnvironmentVariableIsSet("VESK_INPUT_REPORT"))
+        m_inputTiming = new CInputTimingReport(this);
 }
 
 CVesk3DView::~CVesk3DView() { OnDestroy(); }

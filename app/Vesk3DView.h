@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class CInputTimingReport;
 class CPickInformation;
 class CPickObject;
 class CQvModel;
@@ -200,6 +201,8 @@ private:
     // A paint freed the storage of closed objects: the heap goes back to the
     // system once that frame is swapped.
     bool m_returnHeapAfterSwap = false;
+    // Timings on the error output for measurements; null unless asked for.
+    CInputTimingReport* m_inputTiming = nullptr;
 
     // The hand on the scene: buttons, wheel, moves, double clicks, keys, the
     // context menu and the choice among the hits of a right click.

@@ -1,6 +1,7 @@
 #include "core/Geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,33 @@ double SnapRotationTerm(double v)
     if (v > -1.1920928955078125e-7 && v < 1.1920928955078125e-7)
         return 0.0;
     return v;
+}
+
+// The image of a point in double, before TransformPoints narrows it.
+Point3d ImageOf(const double* m, const TQvVector3f& point)
+{
+    const double x = point.x, y = point.y, z = point.z;
+    return {m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7],
+            m[8] * x + m[9] * y + m[10] * z + m[11]};
+}
+
+// The least magnitude that narrows to an infinite float (round to nearest,
+// ties to even): the largest float plus half its unit in the last place.
+constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+// 1 when the image narrows to three finite floats, else 0 (NaN compares
+// false). Compares instead of narrowing, and without a branch per point.
+int ImageNarrowsFinite(const double* m, const TQvVector3f& point)
+{
+    const Point3d image = ImageOf(m, point);
+    return int(std::fabs(image.x) < kFloatOverflow) & int(std::fabs(image.y) < kFloatOverflow)
+           & int(std::fabs(image.z) < kFloatOverflow);
+}
+
+int IsFinite(const TQvVector3f& v)
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return int(std::fabs(v.x) <= kMax) & int(std::fabs(v.y) <= kMax) & int(std::fabs(v.z) <= kMax);
 }
 
 }  // namespace
@@ -185,14 +213,19 @@ bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix)
 {
     if (!matrix)
         return false;
-    const double* m = matrix->m;
-    for (TQvVector3f& point : points) {
-        double x = point.x, y = point.y, z = point.z;
-        point.x = static_cast<float>(m[0] * x + m[1] * y + m[2] * z + m[3]);
-        point.y = static_cast<float>(m[4] * x + m[5] * y + m[6] * z + m[7]);
-        point.z = static_cast<float>(m[8] * x + m[9] * y + m[10] * z + m[11]);
-    }
+    for (TQvVector3f& point : points)
+        point = ToVector3f(ImageOf(matrix->m, point));
     return true;
+}
+
+bool TransformKeepsPointsFinite(std::span<const TQvVector3f> points, const Matrix4d* matrix)
+{
+    if (!matrix)
+        return false;
+    int kept = 1;
+    for (const TQvVector3f& point : points)
+        kept &= (1 - IsFinite(point)) | ImageNarrowsFinite(matrix->m, point);
+    return kept != 0;
 }
 
 bool MakeBisectorPlane(const Point3d& p1, const Point3d& p2, Plane4d& plane)

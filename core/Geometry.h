@@ -89,6 +89,11 @@ VESK_API bool MultiplyMatrix4d(const Matrix4d* a, const Matrix4d* b, Matrix4d* o
 VESK_API bool MakeRotationMatrix4d(const Point3d& axis, Matrix4d* out, double angle);
 // In place, one pass; the fourth row is not used.
 VESK_API bool TransformPoints(std::span<TQvVector3f> points, const Matrix4d* matrix);
+// Whether TransformPoints would leave every point that is finite now finite
+// in single precision; false for a null matrix. Computes each image from the
+// same doubles TransformPoints narrows and writes nothing, so a caller checks
+// every list first and changes them only after, without a copy.
+VESK_API bool TransformKeepsPointsFinite(std::span<const TQvVector3f> points, const Matrix4d* matrix);
 
 // The plane of points equidistant from p1 and p2, with a unit normal from p1 towards p2.
 VESK_API bool MakeBisectorPlane(const Point3d& p1, const Point3d& p2, Plane4d& plane);

@@ -1,5 +1,6 @@
 #include "core/NcCodeArena.h"
 
+#include "core/NcLoadBudget.h"
 #include "platform/LargeMemory.h"
 
 #include <sanitizer/asan_interface.h>
@@ -127,6 +128,9 @@ void NcCodeArena::LeaveChunk()
 
 bool NcCodeArena::NextChunk()
 {
+    // Counted when begun, not when mapped: a mapping's pages cost nothing
+    // until they are written.
+    TakeFromNcLoadBudget(kChunkBytes);
     LeaveChunk();
     if (m_nextChunk == m_slabEnd) {
         // The next mapping covers what the load is still expected to place,
@@ -170,6 +174,7 @@ void* AllocateNcBlock(std::size_t bytes)
         if (void* block = t_current->Place(bytes))
             return block;
     }
+    TakeFromNcLoadBudget(bytes);
     return ::operator new(bytes);
 }
 

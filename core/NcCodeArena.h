@@ -9,7 +9,8 @@
 // frees its memory, whichever array or thread held it. Blocks come from an
 // arena only while an NcCodeArena::Scope lives on the thread (the reader's
 // load); otherwise AllocateNcBlock takes them from the heap, and FreeNcBlock
-// tells the two apart by address.
+// tells the two apart by address. Each chunk begun and each heap block is
+// taken from the thread's NC load budget (NcLoadBudget.h).
 #pragma once
 
 #include "platform/VeskPlatform.h"
@@ -31,7 +32,8 @@ public:
     NcCodeArena& operator=(const NcCodeArena&) = delete;
 
     // An 8-byte aligned block; nullptr when it is too large for a chunk or
-    // no chunk can be mapped (the caller then uses the heap).
+    // no chunk can be mapped (the caller then uses the heap). Throws
+    // std::bad_alloc when the load's budget has no room for a new chunk.
     void* Place(std::size_t bytes);
 
     // Makes the arena the one AllocateNcBlock places into on this thread for
@@ -65,7 +67,8 @@ private:
 };
 
 // A block of `bytes` from the arena of this thread's scope, or from the heap
-// without one; throws std::bad_alloc when neither has it.
+// without one; throws std::bad_alloc when neither has it or the load's
+// budget does not.
 VESK_API void* AllocateNcBlock(std::size_t bytes);
 // Frees a block of AllocateNcBlock (null does nothing).
 VESK_API void FreeNcBlock(void* block) noexcept;

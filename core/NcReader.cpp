@@ -1,7 +1,10 @@
 #include "core/NcReader.h"
 
+#include "core/NcLoadBudget.h"
 #include "core/NcNumber.h"
 #include "platform/LargeMemory.h"
+#include "platform/MemoryBudget.h"
+#include "platform/RegularFile.h"
 
 #include <bit>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -296,7 +300,8 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
     ~FileBytes() { Release(); }
 
-    // False on a read error; throws std::bad_alloc when the memory is not there.
+    // False on a read error; throws std::bad_alloc when the memory (or the
+    // load's budget) is not there.
     bool ReadRest(std::FILE* file)
     {
         std::size_t capacity = 1 << 16;
@@ -319,6 +324,7 @@ public:
 private:
     void Allocate(std::size_t capacity)
     {
+        TakeFromNcLoadBudget(capacity);
         if (capacity >= kHugePageWorthBytes) {
             const std::size_t mapped = (capacity + 4095) & ~std::size_t(4095);
             m_data = static_cast<char*>(MapLargeBlock(mapped, kHugePageBytes));
@@ -340,6 +346,7 @@ private:
     {
         if (m_capacity > static_cast<std::size_t>(-1) / 2)
             throw std::bad_alloc();
+        TakeFromNcLoadBudget(m_capacity);
         char* grown = static_cast<char*>(m_mapped ? std::malloc(2 * m_capacity) : std::realloc(m_data, 2 * m_capacity));
         if (!grown)
             throw std::bad_alloc();
@@ -464,6 +471,7 @@ int ReadPieces(const char* begin, const char* end, CQvNcCodePtrArray& array, Pro
     const std::size_t total = CountPieces(begin, end);
     if (total == 0)
         return NC_READ_ERROR;
+    TakeFromNcLoadBudget(std::uint64_t{total} * sizeof(CQvNcCode*));
     array.reserve(total);
     AdviseHugePages(array.data(), array.capacity() * sizeof(CQvNcCode*));
     // The codes with their texts, and the arcs' points, are placed in the
@@ -540,6 +548,11 @@ int ReadNcProgram(std::FILE* file, CQvNcCodePtrArray* array, ProgressCallbackPro
     array->Clear();
     int result;
     try {
+        // Everything the load places is counted against what the machine
+        // can give now; a load that would take more fails as one that runs
+        // out of memory.
+        NcLoadBudget budget(FileLoadBudgetBytes());
+        NcLoadBudget::Scope budgetScope(&budget);
         FileBytes bytes;
         if (!bytes.ReadRest(file))
             return NC_READ_ERROR;
@@ -561,9 +574,15 @@ int LoadNcFile(const char* path, CQvNcCodePtrArray* array, ProgressCallbackProc 
     array->Clear();
     if (!path)
         return NC_READ_ERROR;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+    // A FIFO or a device is refused, never waited on.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return NC_READ_ERROR;
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return NC_READ_ERROR;
+    }
     int result = ReadNcProgram(file, array, progress);
     std::fclose(file);
     if (result == NC_READ_LOADED && array->empty())

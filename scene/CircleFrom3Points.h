@@ -6,8 +6,9 @@
 
 #include <vector>
 
-// The most segments a circle is drawn with: beyond a radius of about 2.6
-// units the chord deviation of 0.001 would ask for more.
+// The most segments a circle is drawn with: beyond a radius of about 2,625
+// units (where acos(1 - 0.001 / r) falls below 2π / 7199) the chord
+// deviation of 0.001 would ask for more.
 constexpr int kMaxCircleSegments = 3600;
 
 // The number of segments that keeps every chord within 0.001 of the arc:

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,10 +19,23 @@ int LogicalDpiY()
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
-// Rounded a * b / c, as the Win32 MulDiv does for the font height.
+// Rounded a * b / c, as the Win32 MulDiv does for the font height: -1 when
+// the result leaves the int range.
 int MulDiv(int a, int b, int c)
 {
-    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+    const double result = std::round(static_cast<double>(a) * b / c);
+    if (!(result >= std::numeric_limits<int>::min() && result <= std::numeric_limits<int>::max()))
+        return -1;
+    return static_cast<int>(result);
+}
+
+// A float cut to an int as x86 code does it: a value outside the int range,
+// or not a number, becomes INT_MIN (the converter's one out-of-range value).
+int CutToInt(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 QString Truncated(const QString& text, int length)
@@ -98,7 +112,7 @@ void COGLJText::MakeFont()
     QFont font(m_faceName);
     // The cell height of a Win32 font of `size` points (the size cut to whole
     // points) on this screen.
-    const int pixels = MulDiv(static_cast<int>(m_size), LogicalDpiY(), 72);
+    const int pixels = FontPixelHeight(m_size, LogicalDpiY());
     if (pixels != 0)
         font.setPixelSize(std::abs(pixels));
     font.setWeight(QFont::Normal);
@@ -157,6 +171,11 @@ void COGLJText::DrawLine(const QString& line, int index, int count)
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glBitmap(bitmap.width, bitmap.height, xorig, yorig, 0.0f, 0.0f, bitmap.bits.data());
     glPopClientAttrib();
+}
+
+int COGLJText::FontPixelHeight(float points, int dpi)
+{
+    return MulDiv(CutToInt(points), dpi, 72);
 }
 
 QStringList COGLJText::SplitTextLines(const QString& text)

@@ -65,6 +65,10 @@ public:
     static QStringList SplitTextLines(const QString& text);
     // Packs a rasterised line (text pixels bright) into glBitmap data.
     static TextBitmap PackTextBitmap(const QImage& image);
+    // The cell height in pixels of a font of `points` (cut to whole points) at
+    // `dpi`, negative for a negative size; a size or height beyond the int
+    // range gives -1, as the 32-bit conversion and MulDiv did on Windows.
+    static int FontPixelHeight(float points, int dpi);
 
 private:
     void DropFont();

@@ -1,6 +1,7 @@
 #include "scene/OpenGLPickView.h"
 
 #include "PrintfText.h"
+#include "scene/PickVolume.h"
 #include "scene/SettingsProfile.h"
 
 #include <QContextMenuEvent>
@@ -96,34 +97,41 @@ int COpenGLPickView::Pick(int x, int y)
     if (!MakeContextCurrent())
         return 0;
     std::vector<GLuint> buffer(kSelectBufferSize);
+    const GLint hitCount = RenderSelection(x, y, buffer.data());
+    if (hitCount < 0)
+        return -1;
+    std::vector<CPickInformation> hits;
+    ParseSelectBuffer(hitCount, buffer.data(), buffer.size(), hits);
+    ProcessPickHits(hits, x, m_clientHeight - y);
+    return hitCount;
+}
+
+GLint COpenGLPickView::RenderSelection(int x, int y, GLuint* buffer)
+{
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glSelectBuffer(kSelectBufferSize, buffer.data());
+    glSelectBuffer(kSelectBufferSize, buffer);
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);  // every object replaces it with its own name
 
-    const int windowY = m_clientHeight - y;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPickMatrix(x, windowY, m_pickRegionSize, m_pickRegionSize, viewport);
+    gluPickMatrix(x, m_clientHeight - y, m_pickRegionSize, m_pickRegionSize, viewport);
     SetupProjection();
     glMatrixMode(GL_MODELVIEW);
-    RenderForPick();
+    {
+        // The objects send only what can hit this volume.
+        const CPickVolume volume;
+        RenderForPick();
+    }
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glFlush();
     glMatrixMode(GL_MODELVIEW);
-
-    const GLint hitCount = glRenderMode(GL_RENDER);
-    if (hitCount < 0)
-        return -1;
-    std::vector<CPickInformation> hits;
-    ParseSelectBuffer(hitCount, buffer.data(), buffer.size(), hits);
-    ProcessPickHits(hits, x, windowY);
-    return hitCount;
+    return glRenderMode(GL_RENDER);
 }
 
 void COpenGLPickView::ParseSelectBuffer(int hitCount, const GLuint* buffer, std::size_t size,

@@ -23,6 +23,9 @@ public:
     // Picks at (x, y), client device pixels with y down: the hit count, or -1
     // when the selection buffer overflowed (then no hit is processed).
     int Pick(int x, int y);
+    // The selection pass of Pick at (x, y) into `buffer` of kSelectBufferSize
+    // entries: the hit count, -1 on overflow. The context must be current.
+    GLint RenderSelection(int x, int y, GLuint* buffer);
     // The hits, unsorted, and the cursor in OpenGL window coordinates (y up).
     // This version shows them in the status bar, nearest first.
     virtual void ProcessPickHits(std::vector<CPickInformation>& hits, int x, int y);

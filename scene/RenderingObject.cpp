@@ -352,8 +352,8 @@ void CRenderingObject::LoadSaveSettings(bool save, const QString& settingsName)
     profile.ExchangeReal(save, QStringLiteral("LineWidth"), m_lineWidth);
     if (save) {
         profile.WriteReal(QStringLiteral("FaceAlpha"), m_faceColor[3]);
-    } else if (const std::optional<double> alpha = profile.GetReal(QStringLiteral("FaceAlpha"))) {
-        SetFaceAlpha(static_cast<float>(*alpha), false);
+    } else if (const std::optional<float> alpha = profile.GetFloat(QStringLiteral("FaceAlpha"))) {
+        SetFaceAlpha(*alpha, false);
     }
     profile.ExchangeReal(save, QStringLiteral("FontSize"), m_fontSize);
     if (save) {

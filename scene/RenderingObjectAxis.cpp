@@ -204,7 +204,7 @@ void CRenderingObjectAxis::LoadSaveSettings(bool save, const QString& settingsNa
     CSettingsProfile profile(SettingsSection(QStringLiteral("RenderingObjectAxis"), settingsName));
     if (save) {
         profile.WriteReal(QStringLiteral("Length"), m_length);
-    } else if (const std::optional<double> length = profile.GetReal(QStringLiteral("Length"))) {
-        SetLength(static_cast<float>(*length));
+    } else if (const std::optional<float> length = profile.GetFloat(QStringLiteral("Length"))) {
+        SetLength(*length);
     }
 }

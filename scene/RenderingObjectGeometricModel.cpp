@@ -202,6 +202,7 @@ TQvVector3f CRenderingObjectGeometricModel::GetDrawOffset() const
 
 void CRenderingObjectGeometricModel::ClearBoundingBox()
 {
+    m_pickBlocks.Drop();
     m_boxMin = TQvVector3f();
     m_boxMax = TQvVector3f();
 }
@@ -492,35 +493,67 @@ CGlVertexArrays CRenderingObjectGeometricModel::FaceArrays() const
     return arrays;
 }
 
+CPickPlanes CRenderingObjectGeometricModel::PickPlanesHere() const
+{
+    const std::size_t count = m_group ? m_group->TriangleIndices.size() : 0;
+    return m_pickBlocks.PlanesHere(count, [this](std::size_t position, CPickBox& box) {
+        if (const CQvIndexedTriangle* t = TriangleAt(position)) {
+            for (int c = 0; c < 3; ++c)
+                box.Extend(Corner(*t, c));
+        }
+    });
+}
+
 void CRenderingObjectGeometricModel::DrawSelected(int kind) const
 {
+    const CPickPlanes planes = PickPlanesHere();
     glPushName(ROT_GEOMETRICMODEL);
     glPushName(static_cast<GLuint>(kind));
-    ForEachShownTriangle([&](std::size_t position, const CQvIndexedTriangle& t, int) {
-        const TriangleParts parts = PartsOf(t);
-        if (kind == PEK_FACE && !parts.face)
-            return;
-        glPushName(static_cast<GLuint>(position));
-        if (kind == PEK_FACE) {
-            glBegin(GL_TRIANGLES);
-            for (int c = 0; c < 3; ++c)
-                Vertex(Corner(t, c));
-            glEnd();
-        }
-        for (int k = 0; k < 3 && kind != PEK_FACE; ++k) {
-            if (!(kind == PEK_POINT ? parts.corner[k] : parts.edge[k]))
+    const std::size_t count = m_group ? m_group->TriangleIndices.size() : 0;
+    m_pickBlocks.ForEachUnculledRun(planes, 0, count, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const CQvIndexedTriangle* t = TriangleAt(i);
+            if (!t)
                 continue;
-            glPushName(static_cast<GLuint>(k));
-            glBegin(kind == PEK_POINT ? GL_POINTS : GL_LINES);
-            Vertex(Corner(t, k));
-            if (kind == PEK_LINE)
-                Vertex(Corner(t, (k + 1) % 3));
-            glEnd();
-            glPopName();
+            const TQvVector3f corners[3] = {Corner(*t, 0), Corner(*t, 1), Corner(*t, 2)};
+            if (!planes.Culls(corners, 3) && PassesColorFilter(GetColorClass(i)))
+                DrawSelectedTriangle(kind, i, *t, corners, planes);
         }
-        glPopName();
     });
     glPopName();
+    glPopName();
+}
+
+void CRenderingObjectGeometricModel::DrawSelectedTriangle(int kind, std::size_t position,
+                                                          const CQvIndexedTriangle& triangle,
+                                                          const TQvVector3f corners[3],
+                                                          const CPickPlanes& planes) const
+{
+    const TriangleParts parts = PartsOf(triangle);
+    if (kind == PEK_FACE && !parts.face)
+        return;
+    glPushName(static_cast<GLuint>(position));
+    if (kind == PEK_FACE) {
+        glBegin(GL_TRIANGLES);
+        for (int c = 0; c < 3; ++c)
+            Vertex(corners[c]);
+        glEnd();
+    }
+    for (int k = 0; k < 3 && kind != PEK_FACE; ++k) {
+        const TQvVector3f& from = corners[k];
+        const TQvVector3f& to = corners[(k + 1) % 3];
+        const bool drawn = kind == PEK_POINT ? parts.corner[k] && !planes.Culls({from})
+                                             : parts.edge[k] && !planes.Culls({from, to});
+        if (!drawn)
+            continue;
+        glPushName(static_cast<GLuint>(k));
+        glBegin(kind == PEK_POINT ? GL_POINTS : GL_LINES);
+        Vertex(from);
+        if (kind == PEK_LINE)
+            Vertex(to);
+        glEnd();
+        glPopName();
+    }
     glPopName();
 }
 
@@ -729,6 +762,7 @@ bool CRenderingObjectGeometricModel::DeleteTriangles(const std::vector<std::size
     if (model)
         model->EdgePairing.clear();
     DeleteDisplayLists(DL_ALL);
+    m_pickBlocks.Drop();
     return true;
 }
 

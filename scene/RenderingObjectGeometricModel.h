@@ -19,6 +19,7 @@
 
 #include "GlVertexArrays.h"
 #include "OGLJText.h"
+#include "PickBlockBounds.h"
 #include "RenderingObject.h"
 #include "core/QvGroup.h"
 #include "core/QvModel.h"
@@ -139,8 +140,16 @@ private:
     // Calls f(position, triangle, colour class) for every live triangle whose
     // class passes the filter, in the order of the group's index list.
     template <class F> void ForEachShownTriangle(F&& f) const;
-    // The triangles' corners, edges or faces (PickElementKind) under their names.
+    // The triangles' corners, edges or faces (PickElementKind) under their
+    // names, those that the pick volume culls left out.
     void DrawSelected(int kind) const;
+    // One triangle's corners, edges or face under its position's name, each
+    // corner or edge that `planes` cull left out.
+    void DrawSelectedTriangle(int kind, std::size_t position, const CQvIndexedTriangle& triangle,
+                              const TQvVector3f corners[3], const CPickPlanes& planes) const;
+    // The planes of the pick volume under way for this shape model (none
+    // outside a selection pass), its block boxes built first when needed.
+    CPickPlanes PickPlanesHere() const;
     // Shifted by the model's position: `arrays` drawn through the list `which` in
     // DM_RENDER, DrawSelected(kind) in DM_SELECT.
     void DrawPart(int mode, DisplayListMask which, bool useListSwitch, int kind,
@@ -163,6 +172,10 @@ private:
     float m_draftBorder[7] = {};  // degrees, ascending
     float m_areaBorder[7] = {};   // square model units, ascending
     float m_vectorDraft[3] = {0.0f, 0.0f, 1.0f};
+    // Boxes of blocks of positions of the group, in model coordinates (the
+    // model's position is in the model-view matrix); dropped whenever a
+    // vertex or the group's list changes.
+    mutable CPickBlockBounds m_pickBlocks;
 };
 
 template <class F> void CRenderingObjectGeometricModel::ForEachShownTriangle(F&& f) const

@@ -110,8 +110,9 @@ bool CRenderingObjectModel::Translate(const TQvVector3f& v)
     if (v.x * v.x + v.y * v.y + v.z * v.z == 0.0f)
         return true;
     const Matrix4d matrix = Translation(v.x, v.y, v.z);
-    if (!TransformPoints(m_model->Vertices, &matrix))
+    if (!TransformKeepsPointsFinite(m_model->Vertices, &matrix))
         return false;
+    TransformPoints(m_model->Vertices, &matrix);
     AfterChange();
     return true;
 }
@@ -133,6 +134,12 @@ bool CRenderingObjectModel::Rotate(const TQvVector3f& p0, const TQvVector3f& p1,
     Matrix4d aboutLine;
     if (!MultiplyMatrix4d(&rotation, &toOrigin, &aboutLine) || !MultiplyMatrix4d(&back, &aboutLine, &aboutLine))
         return false;
+    // Far from the line the turned vertices can leave the float range: every
+    // list is checked before any is written.
+    if (!TransformKeepsPointsFinite(m_model->FaceNormals, &rotation)
+        || !TransformKeepsPointsFinite(m_model->VertexNormals, &rotation)
+        || !TransformKeepsPointsFinite(m_model->Vertices, &aboutLine))
+        return false;
     TransformPoints(m_model->FaceNormals, &rotation);
     TransformPoints(m_model->VertexNormals, &rotation);
     TransformPoints(m_model->Vertices, &aboutLine);
@@ -148,8 +155,9 @@ bool CRenderingObjectModel::Scale(float factor)
         return true;
     Matrix4d matrix = Identity();
     matrix.m[0] = matrix.m[5] = matrix.m[10] = factor;
-    if (!TransformPoints(m_model->Vertices, &matrix))
+    if (!TransformKeepsPointsFinite(m_model->Vertices, &matrix))
         return false;
+    TransformPoints(m_model->Vertices, &matrix);
     AfterChange();
     return true;
 }

@@ -54,8 +54,10 @@ public:
     void ClearChildBoxes();
 
     // Each returns false with the model unchanged when the transform cannot
-    // be built: every matrix is made before any vector is touched. After a
-    // change the children's boxes and every shape model's lists are dropped.
+    // be built, or when it would take a point or normal that is finite out of
+    // the float range: every matrix is made and every image checked before
+    // any vector is written. After a change the children's boxes and every
+    // shape model's lists are dropped.
     // Vertices only: the normals keep their directions.
     bool Translate(const TQvVector3f& v);
     // About the line from p0 through p1, right-handed, in degrees; normals

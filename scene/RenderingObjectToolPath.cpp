@@ -196,6 +196,7 @@ void CRenderingObjectToolPath::ClearTravelCaches()
 void CRenderingObjectToolPath::ResetCodeRange()
 {
     DeleteDisplayLists(DL_ALL);
+    m_pickBlocks.Drop();
     RecomputeBox();
     ClearTravelCaches();
     m_drawEnd = GetCodeCount() - 1;
@@ -206,6 +207,7 @@ void CRenderingObjectToolPath::SetMachiningStartPoint(const TQvVector3f& point)
     if (point == m_codes.MachiningStartPoint)
         return;
     m_codes.SetMachiningStartPoint(point);
+    m_pickBlocks.Drop();
     RecomputeBox();
     ClearTravelCaches();
     DeleteDisplayLists(DL_ALL);
@@ -214,6 +216,7 @@ void CRenderingObjectToolPath::SetMachiningStartPoint(const TQvVector3f& point)
 void CRenderingObjectToolPath::SetArcPrecision(float tolerance)
 {
     m_codes.SetArcPrecision(tolerance);
+    m_pickBlocks.Drop();
     ClearTravelCaches();
     DeleteDisplayLists(DL_LINES);
 }
@@ -552,31 +555,66 @@ CGlVertexArrays CRenderingObjectToolPath::PointArrays() const
     return sink.TakeArrays();
 }
 
+CPickPlanes CRenderingObjectToolPath::PickPlanesHere() const
+{
+    return m_pickBlocks.PlanesHere(m_codes.size(), [this](std::size_t i, CPickBox& box) {
+        const CQvNcCode* code = m_codes[i];
+        box.Extend(m_codes.GetPoint(static_cast<unsigned>(i)));
+        if (code->GetType() == NCT_ARC) {
+            for (const TQvVector3f& p : static_cast<const CQvNcCodeArc*>(code)->Points)
+                box.Extend(p);
+        }
+        box.Extend(code->EndPoint);
+    });
+}
+
 void CRenderingObjectToolPath::DrawSelectedLines() const
 {
+    const CPickPlanes planes = PickPlanesHere();
     glPushName(ROT_TOOLPATH);
     glPushName(PEK_LINE);
-    for (std::uint32_t i = m_drawStart; i < RangeEnd(); ++i) {
-        const CQvNcCode* code = m_codes[i];
-        const int type = code->GetType();
-        if (type == NCT_NONE || !PassesColorFilter(GetColorClass(i)))
+    m_pickBlocks.ForEachUnculledRun(planes, m_drawStart, RangeEnd(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            DrawSelectedCode(static_cast<std::uint32_t>(i), planes);
+    });
+    glPopName();
+    glPopName();
+}
+
+void CRenderingObjectToolPath::DrawSelectedCode(std::uint32_t index, const CPickPlanes& planes) const
+{
+    const CQvNcCode* code = m_codes[index];
+    const int type = code->GetType();
+    if (type == NCT_NONE)
+        return;
+    const TQvVector3f start = m_codes.GetPoint(index);
+    if (type != NCT_ARC) {
+        if (planes.Culls({start, code->EndPoint}) || !PassesColorFilter(GetColorClass(index)))
+            return;
+        glPushName(index);
+        DrawSegment(start, code->EndPoint);
+        glPopName();
+        return;
+    }
+    // The code's own name goes with its first segment that is not culled.
+    bool named = false;
+    const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
+    for (std::size_t j = 0; j < arc.size(); ++j) {
+        const TQvVector3f& from = j == 0 ? start : arc[j - 1];
+        if (planes.Culls({from, arc[j]}))
             continue;
-        const TQvVector3f start = m_codes.GetPoint(i);
-        glPushName(i);
-        if (type == NCT_ARC) {
-            const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
-            for (std::size_t j = 0; j < arc.size(); ++j) {
-                glPushName(static_cast<GLuint>(j));
-                DrawSegment(j == 0 ? start : arc[j - 1], arc[j]);
-                glPopName();
-            }
-        } else {
-            DrawSegment(start, code->EndPoint);
+        if (!named) {
+            if (!PassesColorFilter(GetColorClass(index)))
+                return;
+            glPushName(index);
+            named = true;
         }
+        glPushName(static_cast<GLuint>(j));
+        DrawSegment(from, arc[j]);
         glPopName();
     }
-    glPopName();
-    glPopName();
+    if (named)
+        glPopName();
 }
 
 void CRenderingObjectToolPath::DrawPoints(int mode)
@@ -600,19 +638,27 @@ void CRenderingObjectToolPath::DrawPoints(int mode)
 
 void CRenderingObjectToolPath::DrawSelectedPoints() const
 {
-    struct SelectSink {
-        void Point(std::uint32_t index, const TQvVector3f& p)
-        {
-            glPushName(index);
-            glBegin(GL_POINTS);
-            glVertex3fv(&p.x);
-            glEnd();
-            glPopName();
-        }
-    } sink;
+    const CPickPlanes planes = PickPlanesHere();
+    auto drawPoint = [](std::uint32_t index, const TQvVector3f& p) {
+        glPushName(index);
+        glBegin(GL_POINTS);
+        glVertex3fv(&p.x);
+        glEnd();
+        glPopName();
+    };
     glPushName(ROT_TOOLPATH);
     glPushName(PEK_POINT);
-    PlanPoints(sink);
+    if (m_drawStart == 0 && !planes.Culls({m_codes.MachiningStartPoint}))
+        drawPoint(GetCodeCount(), m_codes.MachiningStartPoint);
+    m_pickBlocks.ForEachUnculledRun(planes, m_drawStart, RangeEnd(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const auto index = static_cast<std::uint32_t>(i);
+            const TQvVector3f p = LastPoint(index);
+            if (m_codes[index]->GetType() != NCT_NONE && !planes.Culls({p})
+                && PassesColorFilter(GetColorClass(index)))
+                drawPoint(index, p);
+        }
+    });
     glPopName();
     glPopName();
 }

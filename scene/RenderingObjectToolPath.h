@@ -14,6 +14,7 @@
 #include "GlVertexArrays.h"
 #include "NcCodeCheckEntry.h"
 #include "OGLJText.h"
+#include "PickBlockBounds.h"
 #include "RenderingObject.h"
 #include "core/QvNcCodePtrArray.h"
 
@@ -146,6 +147,12 @@ private:
     void ClearTravelCaches();
     void DrawSelectedLines() const;
     void DrawSelectedPoints() const;
+    // Code `index`'s segments not culled by `planes`, under its name and
+    // their own; nothing when all are culled.
+    void DrawSelectedCode(std::uint32_t index, const CPickPlanes& planes) const;
+    // The planes of the pick volume under way for this path (none outside a
+    // selection pass), its block boxes built first when needed.
+    CPickPlanes PickPlanesHere() const;
 
     CQvNcCodePtrArray m_codes;
     std::vector<NcCodeCheckEntry> m_entries;
@@ -164,6 +171,9 @@ private:
     std::uint32_t m_renderLineBitLength = 0;
     float m_feedrateBorder[7] = {};  // mm/min, ascending
     float m_lengthBorder[7] = {};    // mm, ascending
+    // Boxes of blocks of codes, each box around the codes' start, arc and end
+    // points; dropped whenever a code's points change.
+    mutable CPickBlockBounds m_pickBlocks;
 };
 
 template <class Sink> void CRenderingObjectToolPath::PlanLineStrips(Sink& sink) const

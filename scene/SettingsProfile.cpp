@@ -3,6 +3,7 @@
 #include "PrintfText.h"
 #include "core/ProductEdition.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 
@@ -96,7 +97,21 @@ std::optional<double> CSettingsProfile::GetReal(const QString& name) const
     const QString text = GetString(name);
     if (text.isEmpty())
         return std::nullopt;
-    return CLocaleAtof(text.toUtf8());
+    const double value = CLocaleAtof(text.toUtf8());
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> CSettingsProfile::GetFloat(const QString& name) const
+{
+    const std::optional<double> value = GetReal(name);
+    if (!value)
+        return std::nullopt;
+    const float narrowed = static_cast<float>(*value);
+    if (!std::isfinite(narrowed))
+        return std::nullopt;
+    return narrowed;
 }
 
 void CSettingsProfile::WriteReal(const QString& name, double value)
@@ -108,8 +123,8 @@ void CSettingsProfile::ExchangeReal(bool save, const QString& name, float& field
 {
     if (save) {
         WriteReal(name, field);
-    } else if (const std::optional<double> value = GetReal(name)) {
-        field = static_cast<float>(*value);
+    } else if (const std::optional<float> value = GetFloat(name)) {
+        field = *value;
     }
 }
 

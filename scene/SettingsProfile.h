@@ -2,7 +2,8 @@
 // "Quelm ORSTAVEN", application = the product title), with the semantics of
 // the framework's profile calls: integers are unsigned 32-bit DWORD values
 // read with the caller's current value as the default, real numbers are "%f"
-// texts read back only when non-empty. Value names are used byte-exact.
+// texts read back only when non-empty and finite. Value names are used
+// byte-exact.
 #pragma once
 
 #include <QSettings>
@@ -30,8 +31,13 @@ public:
     void WriteString(const QString& name, const QString& value);
 
     // The stored real, converted as the C library's atof does (C locale), or
-    // nothing when the text is missing or empty.
+    // nothing when the text is missing, empty or not a finite number ("nan",
+    // "inf", an overflow): a hand-edited file never puts such a value into a
+    // field, the field keeps what it has.
     std::optional<double> GetReal(const QString& name) const;
+    // The same narrowed to a float; nothing as well when it is beyond the
+    // float range.
+    std::optional<float> GetFloat(const QString& name) const;
     // Writes the value as "%f" text in the C locale.
     void WriteReal(const QString& name, double value);
 

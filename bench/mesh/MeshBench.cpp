@@ -11,18 +11,16 @@
 #include "core/MeshTopology.h"
 
 #include "MeshReference.h"
+#include "bench/support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <numeric>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -102,26 +100,6 @@ double MiB(const std::vector<T, A>& list)
 double ModelMiB(const CQvModel& m)
 {
     return MiB(m.Vertices) + MiB(m.VertexNormals) + MiB(m.EdgePairing) + MiB(m.FaceNormals) + MiB(m.Triangles);
-}
-
-// Resident memory in kB from /proc/self/status ("VmRSS" now, "VmHWM" the peak).
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field) + 1));
-    return 0;
-}
-
-// Restarts the peak (VmHWM) at the current resident size.
-void ResetPeak()
-{
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
 }
 
 // Times `step` on a fresh soup prepared by `prepare`, recording the peak

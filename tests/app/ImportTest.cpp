@@ -1,6 +1,8 @@
 // Every import road and the export, with the real plug-ins beside the program.
 #include "AppTestSupport.h"
 #include "FileSizeLimit.h"
+#include "FolderWatch.h"
+#include "ViewerProcess.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
@@ -20,6 +22,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +49,23 @@ QString MessageOf(const std::function<void()>& action)
     poll.start();
     action();
     return text;
+}
+
+// The texts of every message box `action` shows, each closed as it shows.
+QStringList MessagesOf(const std::function<void()>& action)
+{
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts.append(box->text());
+            box->close();
+        }
+    });
+    poll.start();
+    action();
+    return texts;
 }
 
 class Import : public ::testing::Test {
@@ -135,6 +156,44 @@ TEST_F(Import, FailuresAreReportedInTheSystemsWords)
     EXPECT_EQ(Tree().topLevelItemCount(), 0);
     EXPECT_TRUE(App().RecentFileList().Entries().isEmpty() ||
                 !App().RecentFileList().Entries().contains(missing));
+}
+
+// A FIFO given as a file is refused with its reader's message, never waited
+// on (a wait would hang the suite until its timeout), and the next file of
+// the same drop opens.
+TEST_F(Import, AFifoIsRefusedWithItsReadersMessageAndTheNextFileOpens)
+{
+    const QString nc = dir.filePath(QStringLiteral("fifo.nc"));
+    const QString stl = dir.filePath(QStringLiteral("fifo.stl"));
+    for (const QString& fifo : {nc, stl})
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString program = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("part.nc"));
+    EXPECT_EQ(MessagesOf([&] { View().OnDropFiles({nc, stl, program}); }),
+              (QStringList{QStringLiteral("ファイル読み込み失敗\n") + nc,
+                           QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n") + stl}));
+    EXPECT_EQ(CDialogProgress::Current(), nullptr);
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    EXPECT_EQ(Root(0)->GetName(), QStringLiteral("part.nc"));
+    EXPECT_FALSE(App().RecentFileList().Entries().contains(nc));
+    EXPECT_FALSE(App().RecentFileList().Entries().contains(stl));
+}
+
+// The program itself, given a FIFO on its command line: it opens the FIFO
+// without waiting and lets it go, and then still ends on SIGTERM (a program
+// waiting in open for a writer never let go of it and ignored the signal).
+TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
+{
+    for (const QString& name : {QStringLiteral("fifo.nc"), QStringLiteral("fifo.stl")}) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString fifo = home.filePath(name);
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
+        QProcess viewer;
+        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {fifo}));
+        ASSERT_GE(reads.Count(name, 60000), 1) << qPrintable(name);
+        EXPECT_TRUE(EndsOnSigterm(viewer)) << qPrintable(name);
+    }
 }
 
 TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)

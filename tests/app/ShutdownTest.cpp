@@ -2,12 +2,13 @@
 // close the main window the same way, and the settings file is written once,
 // with every section and the recent files.
 #include "AppTestSupport.h"
+#include "FolderWatch.h"
+#include "ViewerProcess.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,51 +17,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
 
 CVesk3DApp& App() { return *CVesk3DApp::Instance(); }
 const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
-
-// Watches a folder for files written or renamed into place and counts them by name.
-class FolderWatch {
-public:
-    FolderWatch(const QString& folder, std::uint32_t events) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), events);
-    }
-    ~FolderWatch() { close(m_fd); }
-    // The events for `name` since the last call; waits up to `ms` for a first one.
-    int Count(const QString& name, int ms = 0)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        int count = 0;
-        do {
-            pollfd ready{m_fd, POLLIN, 0};
-            poll(&ready, 1, static_cast<int>(std::max<qint64>(0, ms - waited.elapsed())));
-            alignas(inotify_event) char buffer[8192];
-            ssize_t length;
-            while ((length = read(m_fd, buffer, sizeof buffer)) > 0) {
-                for (char* p = buffer; p < buffer + length;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(p);
-                    if (event->len > 0 && QFile::decodeName(event->name) == name)
-                        ++count;
-                    p += sizeof(inotify_event) + event->len;
-                }
-            }
-        } while (count == 0 && waited.elapsed() < ms);
-        return count;
-    }
-
-private:
-    int m_fd;
-};
 
 // The settings sections a closed program must have left, and its newest recent file.
 void ExpectSettingsWritten(const QString& settingsFile, const QString& recentFile)
@@ -191,24 +154,11 @@ TEST(ShutdownOfTheProgram, AViewerSentSigtermKeepsItsSettingsAndRecentFile)
     FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
 
     QProcess viewer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    // Under the sanitizers: the viewer unloads the GL driver before it exits,
-    // so a leak report could not tell the driver's leaks from the program's
-    // (the suites check the program's in-process, the driver kept loaded).
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    viewer.setProcessEnvironment(environment);
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), {program});
-    ASSERT_TRUE(viewer.waitForStarted());
+    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program}));
     // The NC reader has read the command-line file: the import is done
     // before the viewer's event loop sees the signal.
     ASSERT_EQ(reads.Count(QStringLiteral("part.nc"), 60000), 1);
-    ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
-    ASSERT_TRUE(viewer.waitForFinished(60000));
-    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(viewer.exitCode(), 0);
+    ASSERT_TRUE(EndsOnSigterm(viewer));
     ExpectSettingsWritten(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
                                         QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
                           program);

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <sys/stat.h>
 
 namespace {
 
@@ -312,6 +313,24 @@ TEST_F(ToolLibrary, PartFileIsReadThroughTheReaders)
     EXPECT_EQ(shape->GetGroup()->TriangleIndices.size(), 12u);
     for (ToolPartList& list : parts)
         CToolModelRenderingObject::DeletePartObjects(list);
+}
+
+// A wait on the FIFO would hang the suite until its timeout.
+TEST_F(ToolLibrary, APartFileThatIsAFifoIsRefusedWithTheReadersMessage)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("holder.stl"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CToolModelSetting tool = Tool("Flat10", 10, 0);
+    tool.HolderIsFile = 1;
+    tool.HolderFileName = fifo;
+    ToolPartLists parts;
+    int made = -1;
+    EXPECT_EQ(MessageOf([&] { made = CreateToolModel(tool, ToolModel(), View().Plugins().Loaders(), nullptr, parts); }),
+              QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n") + fifo);
+    EXPECT_EQ(made, 0);
+    for (const ToolPartList& list : parts)
+        EXPECT_TRUE(list.empty());
 }
 
 TEST_F(ToolLibrary, NewToolsAreNamedUniquelyAndARenameInOtherCaseIsRefused)

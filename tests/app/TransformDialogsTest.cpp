@@ -4,15 +4,19 @@
 #include "ModelDialogTestSupport.h"
 #include "app/DataExchange.h"
 #include "app/DialogAverageVertexNormal.h"
+#include "app/DialogCalcMinMax.h"
 #include "app/DialogDeleteFacet.h"
 #include "app/DialogModelTransform.h"
 #include "app/DialogRotate.h"
 
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kTranslate = 32843, kRotate = 32842, kEnlarge = 32912, kVertexNormals = 32841, kDeleteFacet = 32914;
+constexpr int kMinMax = 32903;
 
 // Vertex (2, 0, 0) first, face normal (1, 0, 0).
 std::unique_ptr<CQvModel> FacingX() { return MakeTriangles({{2, 0, 0}, {2, 1, 0}, {2, 0, 1}}); }
@@ -96,6 +100,53 @@ TEST_F(TransformDialogs, ChangesMoveThePickedModelAndClearThePicks)
         EXPECT_EQ(model->GetModel()->Vertices[0], c.firstVertex);
         EXPECT_EQ(model->GetModel()->FaceNormals[0], c.faceNormal);
         EXPECT_TRUE(Picks().GetPicks().IsEmpty());
+        Click(dialog, 2);
+    }
+}
+
+// A change that would take the model beyond the float range says "失敗" and
+// leaves every point as it was, bit for bit, so the box report stays finite;
+// the dialog's next good change still works.
+TEST_F(TransformDialogs, ChangesBeyondTheFloatRangeFailAndKeepTheModel)
+{
+    struct Case {
+        const char* name;
+        int command;
+        Texts texts;
+        int goodBefore;  // how many times the texts still succeed first
+        Texts good;
+        TQvVector3f firstVertexAfterGood;
+    };
+    const Case cases[] = {
+        {"enlarge 1e38", kEnlarge, {{1181, "1e38"}}, 0, {{1181, "2"}}, {40, 0, 0}},
+        {"translate 3e38 twice", kTranslate, {{1007, "3e38"}}, 1, {{1007, "-3e38"}}, {0, 0, 0}},
+        {"rotate half a turn about a far axis", kRotate, {{1007, "3e38"}, {1010, "3e38"}, {1165, "180"}}, 0,
+         {{1007, "1"}, {1008, "0"}, {1009, "0"}, {1010, "1"}, {1011, "0"}, {1012, "1"}, {1165, "90"}}, {1, 19, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 20 times 1e38 is beyond the float range, 2 times is not.
+        CRenderingObjectModel* model = AddModel(MakeTriangles({{20, 0, 0}, {20, 10, 0}, {20, 0, 10}}));
+        CQvModel& data = *model->GetModel();
+        auto* dialog = Open<CDialogModelTransform>(c.command);
+        for (int i = 0; i < c.goodBefore; ++i)
+            ASSERT_EQ(Run(dialog, c.texts, model), QString());
+        const TQvPointList vertices = data.Vertices, normals = data.FaceNormals;
+        EXPECT_EQ(Run(dialog, c.texts, model), QStringLiteral("失敗"));
+        EXPECT_EQ(std::memcmp(data.Vertices.data(), vertices.data(), vertices.size() * sizeof(TQvVector3f)), 0);
+        EXPECT_EQ(std::memcmp(data.FaceNormals.data(), normals.data(), normals.size() * sizeof(TQvVector3f)), 0);
+
+        auto* minMax = Open<CDialogCalcMinMax>(kMinMax);
+        PickWhole(model);
+        EXPECT_EQ(MessageOf([&] { Click(minMax, 1); }), QString());
+        EXPECT_TRUE(minMax->ResultText().startsWith(QStringLiteral("         X")));
+        for (const char* word : {"inf", "nan"})
+            EXPECT_FALSE(minMax->ResultText().contains(QLatin1String(word))) << minMax->ResultText().toStdString();
+        Click(minMax, 2);
+
+        dialog = Open<CDialogModelTransform>(c.command);
+        EXPECT_EQ(Run(dialog, c.good, model), QString());
+        EXPECT_EQ(data.Vertices[0], c.firstVertexAfterGood);
         Click(dialog, 2);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -130,6 +131,50 @@ TEST(Geometry, MatricesIdentityProductAndAliasing)
     std::vector<TQvVector3f> none;
     EXPECT_TRUE(TransformPoints(none, &product));
     EXPECT_FALSE(TransformPoints(points, nullptr));
+}
+
+// The check runs the arithmetic of TransformPoints: it fails exactly when a
+// finite point would leave the float range, and writes nothing.
+TEST(Geometry, TransformKeepsPointsFiniteAsTransformPointsWouldWrite)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const Matrix4d scale{{1e38, 0, 0, 0, 0, 1e38, 0, 0, 0, 0, 1e38, 0, 0, 0, 0, 1}};
+    const Matrix4d shift{{1, 0, 0, 3e38, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const Matrix4d nanShift{{1, 0, 0, 0, 0, 1, 0, std::nan(""), 0, 0, 1, 0, 0, 0, 0, 1}};
+    // The largest float plus half its last place rounds up to infinity; just below, down to the largest float.
+    const Matrix4d toHalfPast{{1, 0, 0, 0x1.ffffffp+127, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const Matrix4d belowHalfPast{{1, 0, 0, 0x1.fffffefffffffp+127, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    const struct {
+        const char* name;
+        const Matrix4d* matrix;
+        std::vector<TQvVector3f> points;
+        bool kept;
+    } cases[] = {
+        {"scale stays in range", &scale, {{1, -3.4f, 0}}, true},
+        {"scale overflows", &scale, {{1, 0, 0}, {0, 0, 4}}, false},
+        {"shift ends just below the largest float", &shift, {{0.4028234e38f, 0, 0}}, true},
+        {"shift overflows", &shift, {{0.5e38f, 0, 0}}, false},
+        {"a point not finite before is no failure", &shift, {{nan, 0, 0}, {0, inf, 0}}, true},
+        {"a NaN in the matrix", &nanShift, {{0, 0, 0}}, false},
+        {"rounds up to infinity", &toHalfPast, {{0, 0, 0}}, false},
+        {"rounds down to the largest float", &belowHalfPast, {{0, 0, 0}}, true},
+        {"no points", &scale, {}, true},
+        {"no matrix", nullptr, {{0, 0, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TransformKeepsPointsFinite(c.points, c.matrix), c.kept);
+        if (!c.matrix)
+            continue;
+        std::vector<TQvVector3f> written = c.points;
+        TransformPoints(written, c.matrix);
+        bool finite = true;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            if (std::isfinite(c.points[i].x) && std::isfinite(c.points[i].y) && std::isfinite(c.points[i].z))
+                finite = finite && std::isfinite(written[i].x) && std::isfinite(written[i].y)
+                         && std::isfinite(written[i].z);
+        EXPECT_EQ(finite, c.kept);
+    }
 }
 
 TEST(Geometry, RotationsSnapToExactTerms)

@@ -2,6 +2,7 @@
 // goes back to the system with its last block, however the codes are freed.
 #include "core/NcCodeArena.h"
 #include "core/NcReader.h"
+#include "platform/MemoryBudget.h"
 
 #include <gtest/gtest.h>
 #include <sanitizer/asan_interface.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -171,6 +173,60 @@ TEST_F(NcArenaLoad, ASmallProgramStaysOnTheHeap)
     ASSERT_EQ(LoadNcFile(path.c_str(), &array, nullptr), NC_READ_LOADED);
     EXPECT_FALSE(IsNcArenaBlock(array.front()));
     EXPECT_FALSE(IsNcArenaBlock(Arc(4).Points.data()));
+}
+
+// The progress function runs inside the load: a block placed there lands
+// where the load's own blocks land, in the chunk being filled. Noted with
+// whether it lay in a chunk then.
+std::vector<std::pair<const void*, bool>> g_loadBlocks;
+
+int VESK_CALL NoteWhereTheLoadPlaces(int, int)
+{
+    void* block = AllocateNcBlock(8);
+    g_loadBlocks.emplace_back(block, IsNcArenaBlock(block));
+    FreeNcBlock(block);
+    return 1;
+}
+
+TEST_F(NcArenaLoad, ALoadThatWouldPassItsBudgetFailsAndGivesBackWhatItPlaced)
+{
+    const struct {
+        const char* what;
+        int lines;
+        const char* line;
+        std::uint64_t budget;
+        bool arena;
+    } cases[] = {
+        // Arcs of 23 chords in chunks: the second chunk is beyond the budget.
+        {"arena", 50000, "G2I-.1\n", 4 << 20, true},
+        // Arcs of 2,221 chords on the heap.
+        {"heap", 100, "G2I-1000.\n", 1 << 20, false},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (int i = 0; i < c.lines; ++i)
+                out << c.line;
+        }
+        g_loadBlocks.clear();
+        {
+            FileLoadBudgetOverride budget(c.budget);
+            EXPECT_EQ(LoadNcFile(path.c_str(), &array, NoteWhereTheLoadPlaces), NC_READ_ERROR) << c.what;
+        }
+        EXPECT_TRUE(array.empty()) << c.what;
+        ASSERT_GT(g_loadBlocks.size(), 1u) << c.what;
+        // Every chunk the load began is gone (the heap's blocks: the
+        // sanitizer build's leak check).
+        for (const auto& [block, inArena] : g_loadBlocks) {
+            EXPECT_EQ(inArena, c.arena) << c.what;
+            EXPECT_FALSE(IsNcArenaBlock(block)) << c.what;
+        }
+        // Within the machine's budget the same program loads.
+        ASSERT_EQ(LoadNcFile(path.c_str(), &array, nullptr), NC_READ_LOADED) << c.what;
+        EXPECT_EQ(array.size(), static_cast<std::size_t>(c.lines)) << c.what;
+        EXPECT_EQ(IsNcArenaBlock(array.back()), c.arena) << c.what;
+        array.Clear();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -332,6 +333,11 @@ TEST_F(NcFile, ErrorsLeaveTheArrayEmpty)
     EXPECT_TRUE(array.empty());
     EXPECT_EQ(LoadNcFile(dir.c_str(), &array, nullptr), NC_READ_ERROR);
     EXPECT_EQ(LoadNcFile(nullptr, &array, nullptr), NC_READ_ERROR);
+    // A FIFO without a writer is refused, not waited on (a wait would hang
+    // the suite until its timeout).
+    const fs::path fifo = dir / "fifo.nc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadNcFile(fifo.c_str(), &array, nullptr), NC_READ_ERROR);
 }
 
 TEST_F(NcFile, ReadProgramFromAnOpenFile)

@@ -11,12 +11,21 @@
 #include "core/PluginModelConversion.h"
 #include "core/ProgressCallback.h"
 #include "core/QvModel.h"
+#include "platform/MemoryBudget.h"
 
 #include <cstring>
 #include <string>
 
 VESK_EXPORT int VESK_CALL LoadModel(const char* path, ProgressCallbackProc callback,
                                     PluginModel* model);
+
+// Far below the machine's budget, within the fuzzer's memory limit: a header
+// that asks for more fails as on a machine of less memory.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static FileLoadBudgetOverride budget(std::uint64_t{64} << 20);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,6 +5,15 @@
 #include "FuzzScratch.h"
 #include "core/NcReader.h"
 #include "core/QvNcCodePtrArray.h"
+#include "platform/MemoryBudget.h"
+
+// Small enough that a few kilobytes of large arcs run out of it, so that
+// the failed load's way back is fuzzed too.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static FileLoadBudgetOverride budget(std::uint64_t{4} << 20);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

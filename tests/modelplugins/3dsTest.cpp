@@ -138,6 +138,46 @@ TEST_F(ThreeDsImportTest, HostileChunks)
     }
 }
 
+TEST_F(ThreeDsImportTest, ListsCutByTheEndOfTheFileKeepTheirCompleteRecords)
+{
+    // Two objects of 300 vertices and 300 faces. Object A's vertex records
+    // lie in bytes [34, 3634), its face records in [3642, 6042); B's in
+    // [6064, 9664) and [9672, 12072).
+    std::vector<Triangle> faces;
+    for (std::int32_t k = 0; k < 300; ++k)
+        faces.push_back({k, (k + 1) % 300, (k + 2) % 300});
+    const std::string file = File(Object("A", Vertices(300) + Faces(faces)) + Object("B", Vertices(300) + Faces(faces)));
+    ASSERT_EQ(file.size(), 12072u);
+    const struct {
+        std::size_t bytes;
+        int result;
+        std::size_t vertices;
+        std::size_t triangles;
+    } cases[] = {
+        {3000, -1, 0, 0},       // within A's vertices: no face
+        {5000, 1, 300, 169},    // within A's faces
+        {9000, 1, 544, 300},    // within B's vertices
+        {10000, 1, 600, 341},   // within B's faces
+        {12071, 1, 600, 599},   // the last face's last byte
+        {12072, 1, 600, 600},   // whole
+    };
+    for (const auto& c : cases) {
+        TestModel model;
+        ASSERT_EQ(reader.Load(folder.Write("cut.3ds", file.substr(0, c.bytes)), model), c.result) << c.bytes;
+        EXPECT_EQ(model.vertices.size(), 3 * c.vertices) << c.bytes;
+        ASSERT_EQ(model.TriangleCount(), c.triangles) << c.bytes;
+        if (c.vertices > 0) {
+            EXPECT_EQ(model.Vertex(c.vertices - 1)[0], static_cast<float>((c.vertices - 1) % 300)) << c.bytes;
+        }
+        if (c.triangles > 300) {
+            // B's faces count from B's first vertex.
+            const auto k = static_cast<std::int32_t>(c.triangles - 301);
+            EXPECT_EQ(model.Corners(c.triangles - 1), (Triangle{300 + k, 300 + (k + 1) % 300, 300 + (k + 2) % 300}))
+                << c.bytes;
+        }
+    }
+}
+
 TEST_F(ThreeDsImportTest, ProgressCountsChunksAndCancel)
 {
     std::string path = folder.Write("p.3ds", File(TriangleObject("A") + TriangleObject("B")));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,6 +136,20 @@ TEST_P(EveryPlugin, NullArgumentsGiveMinusOne)
         TestModel model;
         EXPECT_EQ(plugin.Load(folder.Path("missing.file"), model), -1);
     }
+}
+
+// A wait on the FIFO would hang the suite until its timeout.
+TEST_P(EveryPlugin, AReaderRefusesAFifoWithoutWaiting)
+{
+    const PluginRow& row = GetParam();
+    if (row.writer)
+        GTEST_SKIP() << "writers open no input";
+    ModelPlugin plugin(row.name);
+    ScratchFolder folder;
+    const std::string fifo = folder.Path(std::string("fifo") + row.extension);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    TestModel model;
+    EXPECT_EQ(plugin.Load(fifo, model), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelPlugins, EveryPlugin, testing::ValuesIn(kPlugins),

@@ -1,4 +1,5 @@
 #include "ModelPluginHarness.h"
+#include "platform/MemoryBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,52 @@ TEST_F(GtsImportTest, FewerRecordsThanTheHeaderStillLoad)
     EXPECT_EQ(model.Corners(0), (Triangle{1, 0, 1}));
 }
 
+TEST_F(GtsImportTest, HeaderCountsBeyondTheFileFillTheMissingRecords)
+{
+    TestModel model;
+    std::string text = "100 100 100\n" + kTriangleVertices + "1 2\n2 3\n3 1\n1 2 3\n";
+    ASSERT_EQ(reader.Load(folder.Write("hundred.gts", text), model), 1);
+    std::vector<float> vertices(300, 0.0f);
+    vertices[3] = 1.0f;
+    vertices[7] = 1.0f;
+    EXPECT_EQ(model.vertices, vertices);
+    // The counts say which lines are which: the first edge, two numbers, is
+    // read as a vertex with too few and ends the records. Every face is
+    // missing: edges 1 and 1, and edge 1 is missing too.
+    ASSERT_EQ(model.TriangleCount(), 100u);
+    for (std::size_t t = 0; t < 100; ++t)
+        EXPECT_EQ(model.Corners(t), (Triangle{0, 0, 0})) << t;
+    ASSERT_EQ(model.groups.size(), 1u);
+    EXPECT_EQ(model.groups[0].indices.size(), 100u);
+    EXPECT_EQ(model.groups[0].indices.back(), 99);
+}
+
+TEST_F(GtsImportTest, CountsAreBoundOnlyByTheMemoryOneLoadMayTake)
+{
+    // 12 bytes a vertex, 8 an edge and 40 a face, against a budget of 1 MiB.
+    FileLoadBudgetOverride budget(1 << 20);
+    const std::string triangle = kTriangleVertices + "1 2\n2 3\n3 1\n1 2 3\n";
+    const struct {
+        std::string header;
+        int result;
+        std::size_t vertices;
+    } cases[] = {
+        {"87000 3 1", 1, 87000},
+        {"3 3 26000", 1, 3},
+        {"3 130000 1", 1, 3},
+        {"88000 3 1", -1, 0},
+        {"3 3 27000", -1, 0},
+        {"3 132000 1", -1, 0},
+        {"2000000000 1 1", -1, 0},
+        {"2147483647 2147483647 2147483647", -1, 0},
+    };
+    for (const auto& c : cases) {
+        TestModel model;
+        EXPECT_EQ(reader.Load(folder.Write("big.gts", c.header + "\n" + triangle), model), c.result) << c.header;
+        EXPECT_EQ(model.vertices.size(), 3 * c.vertices) << c.header;
+    }
+}
+
 TEST_F(GtsImportTest, MoreFacesThanTwoThirdsOfTheEdges)
 {
     TestModel model;
@@ -85,7 +132,6 @@ TEST_F(GtsImportTest, BadHeadersAndNumbersOutOfRangeFail)
         {"two counts", "3 3\n" + triangle},
         {"zero count", "3 0 1\n" + triangle},
         {"negative count", "-5 3 1\n" + triangle},
-        {"count larger than the file", "2000000000 1 1\n" + triangle},
         {"count beyond 64 bits", "99999999999999999999999 3 1\n" + triangle},
         {"edge with vertex 0", "3 3 1\n" + kTriangleVertices + "0 1\n2 3\n3 1\n1 2 3\n"},
         {"edge past the vertices", "3 3 1\n" + kTriangleVertices + "1 9\n2 3\n3 1\n1 2 3\n"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -102,6 +103,57 @@ TEST_F(ModelObjectTest, RefusedTransformsLeaveTheModelAsItWas)
         EXPECT_EQ(Data().Vertices, vertices) << c.what;
         EXPECT_EQ(Data().FaceNormals, normals) << c.what;
     }
+}
+
+// A transform that would take a vertex or normal out of the float range
+// fails and writes nothing, bit for bit; the box stays finite. A normal that
+// was not finite before is no reason to fail.
+TEST_F(ModelObjectTest, TransformsBeyondTheFloatRangeChangeNothing)
+{
+    using Transform = bool (*)(CRenderingObjectModel&);
+    const Transform shift = [](CRenderingObjectModel& m) { return m.Translate({3e38f, 0, 0}); };
+    const struct {
+        const char* what;
+        Transform before;  // succeeds first, or null
+        Transform run;
+    } cases[] = {
+        {"scale by 1e38", nullptr, [](CRenderingObjectModel& m) { return m.Scale(1e38f); }},
+        {"scale by infinity", nullptr, [](CRenderingObjectModel& m) { return m.Scale(INFINITY); }},
+        {"scale by NaN", nullptr, [](CRenderingObjectModel& m) { return m.Scale(NAN); }},
+        {"translate by 3e38 twice", shift, shift},
+        {"translate by NaN", nullptr, [](CRenderingObjectModel& m) { return m.Translate({0, NAN, 0}); }},
+        {"rotate half a turn about a far line", nullptr,
+         [](CRenderingObjectModel& m) { return m.Rotate({3e38f, 0, 0}, {3e38f, 0, 1}, 180); }},
+        {"rotate by infinity", nullptr,
+         [](CRenderingObjectModel& m) { return m.Rotate({0, 0, 0}, {0, 0, 1}, INFINITY); }},
+    };
+    const auto sameBits = [](const TQvPointList& a, const TQvPointList& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TQvVector3f)) == 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedModelObject cube(MakeCube({10, 20, 30}, 2), *m_manager->GetGeometricDefault());
+        CQvModel& data = cube.Data();
+        data.VertexNormals.assign(data.Vertices.size(), TQvVector3f(0, 0, 1));
+        data.VertexNormals[3].x = NAN;
+        if (c.before) {
+            ASSERT_TRUE(c.before(*cube.Model()));
+        }
+        const TQvPointList vertices = data.Vertices, faceNormals = data.FaceNormals;
+        const TQvPointList vertexNormals = data.VertexNormals;
+        EXPECT_FALSE(c.run(*cube.Model()));
+        EXPECT_TRUE(sameBits(data.Vertices, vertices));
+        EXPECT_TRUE(sameBits(data.FaceNormals, faceNormals));
+        EXPECT_TRUE(sameBits(data.VertexNormals, vertexNormals));
+        TQvVector3f min, max;
+        ASSERT_TRUE(cube.Model()->GetBoundingBox(min, max));
+        EXPECT_TRUE(std::isfinite(min.x) && std::isfinite(max.x) && std::isfinite(max.y) && std::isfinite(max.z));
+    }
+    Data().VertexNormals.assign(Data().Vertices.size(), TQvVector3f(1, 0, 0));
+    Data().VertexNormals[3].x = NAN;
+    ASSERT_TRUE(Model().Rotate({11, 20, 0}, {11, 20, 5}, 90.0f));
+    ExpectNear(Data().Vertices[0], {11, 19, 30});
+    ExpectNear(Data().VertexNormals[0], {0, 1, 0}, 1e-6f);
 }
 
 TEST_F(ModelObjectTest, ModelsWithoutLiveTrianglesHaveNoBox)

@@ -1,10 +1,12 @@
 // An allocation that fails while a program is read gives -1, an empty array
-// and nothing leaked (checked by the sanitizer build).
+// and nothing leaked (memory: checked by the sanitizer build; descriptors:
+// counted here).
 #include "core/NcReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -40,11 +42,17 @@ __attribute__((noinline)) void operator delete(void* block, std::size_t) noexcep
 
 namespace {
 
+std::ptrdiff_t OpenDescriptors()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
 TEST(NcAllocation, EveryFailedAllocationGivesAnErrorAndAnEmptyArray)
 {
     const auto path = std::filesystem::temp_directory_path() / ("vesk-nc-alloc-" + std::to_string(getpid()));
     std::ofstream(path) << "N1 G90\nG00 X10. Y0.\nG02 X0. Y-10. I-10. F100\nG03 I5.\nG01 X1.\n\n";
     CQvNcCodePtrArray array;
+    const std::ptrdiff_t descriptors = OpenDescriptors();
     int failures = 0;
     for (long failAt = 0; failAt < 1000; ++failAt) {
         g_allocationsLeft = failAt;
@@ -57,6 +65,7 @@ TEST(NcAllocation, EveryFailedAllocationGivesAnErrorAndAnEmptyArray)
         EXPECT_TRUE(array.empty()) << failAt;
     }
     std::filesystem::remove(path);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_GE(failures, 8);
     EXPECT_EQ(array.size(), 6u);
 }

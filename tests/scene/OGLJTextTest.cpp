@@ -1,9 +1,11 @@
 // OpenGL text without a context: line splitting, bitmap packing, stored face
-// names and the corner fields' alignments.
+// names, font heights and the corner fields' alignments.
 #include "scene/OGLJText.h"
 #include "scene/OGLJTextField.h"
 
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,20 @@ TEST(OGLJTextField, HangsTopFieldsAndStacksBottomFields)
         EXPECT_EQ(field.GetSize(), 9.0f);
         EXPECT_EQ(field.GetFaceName(), COGLJText::DefaultFaceName());
     }
+}
+
+TEST(OGLJText, FontHeightFollowsMulDivAndLeavesTheIntRangeAsMinusOne)
+{
+    struct Case {
+        float points;
+        int dpi;
+        int pixels;
+    };
+    const Case cases[] = {
+        {9.0f, 96, 12},     {9.7f, 96, 12},        {10.0f, 96, 13},  {-10.0f, 96, -13},
+        {0.5f, 96, 0},      {2.0e9f, 96, -1},      {1.0e30f, 96, -1}, {-1.0e30f, 96, -1},
+        {INFINITY, 96, -1}, {NAN, 96, -1},         {1.0e9f, 96, 1333333333},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(COGLJText::FontPixelHeight(c.points, c.dpi), c.pixels) << c.points;
 }

@@ -90,3 +90,30 @@ TEST_F(SettingsProfileTest, ABatchWritesItsSectionsOnceWhenTheOutermostEnds)
     EXPECT_TRUE(written.contains(QStringLiteral("[Second]\nB=2.000000")));
     EXPECT_EQ(CSettingsProfile(QStringLiteral("Second")).GetReal(QStringLiteral("B")), 2.0);
 }
+
+// A hand-edited real that is no finite number, or no finite float, leaves the
+// field as it was, whatever its type; the texts atof reads as numbers still count.
+TEST_F(SettingsProfileTest, RealsThatAreNotFiniteLeaveTheFieldAsItIs)
+{
+    const struct {
+        const char* text;
+        bool finiteDouble;
+        bool finiteFloat;
+    } cases[] = {{"nan", false, false},  {"-nan", false, false},   {"NAN(1)", false, false},
+                 {"inf", false, false},  {"-Infinity", false, false}, {"1e999", false, false},
+                 {"1e39", true, false},  {"-1e39", true, false},   {"3e38", true, true},
+                 {"0", true, true},      {"-2.5", true, true},     {"1e-50", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CSettingsProfile profile(QStringLiteral("Reals"));
+        profile.WriteString(QStringLiteral("Value"), QLatin1String(c.text));
+        double wide = 7.0;
+        float narrow = 7.0f;
+        profile.ExchangeReal(false, QStringLiteral("Value"), wide);
+        profile.ExchangeReal(false, QStringLiteral("Value"), narrow);
+        EXPECT_EQ(profile.GetReal(QStringLiteral("Value")).has_value(), c.finiteDouble);
+        EXPECT_EQ(profile.GetFloat(QStringLiteral("Value")).has_value(), c.finiteFloat);
+        EXPECT_EQ(wide != 7.0, c.finiteDouble);
+        EXPECT_EQ(narrow != 7.0f, c.finiteFloat);
+    }
+}

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kHeader =
@@ -111,6 +113,17 @@ TEST(ToolLibraryCsv, UnreadableFilesFailInsteadOfReadingEmpty)
     EXPECT_TRUE(Parse(kHeader).empty());
     std::vector<CToolModelSetting> tools;
     EXPECT_FALSE(ReadToolLibraryCsv(QStringLiteral("/nonexistent/tools.csv"), tools));
+}
+
+// A wait would hang the suite until its timeout.
+TEST(ToolLibraryCsv, AFifoIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("tools.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::vector<CToolModelSetting> tools;
+    EXPECT_FALSE(ReadToolLibraryCsv(fifo, tools));
 }
 
 TEST(ToolLibraryCsv, FieldsSplitAtCommasOutsideQuotes)

@@ -91,8 +91,10 @@ TEST_F(ViewSettings, RateLimitsThatCannotServeKeepTheDefaults)
         const char* max;
         float expectedMin, expectedMax;
     } cases[] = {{"0.01", "1000", 0.01f, 1000.0f},  {"0", "1000", 0.001f, 1e7f},
-                 {"-1", "1000", 0.001f, 1e7f},      {"nan", "1000", 0.001f, 1e7f},
-                 {"0.01", "inf", 0.001f, 1e7f},     {"100", "10", 0.001f, 1e7f},
+                 {"-1", "1000", 0.001f, 1e7f},      {"100", "10", 0.001f, 1e7f},
+                 // A text that is no finite number keeps that one limit.
+                 {"nan", "1000", 0.001f, 1000.0f},  {"0.01", "inf", 0.01f, 1e7f},
+                 {"-inf", "-nan", 0.001f, 1e7f},
                  {"", "500", 0.001f, 500.0f}};
     for (const auto& c : cases) {
         WriteText("OpenGLTrackView", "RenderingRate_min", QLatin1String(c.min));

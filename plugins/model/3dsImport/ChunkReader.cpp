@@ -69,6 +69,15 @@ private:
     Step Color(std::size_t bytes);
     Step Percent(std::size_t bytes);
 
+    // The records of a vertex or face list to read: its count, or the
+    // complete records before the end of the file when the list is cut
+    // there. Nullopt when even the count is cut.
+    struct ListRecords {
+        std::uint16_t count;
+        bool cut;  // the walk ends after them
+    };
+    std::optional<ListRecords> ListCount(std::size_t recordBytes);
+
     // Reads a zero-terminated name (at most 255 bytes kept); false when the
     // file ends first.
     bool ReadName(std::string& name);
@@ -114,8 +123,9 @@ ChunkWalk::Step ChunkWalk::Chunk(std::uint16_t id, std::uint32_t length)
                      id == kDiffuse || id == kSpecular || id == kShininess ||
                      id == kShininessStrength;
     // A chunk read or skipped whole must lie within the file; a container
-    // may run past a truncated end, its sub-chunks are read while they last.
-    if (!container && length - kHeaderBytes > file_.Remaining())
+    // may run past a truncated end, its sub-chunks are read while they last,
+    // and so may a vertex list, its complete records are kept.
+    if (!container && id != kVertexList && length - kHeaderBytes > file_.Remaining())
         return Step::kEnd;
     switch (id) {
     case kMain:
@@ -197,16 +207,27 @@ ChunkWalk::Step ChunkWalk::Object()
     return Step::kGoOn;
 }
 
-ChunkWalk::Step ChunkWalk::VertexList()
+std::optional<ChunkWalk::ListRecords> ChunkWalk::ListCount(std::size_t recordBytes)
 {
     if (!ReadBytes(data_, 2))
+        return std::nullopt;
+    const std::uint16_t n = LoadU16(data_.data());
+    const std::uint64_t complete = file_.Remaining() / recordBytes;
+    if (n > complete)
+        return ListRecords{static_cast<std::uint16_t>(complete), true};
+    return ListRecords{n, false};
+}
+
+ChunkWalk::Step ChunkWalk::VertexList()
+{
+    const std::optional<ListRecords> list = ListCount(12);
+    if (!list)
         return Step::kEnd;
-    std::uint16_t n = LoadU16(data_.data());
-    if (std::uint64_t{12} * n > file_.Remaining())
-        return Step::kEnd;
+    const std::size_t n = list->count;
+    const Step after = list->cut ? Step::kEnd : Step::kGoOn;
     if (!fill_) {
         work_.vertexCount += n;
-        return file_.Skip(std::uint64_t{12} * n) ? Step::kGoOn : Step::kEnd;
+        return file_.Skip(std::uint64_t{12} * n) ? after : Step::kEnd;
     }
     if (!ReadBytes(data_, std::size_t{12} * n))
         return Step::kEnd;
@@ -215,20 +236,20 @@ ChunkWalk::Step ChunkWalk::VertexList()
         if (!AppendVertex(work_, LoadF32(p), LoadF32(p + 4), LoadF32(p + 8)))
             return Step::kError;
     }
-    return Step::kGoOn;
+    return after;
 }
 
 ChunkWalk::Step ChunkWalk::FaceList()
 {
-    if (!ReadBytes(data_, 2))
+    const std::optional<ListRecords> list = ListCount(8);
+    if (!list)
         return Step::kEnd;
-    std::uint16_t n = LoadU16(data_.data());
-    if (std::uint64_t{8} * n > file_.Remaining())
-        return Step::kEnd;
+    const std::size_t n = list->count;
+    const Step after = list->cut ? Step::kEnd : Step::kGoOn;
     if (!fill_) {
         work_.triangleCount += n;
         group_->indexCount += n;
-        return file_.Skip(std::uint64_t{8} * n) ? Step::kGoOn : Step::kEnd;
+        return file_.Skip(std::uint64_t{8} * n) ? after : Step::kEnd;
     }
     if (!ReadBytes(data_, std::size_t{8} * n))
         return Step::kEnd;
@@ -240,7 +261,7 @@ ChunkWalk::Step ChunkWalk::FaceList()
         if (!AppendTriangle(work_, *group_, {corner(0), corner(1), corner(2), 0, 0, 0}))
             return Step::kError;
     }
-    return Step::kGoOn;
+    return after;
 }
 
 ChunkWalk::Step ChunkWalk::MaterialGroup()

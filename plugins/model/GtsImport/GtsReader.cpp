@@ -1,5 +1,6 @@
 #include "GtsReader.h"
 
+#include "platform/MemoryBudget.h"
 #include "plugins/model/common/LineReader.h"
 #include "plugins/model/common/Progress.h"
 #include "plugins/model/common/TextScan.h"
@@ -17,18 +18,27 @@ struct GtsCounts {
     std::uint32_t faces = 0;
 };
 
-// A count is refused when it is not positive or larger than the file's
-// size in bytes (a record takes at least a byte): nothing absurd is
-// allocated, and every count fits an int32 index.
-std::optional<std::uint32_t> ParseCount(std::string_view token, std::uint64_t fileSize)
+// A count is refused when it is not positive or does not fit an int32
+// index. A count larger than the records that follow is no error: the
+// missing ones are filled in.
+std::optional<std::uint32_t> ParseCount(std::string_view token)
 {
     if (token.empty())
         return std::nullopt;
     std::int64_t count = ParseInteger(token);
-    if (count <= 0 || static_cast<std::uint64_t>(count) > fileSize ||
-        count > std::numeric_limits<std::int32_t>::max())
+    if (count <= 0 || count > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::uint32_t>(count);
+}
+
+// The bytes a surface of these counts takes while it is read: the exchange
+// block's vertices (12 a vertex), triangles (24) and group entries (4), and
+// the reader's edge (8) and face (12) tables. They are allocated and filled
+// whatever the file holds: the header alone decides them.
+std::uint64_t BytesToRead(const GtsCounts& counts)
+{
+    return 12 * std::uint64_t{counts.vertices} + 8 * std::uint64_t{counts.edges} +
+           40 * std::uint64_t{counts.faces};
 }
 
 // Pass 1: the number of lines and the header's counts.
@@ -47,7 +57,7 @@ std::optional<GtsCounts> CountGtsLines(InputFile& file, std::uint64_t& lines)
         headerSeen = true;
         std::optional<std::uint32_t> numbers[3];
         for (auto& number : numbers) {
-            number = ParseCount(NextToken(line), file.Size());
+            number = ParseCount(NextToken(line));
             if (!number)
                 return std::nullopt;
         }
@@ -185,7 +195,9 @@ int ReadGtsFile(InputFile& file, ProgressCallbackProc callback, PluginModel* mod
 {
     std::uint64_t lines = 0;
     std::optional<GtsCounts> counts = CountGtsLines(file, lines);
-    if (!counts || !file.Rewind())
+    // A header that asks for more than one load may take fails, as it did
+    // where such an allocation failed.
+    if (!counts || BytesToRead(*counts) > FileLoadBudgetBytes() || !file.Rewind())
         return -1;
     float* vertices;
     std::int32_t* triangles;

@@ -250,7 +250,7 @@ int CountObjData(InputFile& file, WorkModel& work, const char* objPath, std::uin
             if (std::optional<std::string_view> name = RestOfLine(keyword->afterToken)) {
                 std::string path = MtlPath(*name, objPath);
                 InputFile probe;
-                if (probe.Open(path.c_str(), true))
+                if (probe.Open(path.c_str()))
                     materialFile = std::move(path);
             }
             break;
@@ -362,7 +362,7 @@ std::string MtlPath(std::string_view mtlName, const char* objPath)
 int ReadMtlFile(WorkModel& work, const std::string& path)
 {
     InputFile file;
-    if (!file.Open(path.c_str(), true))
+    if (!file.Open(path.c_str()))
         return -1;
     LineReader lines(file);
     std::string_view line;

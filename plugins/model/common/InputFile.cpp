@@ -1,9 +1,10 @@
 #include "InputFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,20 +22,15 @@ InputFile::~InputFile()
     delete[] buffer_;
 }
 
-bool InputFile::Open(const char* path, bool regularOnly)
+bool InputFile::Open(const char* path)
 {
-    // O_NONBLOCK keeps open() from waiting for a FIFO's writer.
-    int flags = O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0);
-    fd_ = open(path, flags);
+    fd_ = OpenRegularFile(path);
     if (fd_ < 0)
         return false;
     struct stat info {};
     if (fstat(fd_, &info) != 0)
         return false;
-    bool regular = S_ISREG(info.st_mode);
-    if (regularOnly && !regular)
-        return false;
-    size_ = regular ? static_cast<std::uint64_t>(info.st_size) : 0;
+    size_ = static_cast<std::uint64_t>(info.st_size);
     buffer_ = new char[kBufferSize];
     return true;
 }

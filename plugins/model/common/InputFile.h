@@ -12,13 +12,13 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Opens `path` for reading. With `regularOnly`, anything but a regular
-    // file (a FIFO, a device, a folder) is refused without blocking on it.
-    bool Open(const char* path, bool regularOnly = false);
+    // Opens `path` for reading; anything but a regular file (a FIFO, a
+    // device, a folder) is refused without blocking on it.
+    bool Open(const char* path);
     // Back to the first byte; false when the file cannot be re-read.
     bool Rewind();
 
-    // The file's size in bytes when it was opened (0 for what is not a regular file).
+    // The file's size in bytes when it was opened.
     std::uint64_t Size() const { return size_; }
     // Bytes consumed so far.
     std::uint64_t Position() const { return position_; }

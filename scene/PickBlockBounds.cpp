@@ -1,0 +1,8 @@
+#include "PickBlockBounds.h"
+
+void CPickBlockBounds::Drop()
+{
+    m_blocks = {};
+    m_all = CPickBox();
+    m_built = false;
+}
