@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,11 @@ public:
     }
     void Click(Qt::MouseButton button, QPointF at)
     {
+        // A right click on nothing opens the view's menu: closed at once.
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
         const QPointF global = m_view.mapToGlobal(at);
         QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
         QApplication::sendEvent(&m_view, &press);
