@@ -36,15 +36,7 @@ for tool in bin/vesk_session_rss bench/vesk_nc_generate bin/vesk_torus_generate;
   [[ -x "$build/$tool" ]] || { echo "missing $build/$tool: build the benchmarks first" >&2; exit 1; }
 done
 
-generate() {
-  local file="$dir/$1"
-  shift
-  if [[ ! -s "$file" ]]; then
-    echo "generating $file" >&2
-    "$@" "$file.part" >/dev/null
-    mv "$file.part" "$file"
-  fi
-}
+source "$here/generate-input.sh"
 generate mixed-1M.nc "$build/bench/vesk_nc_generate" mixed 1000000
 generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000
 
@@ -59,7 +51,7 @@ figure() {
 }
 
 if [[ -z "$only" || "$only" == close ]]; then
-  out="$(session close "$rounds" "$dir/mixed-1M.nc" "$dir/torus-1M.stl")"
+  out="$(session close "$rounds" "$dir/mixed-1M.nc" "$dir/torus-1M.stl")" || { echo "$out"; exit 1; }
   echo "$out"
   before="$(figure "$out" "before the first load")"
   first="$(figure "$out" "close all 1")"
@@ -72,7 +64,7 @@ if [[ -z "$only" || "$only" == close ]]; then
 fi
 if [[ -z "$only" || "$only" == picks ]]; then
   for file in torus-1M.stl mixed-1M.nc; do
-    out="$(session picks "$picks" "$dir/$file")"
+    out="$(session picks "$picks" "$dir/$file")" || { echo "$out"; exit 1; }
     echo "$out"
     first="$(figure "$out" "pick 1")"
     last="$(figure "$out" "pick $picks")"
