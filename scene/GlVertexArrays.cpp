@@ -85,7 +85,12 @@ void CGlVertexArrays::LastStripToLines()
 
 void CGlVertexArrays::Draw() const
 {
-    if (m_xyz.empty())
+    Draw(m_ranges.data(), m_ranges.data() + m_ranges.size());
+}
+
+void CGlVertexArrays::Draw(const Range* begin, const Range* end) const
+{
+    if (m_xyz.empty() || begin == end)
         return;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -98,9 +103,9 @@ void CGlVertexArrays::Draw() const
         glEnableClientState(GL_NORMAL_ARRAY);
         glNormalPointer(GL_FLOAT, 0, m_normalArray.data());
     }
-    for (const Range& range : m_ranges) {
-        if (range.count > 0)
-            glDrawArrays(range.primitive, range.first, range.count);
+    for (const Range* range = begin; range != end; ++range) {
+        if (range->count > 0)
+            glDrawArrays(range->primitive, range->first, range->count);
     }
     glPopClientAttrib();
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the viewer and the tests need.
+# Installs the Debian packages the build, the viewer, the tests and the
+# benchmark drivers need.
 set -euo pipefail
 exec "$(dirname "$0")/apt-install-missing.sh" \
   g++ cmake ninja-build pkg-config \
@@ -8,5 +9,5 @@ exec "$(dirname "$0")/apt-install-missing.sh" \
   qt6-translations-l10n libqt6svg6 \
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth \
+  xvfb xauth xdotool \
   fonts-ipafont-gothic

@@ -1,6 +1,6 @@
 // Model drawing under Mesa, frame by frame as the view paints: the first
-// frame draws the shape model from its arrays, the next compiles its display
-// lists, later frames replay them. Their floors take the face arrays
+// frame draws the shape model from its arrays, the next ones compile its
+// display lists piece by piece, later frames replay them. Their floors take the face arrays
 // the shape draws (positions and normals), built beforehand: the
 // array-compile floor compiles them into a list and calls it, the
 // client-array floor draws them straight from memory, both lit by the
@@ -102,7 +102,8 @@ void BM_FirstFrame(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
 }
 
-// The frame after it, which compiles the lists.
+// The frame after it, which compiles the first pieces of the lists (as
+// many as a frame's allowance gives) and draws the rest from the arrays.
 void BM_CompileFrame(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));

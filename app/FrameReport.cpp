@@ -1,0 +1,51 @@
+#include "FrameReport.h"
+
+#include <QEvent>
+#include <QOpenGLWidget>
+
+#include <cstdio>
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+CFrameReport::CFrameReport(QOpenGLWidget* view, std::function<bool()> showsFile)
+    : QObject(view), m_showsFile(std::move(showsFile))
+{
+    view->installEventFilter(this);
+    connect(view, &QOpenGLWidget::frameSwapped, this, &CFrameReport::FrameSwapped);
+}
+
+bool CFrameReport::IsWanted()
+{
+    return qEnvironmentVariableIsSet("VESK_FRAME_REPORT");
+}
+
+bool CFrameReport::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        m_paintStart = std::chrono::steady_clock::now();
+    } else if (event->type() == QEvent::KeyPress && m_shown) {
+        std::fprintf(stderr, "key %.6f\n", Seconds(std::chrono::steady_clock::now().time_since_epoch()));
+        std::fflush(stderr);
+    }
+    return false;
+}
+
+void CFrameReport::FrameSwapped()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_shown) {
+        if (!m_showsFile())
+            return;
+        m_shown = true;
+        std::fputs("frame shown\n", stderr);
+    }
+    std::fprintf(stderr, "frame %.6f %.6f\n", Seconds(now - m_paintStart), Seconds(now.time_since_epoch()));
+    std::fflush(stderr);
+}

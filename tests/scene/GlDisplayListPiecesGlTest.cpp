@@ -1,0 +1,164 @@
+// Display lists made in pieces: whatever the piece size and however many
+// pieces are compiled, a frame shows the pixels of the arrays drawn whole; a
+// deferring frame compiles no more pieces than its allowance and asks for the
+// next frame while any is left; a drop in the middle cancels the rest.
+#include "GlTestView.h"
+#include "PieceBudget.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Ranges of every kind the scene draws, crossing each other so that the
+// drawing order shows, with a colour per vertex: a long zigzag strip, lines,
+// points, triangles, a strip of one segment and a loop (a kind never cut).
+CGlVertexArrays MakeArrays()
+{
+    CGlVertexArrays arrays(3);
+    std::uint8_t color[3] = {255, 40, 40};
+    const auto vertex = [&](float x, float y) {
+        color[1] = static_cast<std::uint8_t>(color[1] + 37);
+        arrays.SetColor(color);
+        arrays.Vertex(TQvVector3f(x, y, 0.0f));
+    };
+    arrays.BeginRange(GL_LINE_STRIP);
+    for (int k = 0; k < 23; ++k)
+        vertex(10.0f + 8.0f * float(k), k % 2 ? 180.0f : 20.0f);
+    arrays.BeginRange(GL_LINES);
+    for (int k = 0; k < 14; ++k)
+        vertex(5.0f, 12.0f * float(k)), vertex(195.0f, 12.0f * float(k) + 30.0f);
+    arrays.BeginRange(GL_POINTS);
+    for (int k = 0; k < 9; ++k)
+        vertex(20.0f + 19.0f * float(k), 100.0f);
+    arrays.BeginRange(GL_TRIANGLES);
+    for (int k = 0; k < 5; ++k) {
+        const float x = 15.0f + 36.0f * float(k);
+        vertex(x, 40.0f), vertex(x + 30.0f, 60.0f), vertex(x + 5.0f, 150.0f);
+    }
+    arrays.BeginRange(GL_LINE_STRIP);
+    vertex(0.0f, 199.0f), vertex(199.0f, 1.0f);
+    arrays.BeginRange(GL_LINE_LOOP);
+    for (int k = 0; k < 5; ++k)
+        vertex(100.0f + 60.0f * std::cos(1.3f * float(k)), 100.0f + 60.0f * std::sin(1.3f * float(k)));
+    return arrays;
+}
+
+class PiecesTest : public ::testing::Test {
+protected:
+    PiecesTest() : m_arrays(MakeArrays())
+    {
+        m_reference = m_view.Paint([&] { Drawn([&] { m_arrays.Draw(); }); });
+    }
+
+    // Wide lines and points, so that a missing or doubled end shows.
+    static void Drawn(const std::function<void()>& draw)
+    {
+        glLineWidth(3.0f);
+        glPointSize(4.0f);
+        draw();
+    }
+
+    // One frame as the view paints it: true when it asked for another.
+    bool DeferringFrame(bool mayCompile)
+    {
+        bool asked = false;
+        m_image = m_view.Paint([&] {
+            CGlDisplayList::BeginDeferringFrame();
+            Drawn([&] { m_pieces.Draw(mayCompile); });
+            asked = CGlDisplayList::EndDeferringFrame();
+        });
+        return asked;
+    }
+
+    // Frames until every piece is compiled, each with the reference's
+    // pixels, none compiling more than `perFrame` pieces; returns their count.
+    int CompileOverFrames(unsigned perFrame, const char* what)
+    {
+        int frames = 0;
+        std::size_t compiled = m_pieces.CompiledCount();
+        while (!m_pieces.IsComplete() && frames < 1000) {
+            const bool asked = DeferringFrame(true);
+            ++frames;
+            const std::size_t now = m_pieces.CompiledCount();
+            EXPECT_TRUE(m_image == m_reference) << what << ", frame " << frames;
+            EXPECT_GE(now, compiled + 1) << what;
+            EXPECT_LE(now, compiled + perFrame) << what;
+            EXPECT_EQ(asked, now < m_pieces.PieceCount()) << what;
+            compiled = now;
+        }
+        return frames;
+    }
+
+    CGlTestView m_view;
+    CGlVertexArrays m_arrays;
+    CGlDisplayListPieces m_pieces;
+    QImage m_reference;
+    QImage m_image;
+};
+
+}  // namespace
+
+TEST_F(PiecesTest, PiecesCompiledOverFramesDrawThePixelsOfTheWholeArrays)
+{
+    const std::size_t vertices = m_arrays.VertexCount();
+    const struct {
+        std::size_t pieceVertices;
+        unsigned perFrame;
+    } cases[] = {{1, 3}, {2, 1}, {3, 4}, {5, 2}, {16, 1}, {40, 2}, {vertices, 1}};
+    for (const auto& c : cases) {
+        const PieceBudget budget(c.pieceVertices, c.perFrame);
+        const std::string what = "pieces of " + std::to_string(c.pieceVertices);
+        m_pieces.SetArrays(m_arrays);
+        // Only the loop (5 vertices) is never cut; a piece holds at least
+        // one whole primitive (a triangle at most).
+        EXPECT_GE(m_pieces.PieceCount(), (vertices - 5) / std::max<std::size_t>(c.pieceVertices, 3)) << what;
+        EXPECT_EQ(m_pieces.PieceCount() == 1, c.pieceVertices == vertices) << what;
+        // The frame that cut them compiles nothing and asks for the next.
+        EXPECT_TRUE(DeferringFrame(false)) << what;
+        EXPECT_TRUE(m_image == m_reference) << what;
+        EXPECT_EQ(m_pieces.CompiledCount(), 0u) << what;
+        const int frames = CompileOverFrames(c.perFrame, what.c_str());
+        EXPECT_EQ(std::size_t(frames), (m_pieces.PieceCount() + c.perFrame - 1) / c.perFrame) << what;
+        // Compiled: the arrays go, the lists alone draw the same frame.
+        EXPECT_FALSE(m_pieces.HasArrays()) << what;
+        EXPECT_FALSE(DeferringFrame(true)) << what;
+        EXPECT_TRUE(m_image == m_reference) << what;
+        m_pieces.Drop();
+    }
+}
+
+TEST_F(PiecesTest, AFrameThatDoesNotDeferCompilesEveryPieceAtOnce)
+{
+    const PieceBudget budget(4, 1);
+    m_pieces.SetArrays(m_arrays);
+    const QImage image = m_view.Paint([&] { Drawn([&] { m_pieces.Draw(true); }); });
+    EXPECT_TRUE(m_pieces.IsComplete());
+    EXPECT_GT(m_pieces.PieceCount(), 10u);
+    EXPECT_TRUE(image == m_reference);
+}
+
+TEST_F(PiecesTest, ADropInTheMiddleCancelsTheRestAndANewCutCompilesCleanly)
+{
+    const PieceBudget budget(6, 2);
+    m_pieces.SetArrays(m_arrays);
+    DeferringFrame(true);
+    DeferringFrame(true);
+    ASSERT_EQ(m_pieces.CompiledCount(), 4u);
+    const unsigned droppedBefore = CGlDisplayList::DroppedCount();
+    m_pieces.Drop();
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), droppedBefore + 4);
+    EXPECT_FALSE(m_pieces.HasArrays());
+    EXPECT_EQ(m_pieces.PieceCount(), 0u);
+    EXPECT_EQ(m_pieces.Name(), 0u);
+    // Nothing is left to draw or to ask a frame for.
+    EXPECT_FALSE(DeferringFrame(true));
+    EXPECT_EQ(CountLitPixels(m_image, 0, 0, m_image.width(), m_image.height()), 0);
+    m_pieces.SetArrays(m_arrays);
+    CompileOverFrames(2, "after the drop");
+    EXPECT_TRUE(m_pieces.IsComplete());
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);  // the dropped ones went at a paint
+}
