@@ -4,6 +4,7 @@
 #include <QOpenGLWidget>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,7 @@ bool CFrameReport::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         m_paintStart = std::chrono::steady_clock::now();
+        m_painted = true;
     } else if (event->type() == QEvent::KeyPress && m_shown) {
         std::fprintf(stderr, "key %.6f\n", Seconds(std::chrono::steady_clock::now().time_since_epoch()));
         std::fflush(stderr);
@@ -40,6 +42,9 @@ bool CFrameReport::eventFilter(QObject*, QEvent* event)
 void CFrameReport::FrameSwapped()
 {
     const auto now = std::chrono::steady_clock::now();
+    // A swap without a paint only composes the window again.
+    if (!std::exchange(m_painted, false))
+        return;
     if (!m_shown) {
         if (!m_showsFile())
             return;

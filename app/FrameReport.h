@@ -1,9 +1,9 @@
 // For measurements (bench/launch.sh, bench/frames.sh): lines on the error
 // output about the frames of a view, made when VESK_FRAME_REPORT is set.
 // "frame shown" once the first frame that shows a file is on screen; then
-// "frame PAINT_S AT_S" for every frame (the seconds from its paint event to
-// its swap, and the monotonic clock's seconds at the swap) and "key AT_S"
-// whenever a key press reaches the view.
+// "frame PAINT_S AT_S" for that frame and every one painted after it (the
+// seconds from its paint event to its swap, and the monotonic clock's seconds
+// at the swap) and "key AT_S" whenever a key press reaches the view.
 #pragma once
 
 #include <QObject>
@@ -29,5 +29,6 @@ private:
 
     std::function<bool()> m_showsFile;
     bool m_shown = false;
+    bool m_painted = false;  // a paint event came since the last swap
     std::chrono::steady_clock::time_point m_paintStart;
 };

@@ -17,7 +17,8 @@
 # takes longer than a later frame without lists + 0.25 s.
 #
 # Usage: bench/frames.sh [BUILD_DIR] [PATTERN]   (build with -DCMAKE_BUILD_TYPE=Release;
-#        PATTERN picks inputs by name, e.g. "1M"). Needs xdotool.
+#        PATTERN picks inputs by name, e.g. "1M"; VESK_FRAMES_LIST=1 also lists
+#        every frame's time on the error output). Needs xdotool.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -30,15 +31,7 @@ done
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 
 mkdir -p "$dir"
-generate() {
-  local file="$dir/$1"
-  shift
-  if [[ ! -s "$file" ]]; then
-    echo "generating $file" >&2
-    "$@" "$file.part" >/dev/null
-    mv "$file.part" "$file"
-  fi
-}
+source "$here/generate.sh"
 generate mixed-1M.nc "$build/bench/vesk_nc_generate" mixed 1000000
 generate mixed-10M.nc "$build/bench/vesk_nc_generate" mixed 10000000
 generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000
@@ -141,6 +134,8 @@ def run(name, lists):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+    if os.environ.get("VESK_FRAMES_LIST"):
+        print(f"{name} lists {'on' if lists else 'off'}: " + " ".join(f"{t:.3f}" for t in frames), file=sys.stderr)
     return dict(first=first, frames=len(frames), longest=max(frames, default=0.0), span=compiling,
                 wait=max(waits, default=float("nan")), later=statistics.median(later), peak=peak)
 

@@ -41,15 +41,7 @@ for tool in bench/vesk_measure bench/vesk_nc_generate bench/vesk_nc_rss bench/ve
   fi
 done
 
-generate() {
-  local file="$dir/$1"
-  shift
-  if [[ ! -s "$file" ]]; then
-    echo "generating $file" >&2
-    "$@" "$file.part" >/dev/null
-    mv "$file.part" "$file"
-  fi
-}
+source "$here/generate.sh"
 for kind in straight mixed; do
   generate "$kind-1M.nc" "$build/bench/vesk_nc_generate" "$kind" 1000000
   generate "$kind-10M.nc" "$build/bench/vesk_nc_generate" "$kind" 10000000
