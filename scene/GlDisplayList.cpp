@@ -22,10 +22,6 @@ unsigned g_generation = 1;
 bool g_deferring = false;
 bool g_deferred = false;
 
-// Pieces a deferring frame may compile, and those the current one has left.
-unsigned g_piecesPerFrame = 4;
-unsigned g_piecesLeft = 0;
-
 }  // namespace
 
 bool CGlDisplayList::Exists() const
@@ -63,7 +59,6 @@ void CGlDisplayList::BeginDeferringFrame()
 {
     g_deferring = true;
     g_deferred = false;
-    g_piecesLeft = g_piecesPerFrame;
 }
 
 bool CGlDisplayList::EndDeferringFrame()
@@ -75,34 +70,6 @@ bool CGlDisplayList::EndDeferringFrame()
 bool CGlDisplayList::IsDeferringFrame()
 {
     return g_deferring;
-}
-
-void CGlDisplayList::RequestFrame()
-{
-    if (g_deferring)
-        g_deferred = true;
-}
-
-bool CGlDisplayList::TakePieceAllowance()
-{
-    if (!g_deferring)
-        return true;
-    if (g_piecesLeft == 0) {
-        g_deferred = true;
-        return false;
-    }
-    --g_piecesLeft;
-    return true;
-}
-
-unsigned CGlDisplayList::PiecesPerFrame()
-{
-    return g_piecesPerFrame;
-}
-
-void CGlDisplayList::SetPiecesPerFrame(unsigned pieces)
-{
-    g_piecesPerFrame = pieces < 1 ? 1 : pieces;
 }
 
 void CGlDisplayList::DeleteDropped()

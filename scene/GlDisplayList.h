@@ -8,10 +8,8 @@
 // A view may let a frame defer compiling: a list missing in that frame is
 // drawn straight from its arrays (the same pixels) and compiled in the next
 // frame, which the view asks for at once; so a large object shows before its
-// lists are made. A list made in pieces (CGlDisplayListPieces) compiles only
-// as many pieces per deferring frame as the frame's allowance gives, the next
-// frame being asked for while any is left; so no frame compiles a large
-// drawing at once.
+// lists are made. A list made in pieces (CGlDisplayListPieces) compiles no
+// piece in a deferring frame: the view compiles the pieces between frames.
 #pragma once
 
 #include <GL/gl.h>
@@ -44,15 +42,6 @@ public:
     static void BeginDeferringFrame();
     static bool EndDeferringFrame();
     static bool IsDeferringFrame();
-    // Asks for another frame after this one, when this one defers compiling.
-    static void RequestFrame();
-    // True when one more piece may be compiled now, and takes it from the
-    // frame's allowance; always true outside a deferring frame. False asks
-    // for another frame.
-    static bool TakePieceAllowance();
-    // The allowance of each deferring frame, in pieces (at least 1).
-    static unsigned PiecesPerFrame();
-    static void SetPiecesPerFrame(unsigned pieces);
 
     // Start of every paint, context current: deletes the queued lists.
     static void DeleteDropped();

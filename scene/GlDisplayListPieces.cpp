@@ -8,6 +8,14 @@ using Range = CGlVertexArrays::Range;
 
 std::size_t g_pieceVertices = 1u << 16;
 
+// The lists that keep their arrays (some pieces missing), in the order they
+// were cut.
+std::vector<CGlDisplayListPieces*>& PendingLists()
+{
+    static std::vector<CGlDisplayListPieces*> lists;
+    return lists;
+}
+
 // The vertices of one primitive where a range may be cut after any whole
 // number of them; 0 where it is never cut.
 std::size_t CutUnit(GLenum primitive)
@@ -73,6 +81,7 @@ void CGlDisplayListPieces::SetArrays(CGlVertexArrays arrays)
     m_arrays = std::make_unique<CGlVertexArrays>(std::move(arrays));
     Cut();
     m_lists = std::make_unique<CGlDisplayList[]>(m_pieceEnds.size());
+    PendingLists().push_back(this);
 }
 
 void CGlDisplayListPieces::Cut()
@@ -116,37 +125,51 @@ void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) co
         m_arrays->Draw(m_calls.data() + begin, m_calls.data() + end);
 }
 
-void CGlDisplayListPieces::Draw(bool mayCompile)
+bool CGlDisplayListPieces::CompileNext()
 {
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < m_pieceEnds.size() && m_arrays; ++k) {
+        CGlDisplayList& list = m_lists[k];
+        if (!list.Exists()) {
+            glNewList(list.Generate(), GL_COMPILE);
+            DrawFromArrays(begin, m_pieceEnds[k]);
+            glEndList();
+            if (IsComplete())
+                ReleaseArrays();
+            return true;
+        }
+        begin = m_pieceEnds[k];
+    }
+    return false;
+}
+
+void CGlDisplayListPieces::Draw()
+{
+    if (!CGlDisplayList::IsDeferringFrame()) {
+        while (CompileNext()) {
+        }
+    }
     // Pieces drawn from the arrays one after the other go in one call.
     std::size_t direct = 0;  // first call of the run drawn from the arrays
     std::size_t begin = 0;
-    bool missing = false;
     for (std::size_t k = 0; k < m_pieceEnds.size(); ++k) {
         const std::size_t end = m_pieceEnds[k];
-        CGlDisplayList& list = m_lists[k];
-        if (!list.Exists() && m_arrays && mayCompile && CGlDisplayList::TakePieceAllowance()) {
-            glNewList(list.Generate(), GL_COMPILE);
-            DrawFromArrays(begin, end);
-            glEndList();
-        }
-        if (list.Exists()) {
+        if (m_lists[k].Exists()) {
             DrawFromArrays(direct, begin);
-            glCallList(list.Name());
+            glCallList(m_lists[k].Name());
             direct = end;
-        } else {
-            missing = true;
         }
         begin = end;
     }
     DrawFromArrays(direct, begin);
-    if (missing) {
-        CGlDisplayList::RequestFrame();
-    } else {
-        // Every piece is in its list: the arrays are needed no more.
-        m_arrays.reset();
-        m_calls = {};
-    }
+}
+
+void CGlDisplayListPieces::ReleaseArrays()
+{
+    m_arrays.reset();
+    m_calls = {};
+    std::vector<CGlDisplayListPieces*>& pending = PendingLists();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
 
 void CGlDisplayListPieces::Drop()
@@ -155,6 +178,23 @@ void CGlDisplayListPieces::Drop()
         m_lists[k].Drop();
     m_lists.reset();
     m_pieceEnds.clear();
-    m_calls = {};
-    m_arrays.reset();
+    ReleaseArrays();
+}
+
+bool CGlDisplayListPieces::CompilePending(unsigned pieces)
+{
+    std::vector<CGlDisplayListPieces*>& pending = PendingLists();
+    for (unsigned done = 0; done < pieces && !pending.empty();) {
+        // A list whose pieces all exist (compiled in a frame) waits no more.
+        if (pending.front()->CompileNext())
+            ++done;
+        else
+            pending.front()->ReleaseArrays();
+    }
+    return !pending.empty();
+}
+
+bool CGlDisplayListPieces::IsAnyPending()
+{
+    return !PendingLists().empty();
 }

@@ -8,11 +8,12 @@
 // the same pixels however much is compiled. A piece relies on no state that
 // the piece before leaves: the arrays carry colours and normals per vertex.
 //
-// A frame that defers compiling (CGlDisplayList) compiles as many pieces as
-// its allowance gives and asks for the next frame while any is left; any
-// other frame compiles every missing piece. The arrays are kept until the
-// last piece is compiled. Drop forgets the pieces and the arrays together, so
-// a drop in the middle of the compiling cancels the rest.
+// A frame that defers compiling (CGlDisplayList) compiles no piece: the view
+// compiles them between its frames, a few at a time (CompilePending), so that
+// the window answers input meanwhile. Any other frame compiles every missing
+// piece. The arrays are kept until the last piece is compiled; Drop forgets
+// the pieces and the arrays together, so a drop in the middle of the
+// compiling cancels the rest.
 #pragma once
 
 #include "GlDisplayList.h"
@@ -25,6 +26,7 @@
 class CGlDisplayListPieces {
 public:
     CGlDisplayListPieces() = default;
+    ~CGlDisplayListPieces() { Drop(); }
     CGlDisplayListPieces(const CGlDisplayListPieces&) = delete;
     CGlDisplayListPieces& operator=(const CGlDisplayListPieces&) = delete;
 
@@ -41,11 +43,18 @@ public:
     // Drops the pieces there were, then cuts `arrays` into new ones, none
     // compiled yet.
     void SetArrays(CGlVertexArrays arrays);
-    // Draws every piece in order. With `mayCompile`, missing pieces are
-    // compiled first as far as the frame's allowance goes.
-    void Draw(bool mayCompile);
+    // Draws every piece in order; outside a frame that defers compiling,
+    // every missing piece is compiled first.
+    void Draw();
     // Queues every piece's list for deletion and forgets the arrays.
     void Drop();
+
+    // With the view's context current: compiles up to `pieces` missing
+    // pieces of the lists that wait for them, in the order the lists were
+    // cut; true when some are left.
+    static bool CompilePending(unsigned pieces);
+    // True when a list waits for pieces to be compiled.
+    static bool IsAnyPending();
 
     // The largest piece, in vertices. Only a range of a kind other than
     // points, lines, line strips and triangles, which is never cut, can make
@@ -56,8 +65,12 @@ public:
 private:
     // Cuts the arrays' ranges into m_calls and m_pieceEnds.
     void Cut();
+    // Compiles the first missing piece; false when none is missing.
+    bool CompileNext();
     // Draws the calls [begin, end) from the arrays, when they are kept.
     void DrawFromArrays(std::size_t begin, std::size_t end) const;
+    // Every piece compiled: the arrays go, and the list waits no more.
+    void ReleaseArrays();
 
     std::unique_ptr<CGlVertexArrays> m_arrays;  // null once every piece is compiled
     // The arrays' ranges cut at the piece borders, in drawing order; piece k

@@ -1,12 +1,22 @@
 #include "scene/OpenGLBaseView.h"
 
 #include "scene/GlDisplayList.h"
+#include "scene/GlDisplayListPieces.h"
 #include "scene/SettingsProfile.h"
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <GL/glu.h>
+
+#include <utility>
+
+namespace {
+
+// The display-list pieces compiled between two looks at the event queue.
+constexpr unsigned kListPiecesPerStep = 2;
+
+}  // namespace
 
 COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -157,7 +167,8 @@ void COpenGLBaseView::paintGL()
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // A missing list is drawn from its arrays now and compiled in the frame
-    // asked for here, once this one is on screen.
+    // asked for here, once this one is on screen; missing pieces of lists
+    // are compiled a few at a time between frames.
     CGlDisplayList::BeginDeferringFrame();
     PreRender();
     glPushMatrix();
@@ -167,6 +178,27 @@ void COpenGLBaseView::paintGL()
     glFinish();
     if (CGlDisplayList::EndDeferringFrame())
         QTimer::singleShot(0, this, [this] { update(); });
+    if (CGlDisplayListPieces::IsAnyPending())
+        ScheduleListPieces();
+}
+
+void COpenGLBaseView::ScheduleListPieces()
+{
+    if (std::exchange(m_piecesScheduled, true))
+        return;
+    QTimer::singleShot(0, this, &COpenGLBaseView::CompileListPieces);
+}
+
+void COpenGLBaseView::CompileListPieces()
+{
+    m_piecesScheduled = false;
+    if (!m_openGLReady || !CGlDisplayListPieces::IsAnyPending())
+        return;
+    makeCurrent();
+    const bool left = CGlDisplayListPieces::CompilePending(kListPiecesPerStep);
+    doneCurrent();
+    if (left)
+        ScheduleListPieces();
 }
 
 void COpenGLBaseView::ReleaseOpenGLResources() {}

@@ -231,11 +231,11 @@ void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList
     }
     CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
     const bool building = !pieces.IsComplete() && !pieces.HasArrays();
-    const bool deferring = CGlDisplayList::IsDeferringFrame();
-    const CompileCursor cursor(building || (!deferring && !pieces.IsComplete()));
+    const bool compiling = !CGlDisplayList::IsDeferringFrame() && !pieces.IsComplete();
+    const CompileCursor cursor(building || compiling);
     if (building)
         pieces.SetArrays(build());
-    pieces.Draw(!(building && deferring));
+    pieces.Draw();
 }
 
 ColorValue CRenderingObject::GetFaceColor() const

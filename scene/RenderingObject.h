@@ -140,11 +140,12 @@ protected:
     // only for DM_RENDER in the normal state with their switch on.
     void DrawThroughList(DisplayListMask which, bool useList, bool waitCursor, const std::function<void()>& draw);
     // The same for a drawing made of the vertex arrays that `build` makes,
-    // compiled in pieces: the frame that builds the arrays (under the wait
-    // cursor) draws from them when it defers compiling, later frames compile
-    // pieces within their allowance; any other frame compiles every piece at
-    // once under the wait cursor. The arrays are kept until the last piece is
-    // compiled, so they are built once.
+    // compiled in pieces: in a frame that defers compiling the pieces not
+    // compiled yet are drawn from the arrays and the view compiles them
+    // between frames; any other frame compiles every piece at once. The wait
+    // cursor shows while the arrays are built and while all is compiled at
+    // once. The arrays are kept until the last piece is compiled, so they are
+    // built once.
     void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).

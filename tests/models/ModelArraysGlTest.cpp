@@ -2,9 +2,9 @@
 // corners drawn a vertex at a time in blocks restarted every 50,000 triangles
 // (10,000 for points and lines): the frames match pixel for pixel in every
 // colour scheme, shading mode and state, through the lists (compiled at once
-// or in pieces over frames) and without them.
+// or in pieces between frames) and without them.
 #include "../scene/GlTestView.h"
-#include "../scene/PieceBudget.h"
+#include "../scene/PieceSize.h"
 #include "../scene/SceneFixture.h"
 #include "ModelFixture.h"
 
@@ -207,9 +207,9 @@ protected:
     }
 
     // Each part in a frame of its own, reference first, then twice through
-    // the shape (compiling, then replaying its lists); with `deferring`,
-    // through frames as the view paints them until the part's list is
-    // compiled in pieces.
+    // the shape (compiling, then replaying its lists); with `deferring`, in
+    // frames as the view paints them, two pieces of the part's list compiled
+    // between two frames, until every piece is.
     void ExpectSameFrames(const char* what, bool deferring = false)
     {
         const ImmediateShape reference(m_shape, *m_manager);
@@ -247,15 +247,17 @@ protected:
             const QImage expected = m_view.Paint([&] { Scene(part.immediate); });
             EXPECT_GT(CountLitPixels(expected, 0, 0, expected.width(), expected.height()), 2000)
                 << what << ", " << part.part;
-            bool asked = true;
-            for (int frame = 0; frame < 2 || (deferring && asked && frame < 100); ++frame) {
+            bool left = true;
+            for (int frame = 0; frame < 2 || (deferring && left && frame < 100); ++frame) {
                 const QImage image = m_view.Paint([&] {
                     if (deferring)
                         CGlDisplayList::BeginDeferringFrame();
                     Scene(part.arrays);
-                    asked = deferring && CGlDisplayList::EndDeferringFrame();
+                    CGlDisplayList::EndDeferringFrame();
                 });
                 EXPECT_TRUE(image == expected) << what << ", " << part.part << ", frame " << frame;
+                if (deferring)
+                    m_view.WithContext([&] { left = CGlDisplayListPieces::CompilePending(2); });
             }
         }
     }
@@ -298,9 +300,9 @@ TEST_F(ModelArraysTest, ArraysDrawTheFramesOfImmediateDrawing)
     }
 }
 
-TEST_F(ModelArraysTest, ListsCompiledInPiecesOverFramesDrawTheFramesOfImmediateDrawing)
+TEST_F(ModelArraysTest, ListsCompiledInPiecesBetweenFramesDrawTheFramesOfImmediateDrawing)
 {
-    const PieceBudget budget(10000, 2);
+    const PieceSize size(10000);
     const struct {
         const char* what;
         std::function<void()> set;

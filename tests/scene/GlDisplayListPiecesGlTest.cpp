@@ -1,14 +1,15 @@
 // Display lists made in pieces: whatever the piece size and however many
 // pieces are compiled, a frame shows the pixels of the arrays drawn whole; a
-// deferring frame compiles no more pieces than its allowance and asks for the
-// next frame while any is left; a drop in the middle cancels the rest.
+// deferring frame compiles nothing, each step between frames no more pieces
+// than it is given; a drop in the middle cancels the rest.
 #include "GlTestView.h"
-#include "PieceBudget.h"
+#include "PieceSize.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,91 +63,98 @@ protected:
         draw();
     }
 
-    // One frame as the view paints it: true when it asked for another.
-    bool DeferringFrame(bool mayCompile)
+    // A frame as the view paints it.
+    QImage DeferringFrame()
     {
-        bool asked = false;
-        m_image = m_view.Paint([&] {
+        return m_view.Paint([&] {
             CGlDisplayList::BeginDeferringFrame();
-            Drawn([&] { m_pieces.Draw(mayCompile); });
-            asked = CGlDisplayList::EndDeferringFrame();
+            Drawn([&] { m_pieces.Draw(); });
+            CGlDisplayList::EndDeferringFrame();
         });
-        return asked;
     }
 
-    // Frames until every piece is compiled, each with the reference's
-    // pixels, none compiling more than `perFrame` pieces; returns their count.
-    int CompileOverFrames(unsigned perFrame, const char* what)
+    // A step between frames: true when pieces are left.
+    bool Step(unsigned pieces)
     {
-        int frames = 0;
-        std::size_t compiled = m_pieces.CompiledCount();
-        while (!m_pieces.IsComplete() && frames < 1000) {
-            const bool asked = DeferringFrame(true);
-            ++frames;
+        bool left = false;
+        m_view.WithContext([&] { left = CGlDisplayListPieces::CompilePending(pieces); });
+        return left;
+    }
+
+    // Steps until every piece is compiled, each compiling one to `perStep`
+    // pieces, each followed by a frame with the reference's pixels; returns
+    // their count.
+    int CompileOverSteps(unsigned perStep, const std::string& what)
+    {
+        int steps = 0;
+        bool left = true;
+        while (left && steps < 1000) {
+            const std::size_t before = m_pieces.CompiledCount();
+            left = Step(perStep);
+            ++steps;
             const std::size_t now = m_pieces.CompiledCount();
-            EXPECT_TRUE(m_image == m_reference) << what << ", frame " << frames;
-            EXPECT_GE(now, compiled + 1) << what;
-            EXPECT_LE(now, compiled + perFrame) << what;
-            EXPECT_EQ(asked, now < m_pieces.PieceCount()) << what;
-            compiled = now;
+            EXPECT_GE(now, before + 1) << what;
+            EXPECT_LE(now, before + perStep) << what;
+            EXPECT_EQ(left, now < m_pieces.PieceCount()) << what;
+            EXPECT_TRUE(DeferringFrame() == m_reference) << what << ", step " << steps;
         }
-        return frames;
+        return steps;
     }
 
     CGlTestView m_view;
     CGlVertexArrays m_arrays;
     CGlDisplayListPieces m_pieces;
     QImage m_reference;
-    QImage m_image;
 };
 
 }  // namespace
 
-TEST_F(PiecesTest, PiecesCompiledOverFramesDrawThePixelsOfTheWholeArrays)
+TEST_F(PiecesTest, PiecesCompiledBetweenFramesDrawThePixelsOfTheWholeArrays)
 {
     const std::size_t vertices = m_arrays.VertexCount();
     const struct {
         std::size_t pieceVertices;
-        unsigned perFrame;
+        unsigned perStep;
     } cases[] = {{1, 3}, {2, 1}, {3, 4}, {5, 2}, {16, 1}, {40, 2}, {vertices, 1}};
     for (const auto& c : cases) {
-        const PieceBudget budget(c.pieceVertices, c.perFrame);
+        const PieceSize size(c.pieceVertices);
         const std::string what = "pieces of " + std::to_string(c.pieceVertices);
         m_pieces.SetArrays(m_arrays);
         // Only the loop (5 vertices) is never cut; a piece holds at least
         // one whole primitive (a triangle at most).
         EXPECT_GE(m_pieces.PieceCount(), (vertices - 5) / std::max<std::size_t>(c.pieceVertices, 3)) << what;
         EXPECT_EQ(m_pieces.PieceCount() == 1, c.pieceVertices == vertices) << what;
-        // The frame that cut them compiles nothing and asks for the next.
-        EXPECT_TRUE(DeferringFrame(false)) << what;
-        EXPECT_TRUE(m_image == m_reference) << what;
+        // A frame compiles nothing and leaves the pieces waiting.
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
         EXPECT_EQ(m_pieces.CompiledCount(), 0u) << what;
-        const int frames = CompileOverFrames(c.perFrame, what.c_str());
-        EXPECT_EQ(std::size_t(frames), (m_pieces.PieceCount() + c.perFrame - 1) / c.perFrame) << what;
+        EXPECT_TRUE(CGlDisplayListPieces::IsAnyPending()) << what;
+        const int steps = CompileOverSteps(c.perStep, what);
+        EXPECT_EQ(std::size_t(steps), (m_pieces.PieceCount() + c.perStep - 1) / c.perStep) << what;
         // Compiled: the arrays go, the lists alone draw the same frame.
         EXPECT_FALSE(m_pieces.HasArrays()) << what;
-        EXPECT_FALSE(DeferringFrame(true)) << what;
-        EXPECT_TRUE(m_image == m_reference) << what;
+        EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending()) << what;
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
         m_pieces.Drop();
     }
 }
 
 TEST_F(PiecesTest, AFrameThatDoesNotDeferCompilesEveryPieceAtOnce)
 {
-    const PieceBudget budget(4, 1);
+    const PieceSize size(4);
     m_pieces.SetArrays(m_arrays);
-    const QImage image = m_view.Paint([&] { Drawn([&] { m_pieces.Draw(true); }); });
+    const QImage image = m_view.Paint([&] { Drawn([&] { m_pieces.Draw(); }); });
     EXPECT_TRUE(m_pieces.IsComplete());
     EXPECT_GT(m_pieces.PieceCount(), 10u);
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
     EXPECT_TRUE(image == m_reference);
 }
 
 TEST_F(PiecesTest, ADropInTheMiddleCancelsTheRestAndANewCutCompilesCleanly)
 {
-    const PieceBudget budget(6, 2);
+    const PieceSize size(6);
     m_pieces.SetArrays(m_arrays);
-    DeferringFrame(true);
-    DeferringFrame(true);
+    Step(2);
+    Step(2);
     ASSERT_EQ(m_pieces.CompiledCount(), 4u);
     const unsigned droppedBefore = CGlDisplayList::DroppedCount();
     m_pieces.Drop();
@@ -154,11 +162,27 @@ TEST_F(PiecesTest, ADropInTheMiddleCancelsTheRestAndANewCutCompilesCleanly)
     EXPECT_FALSE(m_pieces.HasArrays());
     EXPECT_EQ(m_pieces.PieceCount(), 0u);
     EXPECT_EQ(m_pieces.Name(), 0u);
-    // Nothing is left to draw or to ask a frame for.
-    EXPECT_FALSE(DeferringFrame(true));
-    EXPECT_EQ(CountLitPixels(m_image, 0, 0, m_image.width(), m_image.height()), 0);
+    // Nothing is left to compile or to draw.
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
+    EXPECT_FALSE(Step(2));
+    const QImage empty = DeferringFrame();
+    EXPECT_EQ(CountLitPixels(empty, 0, 0, empty.width(), empty.height()), 0);
     m_pieces.SetArrays(m_arrays);
-    CompileOverFrames(2, "after the drop");
+    CompileOverSteps(2, "after the drop");
     EXPECT_TRUE(m_pieces.IsComplete());
     EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);  // the dropped ones went at a paint
+}
+
+TEST_F(PiecesTest, ListsWaitingForPiecesCompileInTheOrderTheyWereCut)
+{
+    const PieceSize size(20);
+    CGlDisplayListPieces later;
+    m_pieces.SetArrays(m_arrays);
+    later.SetArrays(m_arrays);
+    while (!m_pieces.IsComplete()) {
+        EXPECT_EQ(later.CompiledCount(), 0u);
+        ASSERT_TRUE(Step(1));
+    }
+    EXPECT_FALSE(Step(unsigned(later.PieceCount())));
+    EXPECT_TRUE(later.IsComplete());
 }

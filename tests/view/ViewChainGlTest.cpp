@@ -2,7 +2,7 @@
 // drag and wheel turning and zooming the scene, lights switching, and a new
 // context after re-parenting.
 #include "../scene/FakeRenderingObject.h"
-#include "../scene/PieceBudget.h"
+#include "../scene/PieceSize.h"
 #include "scene/GlVertexArrays.h"
 #include "scene/OpenGLLightView.h"
 
@@ -329,9 +329,9 @@ public:
 
 }  // namespace
 
-TEST(ViewChainGl, AListMadeInPiecesCompilesOverTheFramesTheViewAsksFor)
+TEST(ViewChainGl, AListMadeInPiecesCompilesBetweenFramesWithoutAskingForOne)
 {
-    const PieceBudget budget(6, 1);  // a square a piece, a piece a frame
+    const PieceSize size(6);  // a square a piece
     TestView view;
     PiecedSquares squares;
     int frames = 0;
@@ -340,18 +340,18 @@ TEST(ViewChainGl, AListMadeInPiecesCompilesOverTheFramesTheViewAsksFor)
         squares.DrawLines(DM_RENDER);
     };
     ShowAt(view, 400, 300);
+    const QImage first = view.grabFramebuffer();
+    const int shown = frames;
     const auto compiled = [&] { return squares.GetDisplayListPieces(DL_LINES); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return compiled().second > 0 && compiled().first == compiled().second; }));
     EXPECT_EQ(compiled().second, 4u);
     EXPECT_EQ(squares.builds, 1);
-    // The frame that built the arrays, then one a piece.
-    EXPECT_GE(frames, 5);
-    const int before = frames;
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
     QTest::qWait(50);
-    EXPECT_EQ(frames, before);  // nothing left: no frame asked for
-    const QImage image = view.grabFramebuffer();
+    EXPECT_EQ(frames, shown);  // the pieces were compiled without a frame
     int red = 0;
-    for (int x = 0; x < image.width(); ++x)
-        red += image.pixelColor(x, image.height() / 2) == QColor(255, 0, 0) ? 1 : 0;
+    for (int x = 0; x < first.width(); ++x)
+        red += first.pixelColor(x, first.height() / 2) == QColor(255, 0, 0) ? 1 : 0;
     EXPECT_GT(red, 40);
+    EXPECT_TRUE(view.grabFramebuffer() == first);  // from the lists now
 }
