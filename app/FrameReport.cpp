@@ -1,5 +1,7 @@
 #include "FrameReport.h"
 
+#include "scene/GlDisplayListPieces.h"
+
 #include <QEvent>
 #include <QOpenGLWidget>
 
@@ -20,6 +22,8 @@ CFrameReport::CFrameReport(QOpenGLWidget* view, std::function<bool()> showsFile)
 {
     view->installEventFilter(this);
     connect(view, &QOpenGLWidget::frameSwapped, this, &CFrameReport::FrameSwapped);
+    connect(&m_pieces, &QTimer::timeout, this, &CFrameReport::LookAtPieces);
+    m_pieces.start(10);
 }
 
 bool CFrameReport::IsWanted()
@@ -37,6 +41,15 @@ bool CFrameReport::eventFilter(QObject*, QEvent* event)
         std::fflush(stderr);
     }
     return false;
+}
+
+void CFrameReport::LookAtPieces()
+{
+    const bool pending = CGlDisplayListPieces::IsAnyPending();
+    if (std::exchange(m_pending, pending) && !pending) {
+        std::fprintf(stderr, "compiled %.6f\n", Seconds(std::chrono::steady_clock::now().time_since_epoch()));
+        std::fflush(stderr);
+    }
 }
 
 void CFrameReport::FrameSwapped()

@@ -3,10 +3,13 @@
 // "frame shown" once the first frame that shows a file is on screen; then
 // "frame PAINT_S AT_S" for that frame and every one painted after it (the
 // seconds from its paint event to its swap, and the monotonic clock's seconds
-// at the swap) and "key AT_S" whenever a key press reaches the view.
+// at the swap), "key AT_S" whenever a key press reaches the view, and
+// "compiled AT_S" when no display list waits for pieces any more, looked at
+// every 10 ms.
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -26,9 +29,12 @@ protected:
 
 private:
     void FrameSwapped();
+    void LookAtPieces();
 
     std::function<bool()> m_showsFile;
     bool m_shown = false;
     bool m_painted = false;  // a paint event came since the last swap
+    bool m_pending = false;  // a list waited for pieces at the last look
     std::chrono::steady_clock::time_point m_paintStart;
+    QTimer m_pieces;
 };

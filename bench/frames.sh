@@ -7,14 +7,15 @@
 # from the arrays). The viewer reports each frame's paint time and each key
 # that reaches the view on its error output (VESK_FRAME_REPORT).
 #
-# Per run: the first frame that shows the file; every frame after it until
-# the viewer stops asking for frames (the lists compile meanwhile), while an
-# arrow key is pressed about once a second: the longest of these frames, how
-# many there were and how long it took, and the longest wait from a key
-# press to its arrival at the view; then three later frames, each made by an
-# arrow key once nothing else is drawn (the median); the peak resident size
-# of the process (VmHWM). Goal: after the first frame, no frame with lists
-# takes longer than a later frame without lists + 0.25 s.
+# Per run: the first frame that shows the file; then, until no list waits
+# for pieces any more, an arrow key about a second after the first frame and
+# then after each frame a key made (at least three keys): the longest frame
+# after the first and how many there were, the seconds from the first frame
+# to the lists' end, and the longest wait from a key press to its arrival at
+# the view; then three later frames, each made by an arrow key
+# (the median); the peak resident size of the process (VmHWM). Goal: after
+# the first frame, no frame with lists takes longer than a later frame
+# without lists + 0.25 s.
 #
 # Usage: bench/frames.sh [BUILD_DIR] [PATTERN]   (build with -DCMAKE_BUILD_TYPE=Release;
 #        PATTERN picks inputs by name, e.g. "1M"; VESK_FRAMES_LIST=1 also lists
@@ -89,35 +90,44 @@ def run(name, lists):
 
     while next_line(900) != ["frame", "shown"]:
         pass
-    first = float(next_line(60)[1])
+    _, first, shown = next_line(60)
+    first, shown = float(first), float(shown)
     window = xdotool("search", "--pid", str(process.pid), "--onlyvisible", "--name", ".").split()[-1]
     geometry = dict(item.split("=") for item in xdotool("getwindowgeometry", "--shell", window).split())
     width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
     # A left click in the view gives it the keys (a click without a drag turns nothing).
     xdotool("mousemove", "--window", window, str(int(width * 0.65)), str(height // 2), "click", "1")
-    frames, waits, sent = [], [], None
+    frames, waits, sent, compiled = [], [], None, None
     start = time.monotonic()
-    idle = 2.0
-    last = start
-    while True:
-        if sent is None and time.monotonic() - last < idle and len(waits) < 5 and time.monotonic() - start > len(waits) + 1:
+    while lists and (compiled is None or sent is not None):
+        now = time.monotonic()
+        if now - start > 1800:
+            sys.exit(f"the lists of {name} were not compiled within 30 minutes")
+        if sent is None and compiled is None and now - start > len(waits) + 1:
             xdotool("key", "Right")
-            sent = time.monotonic()
-        line = next_line(0.2)
+            sent = now
+        line = next_line(0.1)
         if sent is not None and time.monotonic() - sent > 120:
             sys.exit(f"a key never reached the view showing {name}")
         if not line:
-            if time.monotonic() - last > idle and sent is None:
-                break
             continue
         if line[0] == "frame":
             frames.append(float(line[1]))
-            last = time.monotonic()
-            idle = max(2.0, 3 * frames[-1])
         elif line[0] == "key" and sent is not None:
             waits.append(float(line[1]) - sent)
             sent = None
-    compiling = last - start
+        elif line[0] == "compiled":
+            compiled = float(line[1]) - shown
+    # Without lists nothing compiles: the keys give its frames.
+    while len(waits) < 3:
+        xdotool("key", "Right")
+        sent = time.monotonic()
+        while (line := next_line(900)) and line[0] != "key":
+            pass
+        waits.append(float(line[1]) - sent)
+        while (line := next_line(900)) and line[0] != "frame":
+            pass
+        frames.append(float(line[1]))
     later = []
     for _ in range(3):
         xdotool("key", "Right")
@@ -136,7 +146,7 @@ def run(name, lists):
         process.wait()
     if os.environ.get("VESK_FRAMES_LIST"):
         print(f"{name} lists {'on' if lists else 'off'}: " + " ".join(f"{t:.3f}" for t in frames), file=sys.stderr)
-    return dict(first=first, frames=len(frames), longest=max(frames, default=0.0), span=compiling,
+    return dict(first=first, frames=len(frames), longest=max(frames, default=0.0), span=compiled or 0.0,
                 wait=max(waits, default=float("nan")), later=statistics.median(later), peak=peak)
 
 print(f"{'input':14} {'lists':5} {'first_s':>8} {'frames':>6} {'longest_s':>9} {'span_s':>7} "
