@@ -1,12 +1,13 @@
 #include "GlDisplayListPieces.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 using Range = CGlVertexArrays::Range;
 
-std::size_t g_pieceVertices = 1u << 16;
+std::size_t g_pieceVertices = 1u << 14;
 
 // The lists that keep their arrays (some pieces missing), in the order they
 // were cut.
@@ -57,6 +58,11 @@ void CGlDisplayListPieces::SetPieceVertices(std::size_t vertices)
     g_pieceVertices = std::max<std::size_t>(vertices, 1);
 }
 
+bool CGlDisplayListPieces::HasArrays() const
+{
+    return m_arrays && m_generation == CGlDisplayList::ContextGeneration();
+}
+
 bool CGlDisplayListPieces::IsComplete() const
 {
     return !m_pieceEnds.empty() && CompiledCount() == m_pieceEnds.size();
@@ -79,6 +85,7 @@ void CGlDisplayListPieces::SetArrays(CGlVertexArrays arrays)
 {
     Drop();
     m_arrays = std::make_unique<CGlVertexArrays>(std::move(arrays));
+    m_generation = CGlDisplayList::ContextGeneration();
     Cut();
     m_lists = std::make_unique<CGlDisplayList[]>(m_pieceEnds.size());
     PendingLists().push_back(this);
@@ -121,24 +128,27 @@ void CGlDisplayListPieces::Cut()
 
 void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) const
 {
-    if (m_arrays && begin < end)
+    if (HasArrays() && begin < end)
         m_arrays->Draw(m_calls.data() + begin, m_calls.data() + end);
 }
 
 bool CGlDisplayListPieces::CompileNext()
 {
     std::size_t begin = 0;
-    for (std::size_t k = 0; k < m_pieceEnds.size() && m_arrays; ++k) {
+    for (std::size_t k = 0; k < m_pieceEnds.size() && HasArrays(); ++k) {
         CGlDisplayList& list = m_lists[k];
+        const std::size_t end = m_pieceEnds[k];
         if (!list.Exists()) {
             glNewList(list.Generate(), GL_COMPILE);
-            DrawFromArrays(begin, m_pieceEnds[k]);
+            DrawFromArrays(begin, end);
             glEndList();
             if (IsComplete())
                 ReleaseArrays();
+            else if (end < m_calls.size())
+                m_arrays->DiscardBefore(static_cast<std::size_t>(m_calls[end].first));
             return true;
         }
-        begin = m_pieceEnds[k];
+        begin = end;
     }
     return false;
 }
@@ -181,11 +191,13 @@ void CGlDisplayListPieces::Drop()
     ReleaseArrays();
 }
 
-bool CGlDisplayListPieces::CompilePending(unsigned pieces)
+bool CGlDisplayListPieces::CompilePending(unsigned pieces, double seconds)
 {
     std::vector<CGlDisplayListPieces*>& pending = PendingLists();
-    for (unsigned done = 0; done < pieces && !pending.empty();) {
-        // A list whose pieces all exist (compiled in a frame) waits no more.
+    const auto start = std::chrono::steady_clock::now();
+    const auto inTime = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds; };
+    for (unsigned done = 0; done < pieces && !pending.empty() && inTime();) {
+        // A list with nothing left that it can compile waits no more.
         if (pending.front()->CompileNext())
             ++done;
         else

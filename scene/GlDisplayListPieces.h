@@ -11,9 +11,12 @@
 // A frame that defers compiling (CGlDisplayList) compiles no piece: the view
 // compiles them between its frames, a few at a time (CompilePending), so that
 // the window answers input meanwhile. Any other frame compiles every missing
-// piece. The arrays are kept until the last piece is compiled; Drop forgets
-// the pieces and the arrays together, so a drop in the middle of the
-// compiling cancels the rest.
+// piece. The arrays are kept until the last piece is compiled, though the
+// pages of the vertices that only compiled pieces draw go back to the system
+// as the compiling goes on; Drop forgets the pieces and the arrays together,
+// so a drop in the middle of the compiling cancels the rest. Arrays cut in a
+// context that has gone since are of no use (their pieces have to be drawn
+// again, and part of them may be gone): they count as none.
 #pragma once
 
 #include "GlDisplayList.h"
@@ -33,8 +36,8 @@ public:
     // True when every piece is compiled in the living context.
     bool IsComplete() const;
     // True while the arrays are kept (from SetArrays until the last piece
-    // is compiled).
-    bool HasArrays() const { return m_arrays != nullptr; }
+    // is compiled) and the context they were cut in lives.
+    bool HasArrays() const;
     // The first piece's list name; 0 while it is not compiled.
     GLuint Name() const;
     std::size_t PieceCount() const { return m_pieceEnds.size(); }
@@ -49,10 +52,10 @@ public:
     // Queues every piece's list for deletion and forgets the arrays.
     void Drop();
 
-    // With the view's context current: compiles up to `pieces` missing
-    // pieces of the lists that wait for them, in the order the lists were
-    // cut; true when some are left.
-    static bool CompilePending(unsigned pieces);
+    // With the view's context current: compiles missing pieces of the lists
+    // that wait for them, in the order the lists were cut, up to `pieces` of
+    // them and no more once `seconds` have gone by; true when some are left.
+    static bool CompilePending(unsigned pieces, double seconds = 1e9);
     // True when a list waits for pieces to be compiled.
     static bool IsAnyPending();
 
@@ -73,6 +76,9 @@ private:
     void ReleaseArrays();
 
     std::unique_ptr<CGlVertexArrays> m_arrays;  // null once every piece is compiled
+    // Context generation of the cut. The pieces are compiled in order, and
+    // the vertices before the first missing piece's may be discarded.
+    unsigned m_generation = 0;
     // The arrays' ranges cut at the piece borders, in drawing order; piece k
     // draws the calls from m_pieceEnds[k - 1] (0 for the first) to
     // m_pieceEnds[k]. Emptied with the arrays.

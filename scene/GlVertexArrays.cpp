@@ -1,5 +1,19 @@
 #include "GlVertexArrays.h"
 
+#include "platform/LargeMemory.h"
+
+#include <algorithm>
+
+namespace {
+
+// Gives the pages of the first `count` values of `values` back to the system.
+template <class T> void DiscardFront(std::vector<T>& values, std::size_t count)
+{
+    DiscardPages(values.data(), std::min(count, values.size()) * sizeof(T));
+}
+
+}  // namespace
+
 CGlVertexArrays::CGlVertexArrays(int colorSize, bool normals) : m_colorSize(colorSize), m_normals(normals) {}
 
 void CGlVertexArrays::Reserve(std::size_t vertices)
@@ -108,4 +122,11 @@ void CGlVertexArrays::Draw(const Range* begin, const Range* end) const
             glDrawArrays(range->primitive, range->first, range->count);
     }
     glPopClientAttrib();
+}
+
+void CGlVertexArrays::DiscardBefore(std::size_t vertex)
+{
+    DiscardFront(m_xyz, 3 * vertex);
+    DiscardFront(m_colors, static_cast<std::size_t>(m_colorSize) * vertex);
+    DiscardFront(m_normalArray, m_normals ? 3 * vertex : 0);
 }

@@ -54,6 +54,10 @@ public:
     void Draw() const;
     // Draws the given calls (ranges or parts of them) in order, the same way.
     void Draw(const Range* begin, const Range* end) const;
+    // Gives the memory of the vertices before `vertex` back to the system
+    // (whole pages only), for a caller that never draws them again: they
+    // read as zeros afterwards.
+    void DiscardBefore(std::size_t vertex);
 
 private:
     // Appends a copy of vertex `i` with its colour and normal.

@@ -13,8 +13,10 @@
 
 namespace {
 
-// The display-list pieces compiled between two looks at the event queue.
-constexpr unsigned kListPiecesPerStep = 2;
+// The display-list pieces compiled between two looks at the event queue: as
+// many as fit in a few hundredths of a second.
+constexpr unsigned kListPiecesPerStep = 64;
+constexpr double kListPiecesStepSeconds = 0.04;
 
 }  // namespace
 
@@ -195,7 +197,7 @@ void COpenGLBaseView::CompileListPieces()
     if (!m_openGLReady || !CGlDisplayListPieces::IsAnyPending())
         return;
     makeCurrent();
-    const bool left = CGlDisplayListPieces::CompilePending(kListPiecesPerStep);
+    const bool left = CGlDisplayListPieces::CompilePending(kListPiecesPerStep, kListPiecesStepSeconds);
     doneCurrent();
     if (left)
         ScheduleListPieces();

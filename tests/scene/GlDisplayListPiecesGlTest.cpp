@@ -186,3 +186,42 @@ TEST_F(PiecesTest, ListsWaitingForPiecesCompileInTheOrderTheyWereCut)
     EXPECT_FALSE(Step(unsigned(later.PieceCount())));
     EXPECT_TRUE(later.IsComplete());
 }
+
+TEST_F(PiecesTest, TheVerticesOfCompiledPiecesGoWhileTheRestStillDraws)
+{
+    // Arrays of many pages: a grid of points, then a zigzag strip over it.
+    CGlVertexArrays large(3);
+    std::uint8_t color[3] = {90, 200, 30};
+    large.BeginRange(GL_POINTS);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            color[0] = static_cast<std::uint8_t>(x + y);
+            large.SetColor(color);
+            large.Vertex(TQvVector3f(float(x) + 0.5f, float(y) + 0.5f, 0.0f));
+        }
+    }
+    large.BeginRange(GL_LINE_STRIP);
+    for (int k = 0; k < 6000; ++k)
+        large.Vertex(TQvVector3f(float(k % 200), k % 2 ? 199.0f : 121.0f, 0.0f));
+    m_reference = m_view.Paint([&] { Drawn([&] { large.Draw(); }); });
+    const PieceSize size(1499);  // borders off the pages
+    m_pieces.SetArrays(large);
+    CompileOverSteps(1, "many pages");
+    EXPECT_TRUE(m_pieces.IsComplete());
+}
+
+TEST_F(PiecesTest, ArraysCutInAContextThatWentCountAsNone)
+{
+    const PieceSize size(6);
+    m_pieces.SetArrays(m_arrays);
+    Step(3);
+    CGlDisplayList::ForgetContext();
+    EXPECT_FALSE(m_pieces.HasArrays());
+    EXPECT_FALSE(m_pieces.IsComplete());
+    EXPECT_EQ(m_pieces.CompiledCount(), 0u);
+    // Nothing is compiled from them; they wait no more.
+    EXPECT_FALSE(Step(3));
+    EXPECT_EQ(m_pieces.CompiledCount(), 0u);
+    m_pieces.SetArrays(m_arrays);
+    CompileOverSteps(3, "in the new context");
+}
