@@ -195,7 +195,9 @@ bool CGlDisplayListPieces::CompilePending(unsigned pieces, double seconds)
 {
     std::vector<CGlDisplayListPieces*>& pending = PendingLists();
     const auto start = std::chrono::steady_clock::now();
-    const auto inTime = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds; };
+    const auto inTime = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds;
+    };
     for (unsigned done = 0; done < pieces && !pending.empty() && inTime();) {
         // A list with nothing left that it can compile waits no more.
         if (pending.front()->CompileNext())
