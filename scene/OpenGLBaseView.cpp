@@ -170,13 +170,17 @@ void COpenGLBaseView::paintGL()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // A missing list is drawn from its arrays now and compiled in the frame
     // asked for here, once this one is on screen; missing pieces of lists
-    // are compiled a few at a time between frames.
+    // are compiled a step at a time, after each frame and between frames.
     CGlDisplayList::BeginDeferringFrame();
     PreRender();
     glPushMatrix();
     RenderScene();
     glPopMatrix();
     PostRender();
+    // Every frame moves the pieces on a step too, so that they are done
+    // even while frames follow each other without a pause.
+    if (CGlDisplayListPieces::IsAnyPending())
+        CGlDisplayListPieces::CompilePending(kListPiecesPerStep, kListPiecesStepSeconds);
     glFinish();
     if (CGlDisplayList::EndDeferringFrame())
         QTimer::singleShot(0, this, [this] { update(); });

@@ -329,7 +329,7 @@ public:
 
 }  // namespace
 
-TEST(ViewChainGl, AListMadeInPiecesCompilesBetweenFramesWithoutAskingForOne)
+TEST(ViewChainGl, AListMadeInPiecesCompilesInStepsAfterAndBetweenFramesWithoutAskingForOne)
 {
     const PieceSize size(6);  // a square a piece
     TestView view;
@@ -354,4 +354,9 @@ TEST(ViewChainGl, AListMadeInPiecesCompilesBetweenFramesWithoutAskingForOne)
         red += first.pixelColor(x, first.height() / 2) == QColor(255, 0, 0) ? 1 : 0;
     EXPECT_GT(red, 40);
     EXPECT_TRUE(view.grabFramebuffer() == first);  // from the lists now
+    // A frame moves them on a step by itself, with no event in between.
+    squares.DeleteDisplayLists(DL_LINES);
+    EXPECT_TRUE(view.grabFramebuffer() == first);
+    EXPECT_EQ(squares.builds, 2);
+    EXPECT_EQ(compiled().first, 4u);
 }
