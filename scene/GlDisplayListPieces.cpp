@@ -208,6 +208,11 @@ bool CGlDisplayListPieces::CompilePending(unsigned pieces, double seconds)
     return !pending.empty();
 }
 
+bool CGlDisplayListPieces::CompileStep()
+{
+    return CompilePending(64, 0.04);
+}
+
 bool CGlDisplayListPieces::IsAnyPending()
 {
     return !PendingLists().empty();

@@ -58,6 +58,9 @@ public:
     static bool CompilePending(unsigned pieces, double seconds = 1e9);
     // True when a list waits for pieces to be compiled.
     static bool IsAnyPending();
+    // A view's step of CompilePending: as many pieces as fit in a few
+    // hundredths of a second.
+    static bool CompileStep();
 
     // The largest piece, in vertices. Only a range of a kind other than
     // points, lines, line strips and triangles, which is never cut, can make

@@ -11,15 +11,6 @@
 
 #include <utility>
 
-namespace {
-
-// The display-list pieces compiled between two looks at the event queue: as
-// many as fit in a few hundredths of a second.
-constexpr unsigned kListPiecesPerStep = 64;
-constexpr double kListPiecesStepSeconds = 0.04;
-
-}  // namespace
-
 COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
 {
     QSurfaceFormat format;
@@ -179,8 +170,7 @@ void COpenGLBaseView::paintGL()
     PostRender();
     // Every frame moves the pieces on a step too, so that they are done
     // even while frames follow each other without a pause.
-    if (CGlDisplayListPieces::IsAnyPending())
-        CGlDisplayListPieces::CompilePending(kListPiecesPerStep, kListPiecesStepSeconds);
+    CGlDisplayListPieces::CompileStep();
     glFinish();
     if (CGlDisplayList::EndDeferringFrame())
         QTimer::singleShot(0, this, [this] { update(); });
@@ -201,7 +191,7 @@ void COpenGLBaseView::CompileListPieces()
     if (!m_openGLReady || !CGlDisplayListPieces::IsAnyPending())
         return;
     makeCurrent();
-    const bool left = CGlDisplayListPieces::CompilePending(kListPiecesPerStep, kListPiecesStepSeconds);
+    const bool left = CGlDisplayListPieces::CompileStep();
     doneCurrent();
     if (left)
         ScheduleListPieces();

@@ -119,8 +119,8 @@ void BM_FirstFrame(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
 }
 
-// The frame after it, which compiles the first pieces of the lists (as
-// many as a frame's allowance gives) and draws the rest from the arrays.
+// The frame after it: the pieces compiled so far through their lists, the
+// rest from the arrays, and a step of the pieces compiled after the drawing.
 void BM_CompileFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
