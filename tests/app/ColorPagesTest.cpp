@@ -122,6 +122,28 @@ TEST_F(ColorPages, SingleColorSlidersChangeTheToolPathAtOnceButTheShapeModelOnly
     EXPECT_NE(shape->GetFaceColor(), face);
 }
 
+TEST_F(ColorPages, SingleColorUpDownReadsThePageFirstTheMaterialUpDownDoesNot)
+{
+    ImportCube();
+    shape->SetFaceColor(MakeColorValue(30, 0, 0));
+    auto* dialog = OpenFaceColor();
+    QWidget* single = dialog->Page(FCM_SINGLE);
+    ASSERT_TRUE(Type(Edit(single, 1013), QStringLiteral("300")));
+    EXPECT_EQ(Messages([&] { Spin(single, 1037, true); }), QStringList(RangeMessage(255)));
+    EXPECT_EQ(Edit(single, 1013)->text(), QStringLiteral("300"));
+    EXPECT_EQ(Slider(single, 1224)->value(), 30);
+    ASSERT_TRUE(Type(Edit(single, 1013), QStringLiteral("7")));
+    Spin(single, 1037, true);
+    EXPECT_EQ(Edit(single, 1013)->text(), QStringLiteral("8"));
+
+    // The material page's arrows step the value last taken, reading nothing.
+    ChooseMode(dialog, FCM_MATERIAL);
+    QWidget* material = dialog->Page(FCM_MATERIAL);
+    ASSERT_TRUE(Type(Edit(material, 1019), QStringLiteral("300")));
+    EXPECT_TRUE(Messages([&] { Spin(material, 1043, true); }).isEmpty());
+    EXPECT_EQ(Edit(material, 1019)->text(), QStringLiteral("31"));
+}
+
 TEST_F(ColorPages, UnchangedAreaPageDropsTheModelsListsUnchangedToolPathPagesNone)
 {
     ImportCube();
