@@ -206,6 +206,35 @@ TEST_F(ColorPages, MaterialPageConvertsBytesKeepsShininessInRangeAndSetsALibrary
     EXPECT_TRUE(SameMaterial(MaterialOf(*shape), preset));
 }
 
+TEST_F(ColorPages, MaterialChosenFromTheLibraryRedrawsTheViewByItself)
+{
+    ImportCube();
+    shape->SetFaceColorMode(FCM_MATERIAL);
+    auto* dialog = OpenFaceColor();
+    QWidget* page = dialog->Page(FCM_MATERIAL);
+    Paint();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    View().installEventFilter(&counter);
+    WithModalWindow([&] { Click(page, 1109); },
+                    [&](QWidget* modal) {
+                        // Away from the main window, so that its going uncovers nothing there.
+                        modal->move(App().MainFrame()->frameGeometry().bottomRight() + QPoint(50, 50));
+                        WaitFor([] { return false; }, 200);
+                        counter.paints = 0;
+                        Find<QComboBox>(modal, 1153)->setCurrentIndex(2);
+                        Click(modal, 1);
+                    });
+    EXPECT_TRUE(WaitFor([&] { return counter.paints > 0; }, 1000));
+    View().removeEventFilter(&counter);
+}
+
 TEST_F(ColorPages, EnterAndEscapeInAPageReachTheHost)
 {
     ImportQuarterArc();
