@@ -13,6 +13,7 @@
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -108,6 +109,13 @@ void CMainFrame::CreateActions()
         }
     };
     addCommands(addCommands, MainMenuLayout());
+    // One mark per group: the menus draw these as radio items.
+    for (const std::vector<int>& ids : RadioGroups()) {
+        auto* group = new QActionGroup(this);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        for (const int id : ids)
+            group->addAction(m_actions.at(id));
+    }
 }
 
 QMenu* CMainFrame::CreateMenu(const QString& title, std::span<const MenuEntry> entries)
