@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 #include "DockablePaneObjectTree.h"
+#include "FrameWorkspace.h"
 #include "QvDialogModeless.h"
 #include "ToggleIconEngine.h"
 #include "Vesk3DApp.h"
@@ -92,7 +93,21 @@ bool CMainFrame::OnCreate()
     TrimMenusForEdition();
     ConnectCommands();
     setWindowTitle(CVesk3DApp::GetProductName());
+    RestoreWorkspace(*this, DockStateVersion());
+    m_created = true;
     return true;
+}
+
+int CMainFrame::DockStateVersion() const
+{
+    QByteArray layout;
+    for (const QToolBar* toolBar : m_toolBars) {
+        layout += toolBar->objectName().toLatin1() + ':';
+        for (const QAction* action : toolBar->actions())
+            layout += QByteArray::number(CommandIdOf(action)) + ',';
+        layout += ';';
+    }
+    return qChecksum(layout);
 }
 
 void CMainFrame::CreateActions()
@@ -387,6 +402,8 @@ void CMainFrame::DestroyWindow()
         return;
     m_destroyed = true;
     const CSettingsProfileBatch batch;
+    if (m_created)
+        SaveWorkspace(*this, DockStateVersion());
     // The tree goes first and with it every object of the files (each closes
     // its own dialogs and withdraws its picks).
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();

@@ -68,7 +68,7 @@ void ExpectSettingsWritten(const QString& settingsFile, const QString& recentFil
     QSettings settings(settingsFile, QSettings::IniFormat);
     const QStringList sections = settings.childGroups();
     for (const char* section : {"Vesk3DView", "OpenGLBaseView", "OpenGLUtilView", "ManagerRenderingObject",
-                                "RenderingObjectToolPath-ToolPathDefault", "ViewingCondition-09"})
+                                "RenderingObjectToolPath-ToolPathDefault", "ViewingCondition-09", "Workspace"})
         EXPECT_TRUE(sections.contains(QString::fromLatin1(section))) << section;
     EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), recentFile);
 }
