@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "CommandTable.h"
+#include "DialogProgress.h"
 #include "DockablePaneObjectTree.h"
 #include "FrameWorkspace.h"
 #include "QvDialogModeless.h"
@@ -378,6 +379,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::CloseOnRequest()
 {
+    if (m_destroyed || m_closeRequested)
+        return;
+    m_closeRequested = true;
+    ContinueCloseOnRequest();
+}
+
+void CMainFrame::ContinueCloseOnRequest()
+{
     if (m_destroyed)
         return;
     QWidget* blocking = QApplication::activePopupWidget();
@@ -387,13 +396,16 @@ void CMainFrame::CloseOnRequest()
         close();
         return;
     }
-    // A question answered with its cancel, a file dialog cancelled, a load
-    // or save asked to cancel.
-    if (auto* dialog = qobject_cast<QDialog*>(blocking))
+    // A load or save only asks its work to cancel; any other dialog ends as
+    // cancelled without its own cancel, which may ask a question.
+    auto* dialog = qobject_cast<QDialog*>(blocking);
+    if (dialog && dialog == CDialogProgress::Current())
         dialog->reject();
+    else if (dialog)
+        dialog->done(QDialog::Rejected);
     else
         blocking->close();
-    QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::CloseOnRequest);
+    QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::ContinueCloseOnRequest);
 }
 
 void CMainFrame::DestroyWindow()

@@ -27,10 +27,13 @@ public:
     // writes every setting, the window's placement and docking and the
     // recent-file list in one write of the file.
     void DestroyWindow();
-    // Closes the window as its close box does, on a request from outside (a
-    // signal, the end of the session): a menu or modal window that would block
-    // the close is cancelled first, and the close follows once the work
-    // behind it has returned.
+    // Ends the program on a request from outside (a signal, the end of the
+    // session) without a question: each menu and modal window that would
+    // block the close is dismissed as cancelled, bypassing the questions its
+    // own cancel may ask (a modified tool library is left unsaved), a load or
+    // save is asked to cancel, and the window closes as its close box does
+    // once the work behind them has returned. Requests made meanwhile join
+    // the close that runs.
     void CloseOnRequest();
 
     // The main view, or nullptr before it is made.
@@ -59,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One step of the close on request: dismisses what blocks it, or closes.
+    void ContinueCloseOnRequest();
     bool CreateView();
     void CreateActions();
     void CreateMenus();
@@ -88,5 +93,6 @@ private:
     std::vector<QAction*> m_recentFileActions;  // entries 57616.. in list order
     std::map<int, QAction*> m_actions;    // every command action by id
     bool m_created = false;  // OnCreate succeeded: the bars exist and the workspace is kept
+    bool m_closeRequested = false;  // a close on request runs (until the window is destroyed)
     bool m_destroyed = false;
 };

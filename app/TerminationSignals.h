@@ -1,6 +1,6 @@
 // The signals that ask the program to end (SIGTERM from a logout or `kill`,
 // SIGINT, SIGHUP), turned into a Qt signal on the GUI thread, so that they
-// end the program the way the window's close box does. A signal that the
+// end the program by closing its window. A signal that the
 // program was started with ignored (SIGINT or SIGHUP, as under nohup) stays
 // ignored. One object at a time; its end puts the previous handlers back.
 #pragma once
