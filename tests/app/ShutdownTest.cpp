@@ -142,20 +142,22 @@ protected:
     }
 };
 
-// Ends every modal window every two seconds, so that a close that never
-// comes fails the test instead of hanging it.
+// Once armed, ends every modal window every two seconds, so that a close
+// that never comes fails the test instead of hanging it.
 class ModalWatchdog : public QObject {
 public:
     ModalWatchdog()
     {
         m_timer.setInterval(2000);
         connect(&m_timer, &QTimer::timeout, this, [] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isModal() && dialog->isVisible())
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                if (dialog && dialog->isModal() && dialog->isVisible())
                     dialog->done(QDialog::Rejected);
+            }
         });
-        m_timer.start();
     }
+    void Arm() { m_timer.start(); }
 
 private:
     QTimer m_timer;
@@ -291,14 +293,15 @@ TEST_F(Shutdown, EachRequestEndsAnOpenToolLibraryWithoutAQuestionOrASave)
         {"SIGHUP", signal(SIGHUP), 1},       {"end of the session", endOfSession, 1},
         {"SIGTERM twice", signal(SIGTERM), 2}, {"end of the session twice", endOfSession, 2},
     };
-    const ModalWatchdog watchdog;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QuestionCounter questions;
+        ModalWatchdog watchdog;
         UnsavedToolLibrary open(Frame());
-        open.Then([&c] {
+        open.Then([&] {
             for (int i = 0; i < c.times; ++i)
                 c.request();
+            watchdog.Arm();
         });
         EXPECT_TRUE(WaitFor([] { return !Frame().isVisible(); }));
         EXPECT_TRUE(open.IsOpen());
