@@ -316,7 +316,13 @@ TEST_F(MainFrame, PlacementAndDockingComeBackAtTheNextStart)
     EXPECT_TRUE(Pane().isFloating());
     EXPECT_TRUE(Pane().isVisible());
     EXPECT_EQ(Pane().geometry(), QRect(700, 500, 240, 300));
+    // Maximised, it comes back maximised over the same normal placement.
+    Frame().showMaximized();
+    Restart();
+    EXPECT_TRUE(Frame().isMaximized());
+    EXPECT_EQ(Frame().normalGeometry(), QRect(120, 90, 900, 640));
     // The default again for the tests after this one.
+    Frame().showNormal();
     Frame().setGeometry(defaultPlacement);
     ASSERT_TRUE(Frame().restoreState(defaultDocking));
 }
