@@ -32,6 +32,9 @@ public:
     // After the event loop: lets the main window go (writing the settings if
     // its close has not) and gives the signals back their former handlers.
     void ExitInstance();
+    // The program's life: InitInstance, the event loop until the window has
+    // closed, ExitInstance; the exit code (1 when the start failed).
+    int Run();
     // Writes the recent-file list.
     void SaveStdProfileSettings() const;
 

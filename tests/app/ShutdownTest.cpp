@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,24 +96,15 @@ QByteArray PlaceLibrary(const QString& path)
     return ReadAll(path);
 }
 
-// Opens the tool library through its command (a modal window in the event
-// loop) and adds a new tool to it, unsaved; then runs what Then was given.
+// Once the main window shows a file, opens the tool library through its
+// command (a modal window in the event loop) and adds a new tool to it,
+// unsaved; then runs what Then was given.
 class UnsavedToolLibrary : public QObject {
 public:
-    explicit UnsavedToolLibrary(CMainFrame& frame)
+    UnsavedToolLibrary()
     {
-        QTimer::singleShot(0, &frame, [&frame] { frame.Action(32808)->trigger(); });
         m_poll.setInterval(10);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto* library = qobject_cast<CDialogToolLibrary*>(QApplication::activeModalWidget());
-            if (!library)
-                return;
-            m_poll.stop();
-            library->findChild<QPushButton*>(QStringLiteral("c1110"))->click();
-            m_open = library->IsModified();
-            if (m_then)
-                m_then();
-        });
+        connect(&m_poll, &QTimer::timeout, this, &UnsavedToolLibrary::Step);
         m_poll.start();
     }
     // Run once the library is open and modified.
@@ -122,7 +112,26 @@ public:
     bool IsOpen() const { return m_open; }
 
 private:
+    void Step()
+    {
+        if (auto* library = qobject_cast<CDialogToolLibrary*>(QApplication::activeModalWidget())) {
+            m_poll.stop();
+            library->findChild<QPushButton*>(QStringLiteral("c1110"))->click();
+            m_open = library->IsModified();
+            if (m_then)
+                m_then();
+            return;
+        }
+        CMainFrame* frame = App().MainFrame();
+        if (m_asked || !frame || !frame->isVisible() || frame->GetActiveView()->IsTreeEmpty())
+            return;
+        m_asked = true;
+        // From the event loop, as a menu runs it: this timer stays free to find the library.
+        QTimer::singleShot(0, frame, [frame] { frame->Action(32808)->trigger(); });
+    }
+
     QTimer m_poll;
+    bool m_asked = false;
     bool m_open = false;
     std::function<void()> m_then;
 };
@@ -297,7 +306,7 @@ TEST_F(Shutdown, EachRequestEndsAnOpenToolLibraryWithoutAQuestionOrASave)
         SCOPED_TRACE(c.what);
         const QuestionCounter questions;
         ModalWatchdog watchdog;
-        UnsavedToolLibrary open(Frame());
+        UnsavedToolLibrary open;
         open.Then([&] {
             for (int i = 0; i < c.times; ++i)
                 c.request();
@@ -316,25 +325,27 @@ TEST_F(Shutdown, EachRequestEndsAnOpenToolLibraryWithoutAQuestionOrASave)
     QFile::remove(library);
 }
 
-// The child of the process test below: runs as the program's main does,
-// with the command-line file opened and then the tool library open on an
-// unsaved new tool.
+// The child of the process test below: runs the program as its main does,
+// the tool library opened on an unsaved new tool once the command-line file
+// is in.
 TEST(ShutdownOfTheProgram, DISABLED_ChildRunsWithAnUnsavedToolLibraryOpen)
 {
     QApplication::setQuitOnLastWindowClosed(true);
-    ASSERT_TRUE(App().InitInstance());
-    ASSERT_TRUE(WaitFor([] { return !App().MainFrame()->GetActiveView()->IsTreeEmpty(); }, 60000));
-    UnsavedToolLibrary open(*App().MainFrame());
+    UnsavedToolLibrary open;
     open.Then([] {
         std::printf("%s\n", kLibraryOpen);
         std::fflush(stdout);
     });
-    const int result = QApplication::exec();
-    App().ExitInstance();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(App().Run(), 0);
 }
 
-TEST(ShutdownOfTheProgram, TwoSigtermsEndItWithAnUnsavedToolLibraryOpenKeepingTheLibrary)
+namespace {
+
+// Runs the child above on a copy of a program in a fresh home, sends it
+// SIGTERM `count` times `gapMs` apart (until it has ended) once its library
+// is open, and checks that it ended with 0 within two seconds of the first,
+// its library file as it was and its settings file complete.
+void EndWithAnUnsavedToolLibraryOpen(int gapMs, int count)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -368,10 +379,15 @@ TEST(ShutdownOfTheProgram, TwoSigtermsEndItWithAnUnsavedToolLibraryOpenKeepingTh
     ASSERT_TRUE(output.contains(kLibraryOpen)) << output.constData();
 
     const auto pid = static_cast<pid_t>(child.processId());
-    ::kill(pid, SIGTERM);
-    QThread::msleep(50);
-    ::kill(pid, SIGTERM);
-    const bool ended = child.waitForFinished(2000);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    for (int sent = 0; sent < count && child.state() == QProcess::Running && sinceFirst.elapsed() < 2000; ++sent) {
+        ::kill(pid, SIGTERM);
+        child.waitForFinished(gapMs);
+    }
+    if (child.state() != QProcess::NotRunning)
+        child.waitForFinished(static_cast<int>(std::max<qint64>(0, 2000 - sinceFirst.elapsed())));
+    const bool ended = child.state() == QProcess::NotRunning;
     if (!ended) {
         child.kill();
         child.waitForFinished();
@@ -382,6 +398,19 @@ TEST(ShutdownOfTheProgram, TwoSigtermsEndItWithAnUnsavedToolLibraryOpenKeepingTh
     EXPECT_EQ(ReadAll(library), before);
     ExpectSettingsWritten(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") + title + QStringLiteral(".conf")),
                           program);
+}
+
+}  // namespace
+
+TEST(ShutdownOfTheProgram, TwoSigtermsEndItWithAnUnsavedToolLibraryOpenKeepingTheLibrary)
+{
+    EndWithAnUnsavedToolLibraryOpen(50, 2);
+}
+
+TEST(ShutdownOfTheProgram, SigtermsUntilItEndsDoNotCutItsEndShort)
+{
+    // Some arrive while it tears down, after its window has gone.
+    EndWithAnUnsavedToolLibraryOpen(2, 1000);
 }
 
 TEST(ShutdownOfTheProgram, AViewerSentSigtermKeepsItsSettingsAndRecentFile)
