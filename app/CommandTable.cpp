@@ -239,6 +239,33 @@ std::span<const ToolBarLayout> ToolBarLayouts() { return kToolBars; }
 
 std::span<const MenuEntry> ObjectTreeMenuLayout() { return kObjectTreeMenu; }
 
+namespace {
+
+void CollectRadioGroups(std::span<const MenuEntry> entries, std::vector<std::vector<int>>& groups)
+{
+    bool inRun = false;
+    for (const MenuEntry& entry : entries) {
+        const CommandInfo* command = entry.EntryKind == MenuEntry::Command ? FindCommand(entry.Id) : nullptr;
+        const bool radio = command && command->Check == CommandCheck::Radio;
+        if (radio && !inRun)
+            groups.emplace_back();
+        if (radio)
+            groups.back().push_back(entry.Id);
+        inRun = radio;
+        if (entry.EntryKind == MenuEntry::SubMenu)
+            CollectRadioGroups(entry.Children, groups);
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> RadioGroups()
+{
+    std::vector<std::vector<int>> groups;
+    CollectRadioGroups(kMainMenu, groups);
+    return groups;
+}
+
 QAction* MakeCommandAction(const CommandInfo& command, QObject* parent)
 {
     auto* action = new QAction(QString::fromUtf8(command.Text), parent);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 class QAction;
 class QObject;
@@ -101,6 +102,9 @@ std::span<const MenuEntry> MainMenuLayout();
 std::span<const ToolBarLayout> ToolBarLayouts();
 // The object-tree pane's context menu (resource 405): sub-menus 0 to 4.
 std::span<const MenuEntry> ObjectTreeMenuLayout();
+// The radio commands of the main menu in their groups, one mark per group:
+// each run of radio commands next to each other in one menu.
+std::vector<std::vector<int>> RadioGroups();
 
 // A new action for the command: text, key (a shortcut of the window the
 // action is added to; tool dialogs hand their keys on to it themselves, so

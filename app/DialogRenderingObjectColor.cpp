@@ -21,6 +21,8 @@ CDialogRenderingObjectColor::CDialogRenderingObjectColor(int dialogId, CRenderin
     grid->addWidget(apply, 0, 5);
     grid->addWidget(close, 1, 5);
     m_triad->SetColor(color);
+    // An up-down steps what the edits show, or nothing when one is refused.
+    m_triad->SetReadBeforeStep([this] { return m_triad->UpdateData(true); });
 }
 
 void CDialogRenderingObjectColor::OnOK()

@@ -23,6 +23,8 @@ CDialogRenderingObjectSliderValue::CDialogRenderingObjectSliderValue(int dialogI
     grid->addWidget(apply, 0, 4);
     grid->addWidget(close, 1, 4);
     m_row->SetValue(value);
+    // The up-down steps what the edit shows, or nothing when it is refused.
+    m_row->SetReadBeforeStep([this] { return m_row->UpdateData(true); });
 }
 
 void CDialogRenderingObjectSliderValue::OnOK()

@@ -3,9 +3,10 @@
 // (alpha: scale 100, so position 73 is 0.73; sizes: scale 1).
 //
 // Typing moves the slider only while the text is a number; a typed value is
-// not limited (the slider shows its end). The up-down steps by one slider
-// unit and clamps to 0..maximum. UpdateData(true), the read of the apply
-// button, refuses a text that is not a number with the standard
+// not limited (the slider shows its end). The up-down steps the value last
+// accepted (or what its host's read took, see SliderRow::SetReadBeforeStep)
+// by one slider unit and clamps to 0..maximum. UpdateData(true), the read of
+// the apply button, refuses a text that is not a number with the standard
 // data-exchange message.
 #pragma once
 

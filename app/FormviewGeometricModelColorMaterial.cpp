@@ -3,6 +3,7 @@
 #include "ColorSwatch.h"
 #include "DialogButtons.h"
 #include "DialogMaterialLibrary.h"
+#include "MainFrame.h"
 #include "RgbTriad.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "scene/RenderingObjectGeometricModel.h"
@@ -128,6 +129,8 @@ void CFormviewGeometricModelColorMaterial::OnClickedMaterialLibrary()
     const CQvMaterial preset =
         CManagerMaterialLibrary::GetInstance()->GetMaterial(dialog.SelectedIndex);
     m_object->SetMaterial(preset);
+    // The model shows it at once, not only at the view's next repaint.
+    CMainFrame::InvalidateActiveView();
     CQvMaterial material;
     m_object->GetMaterial(material);
     Load(material);

@@ -1,8 +1,8 @@
 // Page 380: a shape model's OpenGL material: the ambient, diffuse and
 // specular colours as bytes (each with a swatch and red, green and blue
 // rows) and the shininess, 0 to 128. A preset chosen from the material
-// library is set on the model at once (no Cancel of the host takes it back)
-// and loaded into the page.
+// library is set on the model at once (no Cancel of the host takes it back),
+// the view redrawn, and loaded into the page.
 #pragma once
 
 #include "IntSliderRow.h"

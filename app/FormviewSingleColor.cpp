@@ -15,6 +15,8 @@ CFormviewSingleColor::CFormviewSingleColor(int dialogId, ColorValue color, QWidg
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(5, 1);
     m_triad->SetColor(color);
+    // An up-down steps what the edits show, or nothing when one is refused.
+    m_triad->SetReadBeforeStep([this] { return UpdateData(true); });
 }
 
 bool CFormviewSingleColor::UpdateData(bool saveAndValidate)

@@ -1,9 +1,10 @@
 // A whole number from 0 to a maximum (a colour byte, a shininess) edited in
 // a slider row (SliderRow: an edit, an up-down and a slider at the value).
 // Typing moves the slider only while the text is a number in range; the
-// up-down steps by one and clamps to the range. UpdateData(true), the read
-// of an apply button, refuses a text that is not a whole number in the
-// range with the standard data-exchange message.
+// up-down steps the value last accepted (or what its host's read took, see
+// SliderRow::SetReadBeforeStep) by one and clamps to the range.
+// UpdateData(true), the read of an apply button, refuses a text that is not
+// a whole number in the range with the standard data-exchange message.
 #pragma once
 
 #include "SliderRow.h"

@@ -1,7 +1,9 @@
 #include "MainFrame.h"
 
 #include "CommandTable.h"
+#include "DialogProgress.h"
 #include "DockablePaneObjectTree.h"
+#include "FrameWorkspace.h"
 #include "QvDialogModeless.h"
 #include "ToggleIconEngine.h"
 #include "Vesk3DApp.h"
@@ -13,6 +15,7 @@
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -91,7 +94,21 @@ bool CMainFrame::OnCreate()
     TrimMenusForEdition();
     ConnectCommands();
     setWindowTitle(CVesk3DApp::GetProductName());
+    RestoreWorkspace(*this, DockStateVersion());
+    m_created = true;
     return true;
+}
+
+int CMainFrame::DockStateVersion() const
+{
+    QByteArray layout;
+    for (const QToolBar* toolBar : m_toolBars) {
+        layout += toolBar->objectName().toLatin1() + ':';
+        for (const QAction* action : toolBar->actions())
+            layout += QByteArray::number(CommandIdOf(action)) + ',';
+        layout += ';';
+    }
+    return qChecksum(layout);
 }
 
 void CMainFrame::CreateActions()
@@ -108,6 +125,13 @@ void CMainFrame::CreateActions()
         }
     };
     addCommands(addCommands, MainMenuLayout());
+    // One mark per group: the menus draw these as radio items.
+    for (const std::vector<int>& ids : RadioGroups()) {
+        auto* group = new QActionGroup(this);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        for (const int id : ids)
+            group->addAction(m_actions.at(id));
+    }
 }
 
 QMenu* CMainFrame::CreateMenu(const QString& title, std::span<const MenuEntry> entries)
@@ -355,6 +379,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::CloseOnRequest()
 {
+    if (m_destroyed || m_closeRequested)
+        return;
+    m_closeRequested = true;
+    ContinueCloseOnRequest();
+}
+
+void CMainFrame::ContinueCloseOnRequest()
+{
     if (m_destroyed)
         return;
     QWidget* blocking = QApplication::activePopupWidget();
@@ -364,13 +396,16 @@ void CMainFrame::CloseOnRequest()
         close();
         return;
     }
-    // A question answered with its cancel, a file dialog cancelled, a load
-    // or save asked to cancel.
-    if (auto* dialog = qobject_cast<QDialog*>(blocking))
+    // A load or save only asks its work to cancel; any other dialog ends as
+    // cancelled without its own cancel, which may ask a question.
+    auto* dialog = qobject_cast<QDialog*>(blocking);
+    if (dialog && dialog == CDialogProgress::Current())
         dialog->reject();
+    else if (dialog)
+        dialog->done(QDialog::Rejected);
     else
         blocking->close();
-    QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::CloseOnRequest);
+    QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::ContinueCloseOnRequest);
 }
 
 void CMainFrame::DestroyWindow()
@@ -379,6 +414,8 @@ void CMainFrame::DestroyWindow()
         return;
     m_destroyed = true;
     const CSettingsProfileBatch batch;
+    if (m_created)
+        SaveWorkspace(*this, DockStateVersion());
     // The tree goes first and with it every object of the files (each closes
     // its own dialogs and withdraws its picks).
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();

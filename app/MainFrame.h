@@ -24,12 +24,16 @@ public:
     // Builds the view, menus, toolbars, status bar and pane; false when one fails.
     bool OnCreate();
     // Deletes the object tree with its objects, closes the tool windows, then
-    // writes every setting and the recent-file list in one write of the file.
+    // writes every setting, the window's placement and docking and the
+    // recent-file list in one write of the file.
     void DestroyWindow();
-    // Closes the window as its close box does, on a request from outside (a
-    // signal, the end of the session): a menu or modal window that would block
-    // the close is cancelled first, and the close follows once the work
-    // behind it has returned.
+    // Ends the program on a request from outside (a signal, the end of the
+    // session) without a question: each menu and modal window that would
+    // block the close is dismissed as cancelled, bypassing the questions its
+    // own cancel may ask (a modified tool library is left unsaved), a load or
+    // save is asked to cancel, and the window closes as its close box does
+    // once the work behind them has returned. Requests made meanwhile join
+    // the close that runs.
     void CloseOnRequest();
 
     // The main view, or nullptr before it is made.
@@ -58,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One step of the close on request: dismisses what blocks it, or closes.
+    void ContinueCloseOnRequest();
     bool CreateView();
     void CreateActions();
     void CreateMenus();
@@ -72,6 +78,10 @@ private:
     void UpdateCommandStates();
     // The show-and-hide commands of the toolbars, status bar and pane with their windows.
     std::array<std::pair<int, QWidget*>, 6> BarCommands() const;
+    // The version the docking state is kept under: a checksum of the
+    // toolbars' names and buttons, so that a state saved with other toolbars
+    // (another edition, another release) is not put onto these.
+    int DockStateVersion() const;
 
     QStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBars[4] = {};  // file, rendering objects, pick, analysis
@@ -82,5 +92,7 @@ private:
     QAction* m_recentFilesEnd = nullptr;    // the separator after the recent files
     std::vector<QAction*> m_recentFileActions;  // entries 57616.. in list order
     std::map<int, QAction*> m_actions;    // every command action by id
+    bool m_created = false;  // OnCreate succeeded: the bars exist and the workspace is kept
+    bool m_closeRequested = false;  // a close on request runs (until the window is destroyed)
     bool m_destroyed = false;
 };

@@ -28,6 +28,12 @@ void RgbTriad::AddTo(QGridLayout* grid, int firstRow, int column) const
                                QString::fromUtf8(kLabels[channel]));
 }
 
+void RgbTriad::SetReadBeforeStep(const std::function<bool()>& read)
+{
+    for (IntSliderRow* row : m_rows)
+        row->SetReadBeforeStep(read);
+}
+
 ColorValue RgbTriad::GetColor() const
 {
     // Every value is a byte: typing outside 0..255 is never taken, the

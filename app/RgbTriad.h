@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class ColorSwatch;
 class QGridLayout;
 
@@ -35,6 +37,9 @@ public:
     // true reads the three edits (false, with the message, when one is
     // refused: not a whole number from 0 to 255); false writes them.
     bool UpdateData(bool saveAndValidate);
+
+    // Each up-down of the three rows makes `read` first (SliderRow::SetReadBeforeStep).
+    void SetReadBeforeStep(const std::function<bool()>& read);
 
     IntSliderRow* Row(int channel) const { return m_rows[channel]; }
 

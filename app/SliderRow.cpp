@@ -22,7 +22,7 @@ SliderRow::SliderRow(const SliderRowIds& ids, int sliderMaximum, QWidget* parent
     m_slider->setRange(0, sliderMaximum);
     m_slider->setMinimumWidth(128);
     connect(m_edit, &QLineEdit::textEdited, this, [this] { OnTextEdited(); });
-    connect(m_spin, &UpDown::DeltaPos, this, [this](int delta) { OnDeltaPos(delta); });
+    connect(m_spin, &UpDown::DeltaPos, this, &SliderRow::OnSpin);
     connect(m_slider, &QSlider::valueChanged, this,
             [this](int position) { OnSliderMoved(position); });
 }
@@ -32,6 +32,12 @@ void SliderRow::AddTo(QGridLayout* grid, int row, int column) const
     grid->addWidget(m_edit, row, column);
     grid->addWidget(m_spin, row, column + 1);
     grid->addWidget(m_slider, row, column + 2);
+}
+
+void SliderRow::OnSpin(int delta)
+{
+    if (!m_readBeforeStep || m_readBeforeStep())
+        OnDeltaPos(delta);
 }
 
 void SliderRow::ShowOnSlider(double position)

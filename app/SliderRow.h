@@ -7,11 +7,15 @@
 // The rule both keep: typing moves the slider only while the text is a
 // value, never rewrites the edit and never shows a message; the up-down and
 // the slider rewrite the edit. Every programmatic write is signal-blocked,
-// so only the user's actions reach the handlers.
+// so only the user's actions reach the handlers. A host may have the up-down
+// read its controls first (SetReadBeforeStep): the step then starts from
+// what the edit shows, or is refused with that read's message.
 #pragma once
 
 #include <QObject>
 #include <QSignalBlocker>
+
+#include <functional>
 
 class QGridLayout;
 class QLineEdit;
@@ -30,6 +34,12 @@ class SliderRow : public QObject {
 public:
     // Edit, up-down and slider side by side from `column` in `row`.
     void AddTo(QGridLayout* grid, int row, int column) const;
+
+    // The read of the host's controls that each press of the up-down makes
+    // first (true when every field was taken; false after its message); the
+    // press steps nothing when it fails. Without one the up-down steps the
+    // value last accepted.
+    void SetReadBeforeStep(std::function<bool()> read) { m_readBeforeStep = std::move(read); }
 
     QLineEdit* Edit() const { return m_edit; }
     UpDown* Spin() const { return m_spin; }
@@ -56,7 +66,10 @@ protected:
     }
 
 private:
+    void OnSpin(int delta);
+
     QLineEdit* m_edit;
     UpDown* m_spin;
     QSlider* m_slider;
+    std::function<bool()> m_readBeforeStep;  // empty: the up-down reads nothing
 };

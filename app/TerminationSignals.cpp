@@ -35,7 +35,20 @@ bool KeepsIgnoring(int signalNumber, const struct sigaction& current)
     return signalNumber != SIGTERM && !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
 }
 
+bool IsRoutedHere(int signalNumber)
+{
+    struct sigaction current {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == OnTerminationSignal;
+}
+
 }  // namespace
+
+void IgnoreTerminationSignals()
+{
+    for (const int signalNumber : kSignals)
+        std::signal(signalNumber, SIG_IGN);
+}
 
 CTerminationSignals::CTerminationSignals(QObject* parent) : QObject(parent)
 {
@@ -61,7 +74,7 @@ CTerminationSignals::CTerminationSignals(QObject* parent) : QObject(parent)
 CTerminationSignals::~CTerminationSignals()
 {
     for (std::size_t i = 0; i < kSignals.size(); ++i)
-        if (m_routed[i])
+        if (m_routed[i] && IsRoutedHere(kSignals[i]))
             sigaction(kSignals[i], &m_previous[i], nullptr);
     g_writeEnd = -1;
     delete m_notifier;

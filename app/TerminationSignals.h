@@ -1,8 +1,9 @@
 // The signals that ask the program to end (SIGTERM from a logout or `kill`,
 // SIGINT, SIGHUP), turned into a Qt signal on the GUI thread, so that they
-// end the program the way the window's close box does. A signal that the
+// end the program by closing its window. A signal that the
 // program was started with ignored (SIGINT or SIGHUP, as under nohup) stays
-// ignored. One object at a time; its end puts the previous handlers back.
+// ignored. One object at a time; its end puts the previous handlers back
+// where its own are still in place.
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,10 @@
 #include <csignal>
 
 class QSocketNotifier;
+
+// From now on SIGTERM, SIGINT and SIGHUP are ignored: for the end of the
+// program, which a repeated request must not cut short while it tears down.
+void IgnoreTerminationSignals();
 
 class CTerminationSignals : public QObject {
     Q_OBJECT

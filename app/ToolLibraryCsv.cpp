@@ -215,12 +215,13 @@ bool ParseToolLibraryCsv(const QByteArray& bytes, const QString& folder, std::ve
 {
     list.clear();
     QByteArrayView content(bytes);
-    const bool bom = content.startsWith("\xEF\xBB\xBF");
-    if (bom)
+    // Only the byte-order mark marks UTF-8: many CP932 names (half-width
+    // katakana pairs, kanji before a katakana) are valid UTF-8 too.
+    const bool utf8 = content.startsWith("\xEF\xBB\xBF");
+    if (utf8)
         content = content.sliced(3);
     if (content.isEmpty())
         return false;
-    const bool utf8 = bom || IsValidUtf8(std::string_view(content.data(), content.size()));
     const std::optional<std::vector<QByteArrayView>> lines = SplitLines(content);
     if (!lines)
         return false;

@@ -1,6 +1,6 @@
 // The tool library file: one header line of column names, then one line per
-// tool. Written in CP932 with CR LF; read as UTF-8 when it has a BOM or is
-// valid UTF-8, else as CP932, with LF or CR LF. Columns are found by name,
+// tool. Written in CP932 with CR LF; read as UTF-8 when it starts with the
+// byte-order mark, else as CP932, with LF or CR LF. Columns are found by name,
 // so they may come in any order, unknown ones are skipped and missing ones
 // keep their defaults. Names and paths are quoted, a quote inside written
 // twice; numbers use the "C" locale.

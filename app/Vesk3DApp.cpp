@@ -91,6 +91,18 @@ void CVesk3DApp::ExitInstance()
     m_mainFrame.reset();
 }
 
+int CVesk3DApp::Run()
+{
+    if (!InitInstance())
+        return 1;
+    const int result = exec();
+    // The program ends now: a further request to end it (a second SIGTERM)
+    // must not kill it while it tears down.
+    IgnoreTerminationSignals();
+    ExitInstance();
+    return result;
+}
+
 bool CVesk3DApp::event(QEvent* event)
 {
     if (event->type() == QEvent::Quit && m_mainFrame && m_mainFrame->isVisible()) {

@@ -27,11 +27,14 @@ public:
     static CVesk3DApp* Instance();
 
     // Makes, shows and starts the main window; false ends the program. From
-    // then on SIGTERM, SIGINT and SIGHUP close the window as its close box does.
+    // then on SIGTERM, SIGINT and SIGHUP end it (CMainFrame::CloseOnRequest).
     bool InitInstance();
     // After the event loop: lets the main window go (writing the settings if
     // its close has not) and gives the signals back their former handlers.
     void ExitInstance();
+    // The program's life: InitInstance, the event loop until the window has
+    // closed, ExitInstance; the exit code (1 when the start failed).
+    int Run();
     // Writes the recent-file list.
     void SaveStdProfileSettings() const;
 
@@ -51,7 +54,7 @@ public slots:
 
 protected:
     // The session manager's end of the session arrives as a request to quit:
-    // the main window closes first, as with its close box.
+    // the main window closes first (CMainFrame::CloseOnRequest).
     bool event(QEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "InputTimingReport.h"
 #include "DialogRotateSlider.h"
 #include "DialogViewForm.h"
+#include "FrameReport.h"
 #include "NcFileFilter.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
@@ -79,17 +80,8 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTBOTTOM, GetVersionString());
-    // For launch measurements (bench/launch.sh): one line on the error output
-    // once the first frame that shows a file is on screen.
-    if (qEnvironmentVariableIsSet("VESK_FRAME_REPORT")) {
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this, reported = false]() mutable {
-            if (reported || IsTreeEmpty())
-                return;
-            reported = true;
-            std::fputs("frame shown\n", stderr);
-            std::fflush(stderr);
-        });
-    }
+    if (CFrameReport::IsWanted())
+        new CFrameReport(this, [this] { return !IsTreeEmpty(); });
     // For pick and frame measurements (bench/pick.sh).
     if (qEnvironmentVariableIsSet("VESK_INPUT_REPORT"))
         m_inputTiming = new CInputTimingReport(this);

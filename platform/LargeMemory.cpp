@@ -63,3 +63,12 @@ void UnmapLargeBlock(void* data, std::size_t bytes)
     if (data && bytes)
         munmap(data, bytes);
 }
+
+void DiscardPages(void* data, std::size_t bytes)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kPageBytes - 1) & ~(kPageBytes - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kPageBytes - 1);
+    if (data && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}

@@ -39,6 +39,10 @@ VESK_API void* MapHugePages(std::size_t bytes);
 // kHugePageWorthBytes).
 VESK_API void AdviseWholeMapping(void* data, std::size_t bytes);
 VESK_API void UnmapLargeBlock(void* data, std::size_t bytes);
+// Gives the whole pages inside [data, data + bytes) of any writable memory
+// back to the system, for contents that are never read again: they read as
+// zeros afterwards.
+VESK_API void DiscardPages(void* data, std::size_t bytes);
 
 // Reserves room for `count` elements and advises huge pages for it, before
 // the elements are written.

@@ -67,6 +67,11 @@ bool CGlDisplayList::EndDeferringFrame()
     return std::exchange(g_deferred, false);
 }
 
+bool CGlDisplayList::IsDeferringFrame()
+{
+    return g_deferring;
+}
+
 void CGlDisplayList::DeleteDropped()
 {
     for (GLuint name : DroppedNames())

@@ -8,7 +8,8 @@
 // A view may let a frame defer compiling: a list missing in that frame is
 // drawn straight from its arrays (the same pixels) and compiled in the next
 // frame, which the view asks for at once; so a large object shows before its
-// lists are made.
+// lists are made. A list made in pieces (CGlDisplayListPieces) compiles no
+// piece in a deferring frame: the view compiles the pieces between frames.
 #pragma once
 
 #include <GL/gl.h>
@@ -40,6 +41,7 @@ public:
     // tells whether a list was deferred (the view then paints again).
     static void BeginDeferringFrame();
     static bool EndDeferringFrame();
+    static bool IsDeferringFrame();
 
     // Start of every paint, context current: deletes the queued lists.
     static void DeleteDropped();

@@ -1,5 +1,19 @@
 #include "GlVertexArrays.h"
 
+#include "platform/LargeMemory.h"
+
+#include <algorithm>
+
+namespace {
+
+// Gives the pages of the first `count` values of `values` back to the system.
+template <class T> void DiscardFront(std::vector<T>& values, std::size_t count)
+{
+    DiscardPages(values.data(), std::min(count, values.size()) * sizeof(T));
+}
+
+}  // namespace
+
 CGlVertexArrays::CGlVertexArrays(int colorSize, bool normals) : m_colorSize(colorSize), m_normals(normals) {}
 
 void CGlVertexArrays::Reserve(std::size_t vertices)
@@ -85,7 +99,12 @@ void CGlVertexArrays::LastStripToLines()
 
 void CGlVertexArrays::Draw() const
 {
-    if (m_xyz.empty())
+    Draw(m_ranges.data(), m_ranges.data() + m_ranges.size());
+}
+
+void CGlVertexArrays::Draw(const Range* begin, const Range* end) const
+{
+    if (m_xyz.empty() || begin == end)
         return;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -98,9 +117,16 @@ void CGlVertexArrays::Draw() const
         glEnableClientState(GL_NORMAL_ARRAY);
         glNormalPointer(GL_FLOAT, 0, m_normalArray.data());
     }
-    for (const Range& range : m_ranges) {
-        if (range.count > 0)
-            glDrawArrays(range.primitive, range.first, range.count);
+    for (const Range* range = begin; range != end; ++range) {
+        if (range->count > 0)
+            glDrawArrays(range->primitive, range->first, range->count);
     }
     glPopClientAttrib();
+}
+
+void CGlVertexArrays::DiscardBefore(std::size_t vertex)
+{
+    DiscardFront(m_xyz, 3 * vertex);
+    DiscardFront(m_colors, static_cast<std::size_t>(m_colorSize) * vertex);
+    DiscardFront(m_normalArray, m_normals ? 3 * vertex : 0);
 }

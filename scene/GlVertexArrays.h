@@ -18,6 +18,13 @@
 
 class CGlVertexArrays {
 public:
+    // One draw call: `count` vertices from `first` as `primitive`.
+    struct Range {
+        GLenum primitive;
+        GLint first;
+        GLsizei count;
+    };
+
     // colorSize 0 (no colour array), 3 or 4.
     explicit CGlVertexArrays(int colorSize = 0, bool normals = false);
 
@@ -42,15 +49,17 @@ public:
     {
         return (m_xyz.size() + m_normalArray.size()) * sizeof(float) + m_colors.size();
     }
+    const std::vector<Range>& Ranges() const { return m_ranges; }
     // Draws every range in order; the client array state is left as found.
     void Draw() const;
+    // Draws the given calls (ranges or parts of them) in order, the same way.
+    void Draw(const Range* begin, const Range* end) const;
+    // Gives the memory of the vertices before `vertex` back to the system
+    // (whole pages only), for a caller that never draws them again: they
+    // read as zeros afterwards.
+    void DiscardBefore(std::size_t vertex);
 
 private:
-    struct Range {
-        GLenum primitive;
-        GLint first;
-        GLsizei count;
-    };
     // Appends a copy of vertex `i` with its colour and normal.
     void CopyVertex(std::size_t i);
 

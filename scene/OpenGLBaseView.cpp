@@ -1,12 +1,15 @@
 #include "scene/OpenGLBaseView.h"
 
 #include "scene/GlDisplayList.h"
+#include "scene/GlDisplayListPieces.h"
 #include "scene/SettingsProfile.h"
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <GL/glu.h>
+
+#include <utility>
 
 COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -157,16 +160,41 @@ void COpenGLBaseView::paintGL()
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // A missing list is drawn from its arrays now and compiled in the frame
-    // asked for here, once this one is on screen.
+    // asked for here, once this one is on screen; missing pieces of lists
+    // are compiled a step at a time, after each frame and between frames.
     CGlDisplayList::BeginDeferringFrame();
     PreRender();
     glPushMatrix();
     RenderScene();
     glPopMatrix();
     PostRender();
+    // Every frame moves the pieces on a step too, so that they are done
+    // even while frames follow each other without a pause.
+    CGlDisplayListPieces::CompileStep();
     glFinish();
     if (CGlDisplayList::EndDeferringFrame())
         QTimer::singleShot(0, this, [this] { update(); });
+    if (CGlDisplayListPieces::IsAnyPending())
+        ScheduleListPieces();
+}
+
+void COpenGLBaseView::ScheduleListPieces()
+{
+    if (std::exchange(m_piecesScheduled, true))
+        return;
+    QTimer::singleShot(0, this, &COpenGLBaseView::CompileListPieces);
+}
+
+void COpenGLBaseView::CompileListPieces()
+{
+    m_piecesScheduled = false;
+    if (!m_openGLReady || !CGlDisplayListPieces::IsAnyPending())
+        return;
+    makeCurrent();
+    const bool left = CGlDisplayListPieces::CompileStep();
+    doneCurrent();
+    if (left)
+        ScheduleListPieces();
 }
 
 void COpenGLBaseView::ReleaseOpenGLResources() {}

@@ -66,10 +66,15 @@ protected:
 
 private:
     void OnContextAboutToBeDestroyed();
+    // Compiles a few pieces of the display lists that wait for them, then
+    // comes again while any is left; the events that came meanwhile go first.
+    void CompileListPieces();
+    void ScheduleListPieces();
 
     // Initialisation is tried once per context: a context that cannot serve
     // the fixed-function pipeline leaves the view inert until Qt makes a new one.
     bool m_initializeTried = false;
     bool m_openGLReady = false;
     QMetaObject::Connection m_contextTeardown;
+    bool m_piecesScheduled = false;  // a CompileListPieces call is queued
 };

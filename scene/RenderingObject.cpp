@@ -184,14 +184,21 @@ void CRenderingObject::DeleteDisplayLists(unsigned mask)
     for (int i = 0; i < 4; ++i) {
         if (mask & (1u << i)) {
             m_lists[i].Drop();
-            m_pendingArrays[i].reset();
+            m_pieces[i].Drop();
         }
     }
 }
 
 GLuint CRenderingObject::GetDisplayList(DisplayListMask which) const
 {
-    return m_lists[ListIndex(which)].Name();
+    const int i = ListIndex(which);
+    return m_lists[i].Exists() ? m_lists[i].Name() : m_pieces[i].Name();
+}
+
+std::pair<std::size_t, std::size_t> CRenderingObject::GetDisplayListPieces(DisplayListMask which) const
+{
+    const CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
+    return {pieces.CompiledCount(), pieces.PieceCount()};
 }
 
 void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool waitCursor,
@@ -222,23 +229,13 @@ void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList
         build().Draw();
         return;
     }
-    const int i = ListIndex(which);
-    CGlDisplayList& list = m_lists[i];
-    if (!list.Exists()) {
-        const CompileCursor cursor(true);
-        std::unique_ptr<CGlVertexArrays>& arrays = m_pendingArrays[i];
-        if (!arrays)
-            arrays = std::make_unique<CGlVertexArrays>(build());
-        if (list.DeferCompile()) {
-            arrays->Draw();
-            return;
-        }
-        glNewList(list.Generate(), GL_COMPILE);
-        arrays->Draw();
-        glEndList();
-        arrays.reset();
-    }
-    glCallList(list.Name());
+    CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
+    const bool building = !pieces.IsComplete() && !pieces.HasArrays();
+    const bool compiling = !CGlDisplayList::IsDeferringFrame() && !pieces.IsComplete();
+    const CompileCursor cursor(building || compiling);
+    if (building)
+        pieces.SetArrays(build());
+    pieces.Draw();
 }
 
 ColorValue CRenderingObject::GetFaceColor() const

@@ -8,6 +8,7 @@
 
 #include "ColorValue.h"
 #include "GlDisplayList.h"
+#include "GlDisplayListPieces.h"
 #include "PickInformation.h"
 #include "core/QvVector3.h"
 
@@ -15,12 +16,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
-class CGlVertexArrays;
 class CRenderingObjectDialog;
 class CSettingsProfile;
 
@@ -78,9 +77,15 @@ public:
     // in the first pass, the others in the second.
     static bool IsDrawnInPass(float faceAlpha, int state, bool translucentPass);
 
-    // Drops the display lists of the DisplayListMask bits set in `mask`.
+    // Drops the display lists of the DisplayListMask bits set in `mask`
+    // (every piece of a list made in pieces).
     void DeleteDisplayLists(unsigned mask);
+    // The list's name (of a list made in pieces, its first piece's), 0 when
+    // there is none.
     GLuint GetDisplayList(DisplayListMask which) const;
+    // Of a list made in pieces: the pieces compiled and all its pieces (0, 0
+    // before its drawing is cut).
+    std::pair<std::size_t, std::size_t> GetDisplayListPieces(DisplayListMask which) const;
 
     int GetState() const { return m_state; }
     QString GetName() const { return m_name; }
@@ -135,8 +140,12 @@ protected:
     // only for DM_RENDER in the normal state with their switch on.
     void DrawThroughList(DisplayListMask which, bool useList, bool waitCursor, const std::function<void()>& draw);
     // The same for a drawing made of the vertex arrays that `build` makes,
-    // with the wait cursor: the arrays of a deferred list are kept for the
-    // frame that compiles it, so they are built once.
+    // compiled in pieces: in a frame that defers compiling the pieces not
+    // compiled yet are drawn from the arrays and the view compiles them
+    // between frames; any other frame compiles every piece at once. The wait
+    // cursor shows while the arrays are built and while all is compiled at
+    // once. The arrays are kept until the last piece is compiled, so they are
+    // built once.
     void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).
@@ -164,10 +173,10 @@ private:
 
     int m_state = ROS_NORMAL;
     std::set<CRenderingObjectDialog*, DialogOrder> m_dialogs;  // not owned; one per (id, object)
-    CGlDisplayList m_lists[4];  // points, lines, faces, label
-    // The arrays of a list drawn directly in a deferring frame, until the
-    // list is compiled from them or dropped; null otherwise.
-    std::unique_ptr<CGlVertexArrays> m_pendingArrays[4];
+    // Points, lines, faces, label: each list is either one list
+    // (DrawThroughList) or made in pieces (DrawArraysThroughList).
+    CGlDisplayList m_lists[4];
+    CGlDisplayListPieces m_pieces[4];
     QString m_name;
     float m_pointSize;  // pixels
     float m_lineWidth;  // pixels

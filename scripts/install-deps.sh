@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the viewer and the tests need.
+# Installs the Debian packages the build, the viewer and the tests need
+# (the benchmarks' own tools: scripts/install-bench-deps.sh).
 set -euo pipefail
 exec "$(dirname "$0")/apt-install-missing.sh" \
   g++ cmake ninja-build pkg-config \

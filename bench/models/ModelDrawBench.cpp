@@ -1,10 +1,10 @@
 // Model drawing under Mesa, frame by frame as the view paints: the first
-// frame draws the shape model from its arrays, the next compiles its display
-// lists, later frames replay them. Their floors take the face arrays
-// the shape draws (positions and normals), built beforehand: the
-// array-compile floor compiles them into a list and calls it, the
-// client-array floor draws them straight from memory, both lit by the
-// shape's material.
+// frame draws the shape model from its arrays, the next ones compile its
+// display lists piece by piece (a step after each frame), later frames
+// replay them. Their floors take the face arrays the shape draws (positions
+// and normals), built beforehand: the array-compile floor compiles them into
+// a list and calls it, the client-array floor draws them straight from
+// memory, both lit by the shape's material.
 //
 // Models: a height field over a 1000 x 1000 mm square, a regular grid of n x n
 // quads split into two triangles each (2 n^2 triangles: 1M and 10M), with
@@ -102,7 +102,8 @@ void BM_FirstFrame(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(drawn.shape->GetGroup()->TriangleIndices.size());
 }
 
-// The frame after it, which compiles the lists.
+// The frame after it: the pieces compiled so far through their lists, the
+// rest from the arrays, and a step of the pieces compiled after the drawing.
 void BM_CompileFrame(benchmark::State& state)
 {
     DrawnModel& drawn = g_scene->Model(state.range(0));

@@ -1,8 +1,9 @@
 // Tool-path drawing under Mesa, frame by frame as the view paints: the first
-// frame draws the path from its arrays, the next compiles its display lists,
-// later frames replay them. Their floors take the vertex arrays the path
-// draws, built beforehand: the array-compile floor compiles them into a list
-// and calls it, the client-array floor draws them straight from memory.
+// frame draws the path from its arrays, the next ones compile its display
+// lists piece by piece, later frames replay them. Their floors take the
+// vertex arrays the path draws, built beforehand: the array-compile floor
+// compiles them into a list and calls it, the client-array floor draws them
+// straight from memory.
 //
 // Programs: the NC core's benchmark generator, shape "mixed" (CAM-like pocket
 // passes, about 15 % G02/G03 arcs with radii log-uniform in 0.5..20 mm), of
@@ -118,7 +119,8 @@ void BM_FirstFrame(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
 }
 
-// The frame after it, which compiles the lists.
+// The frame after it: the pieces compiled so far through their lists, the
+// rest from the arrays, and a step of the pieces compiled after the drawing.
 void BM_CompileFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));

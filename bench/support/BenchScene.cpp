@@ -1,6 +1,7 @@
 #include "BenchScene.h"
 
 #include "scene/GlDisplayList.h"
+#include "scene/GlDisplayListPieces.h"
 
 #include <QSurfaceFormat>
 
@@ -26,6 +27,7 @@ void DeferringFrame(CRenderingObject& object)
 {
     CGlDisplayList::BeginDeferringFrame();
     object.Draw(DM_RENDER, false);
+    CGlDisplayListPieces::CompileStep();
     glFinish();
     CGlDisplayList::EndDeferringFrame();
 }

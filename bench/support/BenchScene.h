@@ -20,7 +20,8 @@
 double ResidentMiB();
 
 // A frame as the view paints it: a missing list is drawn from its arrays and
-// left to the next frame to compile.
+// left to the next frame to compile; missing pieces of lists are drawn from
+// their arrays and a step of them compiled after the drawing.
 void DeferringFrame(CRenderingObject& object);
 
 // Times the frame that comes `framesBefore` frames after the object's lists

@@ -122,6 +122,28 @@ TEST_F(ColorPages, SingleColorSlidersChangeTheToolPathAtOnceButTheShapeModelOnly
     EXPECT_NE(shape->GetFaceColor(), face);
 }
 
+TEST_F(ColorPages, SingleColorUpDownReadsThePageFirstTheMaterialUpDownDoesNot)
+{
+    ImportCube();
+    shape->SetFaceColor(MakeColorValue(30, 0, 0));
+    auto* dialog = OpenFaceColor();
+    QWidget* single = dialog->Page(FCM_SINGLE);
+    ASSERT_TRUE(Type(Edit(single, 1013), QStringLiteral("300")));
+    EXPECT_EQ(Messages([&] { Spin(single, 1037, true); }), QStringList(RangeMessage(255)));
+    EXPECT_EQ(Edit(single, 1013)->text(), QStringLiteral("300"));
+    EXPECT_EQ(Slider(single, 1224)->value(), 30);
+    ASSERT_TRUE(Type(Edit(single, 1013), QStringLiteral("7")));
+    Spin(single, 1037, true);
+    EXPECT_EQ(Edit(single, 1013)->text(), QStringLiteral("8"));
+
+    // The material page's arrows step the value last taken, reading nothing.
+    ChooseMode(dialog, FCM_MATERIAL);
+    QWidget* material = dialog->Page(FCM_MATERIAL);
+    ASSERT_TRUE(Type(Edit(material, 1019), QStringLiteral("300")));
+    EXPECT_TRUE(Messages([&] { Spin(material, 1043, true); }).isEmpty());
+    EXPECT_EQ(Edit(material, 1019)->text(), QStringLiteral("31"));
+}
+
 TEST_F(ColorPages, UnchangedAreaPageDropsTheModelsListsUnchangedToolPathPagesNone)
 {
     ImportCube();
@@ -182,6 +204,35 @@ TEST_F(ColorPages, MaterialPageConvertsBytesKeepsShininessInRangeAndSetsALibrary
     Click(dialog, 2);
     Flush();
     EXPECT_TRUE(SameMaterial(MaterialOf(*shape), preset));
+}
+
+TEST_F(ColorPages, MaterialChosenFromTheLibraryRedrawsTheViewByItself)
+{
+    ImportCube();
+    shape->SetFaceColorMode(FCM_MATERIAL);
+    auto* dialog = OpenFaceColor();
+    QWidget* page = dialog->Page(FCM_MATERIAL);
+    Paint();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    View().installEventFilter(&counter);
+    WithModalWindow([&] { Click(page, 1109); },
+                    [&](QWidget* modal) {
+                        // Away from the main window, so that its going uncovers nothing there.
+                        modal->move(App().MainFrame()->frameGeometry().bottomRight() + QPoint(50, 50));
+                        WaitFor([] { return false; }, 200);
+                        counter.paints = 0;
+                        Find<QComboBox>(modal, 1153)->setCurrentIndex(2);
+                        Click(modal, 1);
+                    });
+    EXPECT_TRUE(WaitFor([&] { return counter.paints > 0; }, 1000));
+    View().removeEventFilter(&counter);
 }
 
 TEST_F(ColorPages, EnterAndEscapeInAPageReachTheHost)

@@ -8,6 +8,7 @@
 #include "app/Vesk3DView.h"
 #include "app/Vesk3DApp.h"
 #include "scene/ManagerRenderingObject.h"
+#include "scene/SettingsProfile.h"
 #include "scene/RenderingObjectAxis.h"
 #include "scene/TreeCtrlRenderingObject.h"
 #include "tests/scene/FakeRenderingObject.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
@@ -40,6 +42,14 @@ protected:
         CVesk3DApp::Instance()->ExitInstance();
     }
     CMainFrame& Frame() { return *CVesk3DApp::Instance()->MainFrame(); }
+    // Ends the program's window and starts a new one, as the next run does.
+    void Restart()
+    {
+        Frame().close();
+        CVesk3DApp::Instance()->ExitInstance();
+        ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+        ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
+    }
     CDockablePaneObjectTree& Pane() { return *Frame().ObjectTreePane(); }
 
     // Sends a drop of `urls` to `target`; returns whether it was taken.
@@ -288,4 +298,72 @@ TEST_F(MainFrame, CloseAllOfThePaneSendsTheViewsCloseAll)
     QSignalSpy sent(viewCloseAll, &QAction::triggered);
     Pane().Action(32820)->trigger();
     EXPECT_EQ(sent.size(), 1);
+}
+
+TEST_F(MainFrame, PlacementAndDockingComeBackAtTheNextStart)
+{
+    const QRect defaultPlacement = Frame().geometry();
+    const QByteArray defaultDocking = Frame().saveState();
+    Frame().setGeometry(120, 90, 900, 640);
+    Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar(2));
+    Pane().setFloating(true);
+    Pane().setGeometry(700, 500, 240, 300);
+    ASSERT_TRUE(WaitFor([this] { return Pane().geometry() == QRect(700, 500, 240, 300); }));
+    Restart();
+    EXPECT_EQ(Frame().geometry(), QRect(120, 90, 900, 640));
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(2)), Qt::LeftToolBarArea);
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(3)), Qt::TopToolBarArea);
+    EXPECT_TRUE(Pane().isFloating());
+    EXPECT_TRUE(Pane().isVisible());
+    EXPECT_EQ(Pane().geometry(), QRect(700, 500, 240, 300));
+    // Maximised, it comes back maximised over the same normal placement.
+    Frame().showMaximized();
+    Restart();
+    EXPECT_TRUE(Frame().isMaximized());
+    EXPECT_EQ(Frame().normalGeometry(), QRect(120, 90, 900, 640));
+    // The default again for the tests after this one.
+    Frame().showNormal();
+    Frame().setGeometry(defaultPlacement);
+    ASSERT_TRUE(Frame().restoreState(defaultDocking));
+}
+
+TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDefault)
+{
+    const QRect screen = Frame().screen()->geometry();
+    Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar(2));
+    // Saved as if by toolbars with other buttons.
+    const QByteArray otherToolBars = Frame().saveState(1);
+    Frame().addToolBar(Qt::TopToolBarArea, Frame().ToolBar(2));
+    struct Case {
+        const char* what;
+        QRect placement;
+        QByteArray docking;
+    };
+    const Case cases[] = {
+        {"beyond the bottom right", QRect(screen.right() + 10, screen.bottom() + 10, 800, 600), otherToolBars},
+        {"beyond the top left", QRect(-3000, -2000, 800, 600), "damaged"},
+        {"a sliver left on the screen", QRect(screen.right() - 10, 100, 800, 600), otherToolBars},
+        {"larger than the screens", QRect(0, 0, screen.width() * 4, screen.height() * 4), otherToolBars},
+        {"no size", QRect(100, 100, 0, 0), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame().close();
+        CVesk3DApp::Instance()->ExitInstance();
+        {
+            CSettingsProfile workspace(QStringLiteral("Workspace"));
+            workspace.WriteInt(QStringLiteral("Left"), static_cast<std::uint32_t>(c.placement.x()));
+            workspace.WriteInt(QStringLiteral("Top"), static_cast<std::uint32_t>(c.placement.y()));
+            workspace.WriteInt(QStringLiteral("Width"), static_cast<std::uint32_t>(c.placement.width()));
+            workspace.WriteInt(QStringLiteral("Height"), static_cast<std::uint32_t>(c.placement.height()));
+            workspace.WriteString(QStringLiteral("DockState"), QString::fromLatin1(c.docking.toBase64()));
+        }
+        ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+        ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
+        EXPECT_EQ(Frame().size(), QSize(1024, 768));
+        EXPECT_TRUE(Frame().geometry().intersects(screen));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(i)), Qt::TopToolBarArea) << i;
+        EXPECT_EQ(Frame().dockWidgetArea(&Pane()), Qt::RightDockWidgetArea);
+    }
 }

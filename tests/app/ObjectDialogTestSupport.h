@@ -8,6 +8,7 @@
 #include "app/DockablePaneObjectTree.h"
 #include "app/UpDown.h"
 #include "core/QvNcCodeArc.h"
+#include "scene/GlDisplayListPieces.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
 
@@ -49,13 +50,15 @@ protected:
         return *static_cast<const CQvNcCodeArc*>(path->GetCodes()[1]);
     }
 
-    // The view draws one frame (compiling the display lists of what it shows).
-    // Two frames: the first draws a missing list from its arrays, the one
-    // after it compiles the list.
+    // The view draws what it shows and compiles its display lists: the first
+    // frame draws a missing list from its arrays, the one after it compiles
+    // a whole list, and the pieces of lists made in pieces are compiled
+    // between frames.
     static void Paint()
     {
         View().grabFramebuffer();
         View().grabFramebuffer();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !CGlDisplayListPieces::IsAnyPending(); }));
     }
 
     template <class Dialog>

@@ -183,6 +183,43 @@ TEST_F(ObjectDialogs, LineColorRefusesBytesOutOfRangeAndDropsItsListOnlyWhenChan
     EXPECT_EQ(dialog->Swatch()->GetColor(), 0x1E140Au);
 }
 
+TEST_F(ObjectDialogs, UpDownReadsTheDialogFirstAndStepsNothingWhenAFieldIsRefused)
+{
+    ImportCube();
+    shape->SetLineColor(MakeColorValue(30, 0, 0));
+    shape->SetFaceAlpha(0.5f, false);
+    QWidget* color = OpenFor<CDialogRenderingObjectLineColor>(shape);
+    QWidget* alpha = OpenFor<CDialogRenderingObjectFaceAlpha>(shape);
+    struct Case {
+        QWidget* dialog;
+        std::vector<std::pair<int, const char*>> typed;  // edit id, text, in order
+        int edit, spin, slider;                          // the row whose up arrow is pressed
+        QStringList messages;
+        const char* shown;  // by the edit afterwards
+        int position;       // of the slider afterwards
+    };
+    const Case cases[] = {
+        // Typing took "30" on the way to 300; the arrow must not step it.
+        {color, {{1013, "300"}}, 1013, 1037, 1224, {RangeMessage(255)}, "300", 30},
+        {color, {{1013, "41"}}, 1013, 1037, 1224, {}, "42", 42},
+        // Another field of the dialog refused: this row steps nothing either.
+        {color, {{1013, "5"}, {1014, "x"}}, 1013, 1037, 1224, {QString::fromUtf8(kParseIntMessage)}, "5", 5},
+        {alpha, {{1169, "abc"}}, 1169, 1235, 1220, {QString::fromUtf8(kParseRealMessage)}, "abc", 50},
+        {alpha, {{1169, "0.25"}}, 1169, 1235, 1220, {}, "0.26", 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.back().second);
+        for (const auto& [id, text] : c.typed)
+            ASSERT_TRUE(Type(Edit(c.dialog, id), QString::fromUtf8(text)));
+        EXPECT_EQ(Messages([&] { Spin(c.dialog, c.spin, true); }), c.messages);
+        EXPECT_EQ(Edit(c.dialog, c.edit)->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(Slider(c.dialog, c.slider)->value(), c.position);
+        // The dialog's fields made good again for the next case.
+        ASSERT_TRUE(Type(Edit(color, 1014), QStringLiteral("0")));
+    }
+    EXPECT_EQ(shape->GetLineColor(), MakeColorValue(30, 0, 0));  // nothing before "適用"
+}
+
 TEST_F(ObjectDialogs, ArcPrecisionTessellatesOnlyOnChangeAndStaysBoundedForTinyTolerances)
 {
     ImportQuarterArc();

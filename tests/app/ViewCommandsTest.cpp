@@ -14,8 +14,12 @@
 #include "scene/Vesk3DManagerPickObject.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
 #include <QMessageBox>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -250,6 +254,39 @@ TEST_F(ViewCommands, ZoomCentreAndShadingCarryARadioMarkOnTheCurrentOne)
         EXPECT_EQ(Action(32872).isChecked(), mode == 1);
         EXPECT_EQ(Action(32873).isChecked(), mode == 2);
     }
+}
+
+TEST_F(ViewCommands, ZoomCentreAndShadingAreExclusiveGroupsDrawnAsRadioItems)
+{
+    // Exposes how a menu describes an item to the style, which draws the indicator from it.
+    struct MenuProbe : QMenu {
+        using QMenu::initStyleOption;
+    } probe;
+    const std::vector<std::vector<int>> groups = {{32907, 32908, 32910}, {32872, 32873}};
+    for (const std::vector<int>& ids : groups) {
+        const QActionGroup* group = Action(ids[0]).actionGroup();
+        ASSERT_NE(group, nullptr) << ids[0];
+        EXPECT_TRUE(group->isExclusive());
+        QList<QAction*> members;
+        for (const int id : ids)
+            members.append(&Action(id));
+        EXPECT_EQ(group->actions(), members);
+        for (const int id : ids) {
+            // Shown in a menu of the main menu, with a radio indicator.
+            const QList<QMenu*> menus = App().MainFrame()->findChildren<QMenu*>();
+            EXPECT_TRUE(std::any_of(menus.begin(), menus.end(),
+                                    [&](const QMenu* menu) { return menu->actions().contains(&Action(id)); }))
+                << id;
+            QStyleOptionMenuItem option;
+            probe.initStyleOption(&option, &Action(id));
+            EXPECT_EQ(option.checkType, QStyleOptionMenuItem::Exclusive) << id;
+        }
+    }
+    // Triggering the checked item of a group keeps its mark.
+    Run(32873);
+    Run(32873);
+    EXPECT_TRUE(Action(32873).isChecked());
+    EXPECT_FALSE(Action(32872).isChecked());
 }
 
 TEST_F(ViewCommands, PointOnElementFlipsAndRederivesTheCurrentModesFilter)

@@ -1,8 +1,10 @@
 // Shape models drawn from vertex arrays against the same triangles, edges and
 // corners drawn a vertex at a time in blocks restarted every 50,000 triangles
 // (10,000 for points and lines): the frames match pixel for pixel in every
-// colour scheme, shading mode and state, through the lists and without them.
+// colour scheme, shading mode and state, through the lists (compiled at once
+// or in pieces between frames) and without them.
 #include "../scene/GlTestView.h"
+#include "../scene/PieceSize.h"
 #include "../scene/SceneFixture.h"
 #include "ModelFixture.h"
 
@@ -205,8 +207,10 @@ protected:
     }
 
     // Each part in a frame of its own, reference first, then twice through
-    // the shape (compiling, then replaying its lists).
-    void ExpectSameFrames(const char* what)
+    // the shape (compiling, then replaying its lists); with `deferring`, in
+    // frames as the view paints them, two pieces of the part's list compiled
+    // between two frames, until every piece is.
+    void ExpectSameFrames(const char* what, bool deferring = false)
     {
         const ImmediateShape reference(m_shape, *m_manager);
         const struct {
@@ -243,9 +247,17 @@ protected:
             const QImage expected = m_view.Paint([&] { Scene(part.immediate); });
             EXPECT_GT(CountLitPixels(expected, 0, 0, expected.width(), expected.height()), 2000)
                 << what << ", " << part.part;
-            for (int frame = 0; frame < 2; ++frame) {
-                const QImage image = m_view.Paint([&] { Scene(part.arrays); });
+            bool left = true;
+            for (int frame = 0; frame < 2 || (deferring && left && frame < 100); ++frame) {
+                const QImage image = m_view.Paint([&] {
+                    if (deferring)
+                        CGlDisplayList::BeginDeferringFrame();
+                    Scene(part.arrays);
+                    CGlDisplayList::EndDeferringFrame();
+                });
                 EXPECT_TRUE(image == expected) << what << ", " << part.part << ", frame " << frame;
+                if (deferring)
+                    m_view.WithContext([&] { left = CGlDisplayListPieces::CompilePending(2); });
             }
         }
     }
@@ -285,5 +297,30 @@ TEST_F(ModelArraysTest, ArraysDrawTheFramesOfImmediateDrawing)
     for (const auto& c : cases) {
         c.set();
         ExpectSameFrames(c.what);
+    }
+}
+
+TEST_F(ModelArraysTest, ListsCompiledInPiecesBetweenFramesDrawTheFramesOfImmediateDrawing)
+{
+    const PieceSize size(10000);
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"material, smooth", [] {}},
+        {"by draft angle, class 2 hidden",
+         [&] {
+             m_shape.SetFaceColorMode(FCM_DRAFT);
+             m_shape.SetDraftColorFlags(0xFB);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.set();
+        ExpectSameFrames(c.what, true);
+        for (DisplayListMask which : {DL_POINTS, DL_LINES, DL_FACES}) {
+            const auto [compiled, pieces] = m_shape.GetDisplayListPieces(which);
+            EXPECT_GT(pieces, 1u) << c.what << ", list " << which;
+            EXPECT_EQ(compiled, pieces) << c.what << ", list " << which;
+        }
     }
 }

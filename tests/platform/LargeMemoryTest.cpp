@@ -50,3 +50,22 @@ TEST(LargeMemory, HugePageAllocatorKeepsTheVectorWhileItMoves)
     for (std::uint32_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(values[i], i);
 }
+
+TEST(LargeMemory, DiscardingGivesBackOnlyTheWholePagesInsideTheRange)
+{
+    const std::size_t page = 4096;
+    std::vector<unsigned char> block(8 * page + 100, 1);
+    // The range starts 100 bytes into the block's first whole page and ends
+    // 100 bytes into its fifth: the second, third and fourth whole pages go.
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block.data());
+    const std::size_t first = (page - start % page) % page;  // offset of the first whole page
+    DiscardPages(block.data() + first + 100, 4 * page);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const bool discarded = i >= first + page && i < first + 4 * page;
+        ASSERT_EQ(block[i], discarded ? 0 : 1) << i;
+    }
+    DiscardPages(nullptr, page);
+    DiscardPages(block.data() + first + 1, page);  // no whole page inside
+    EXPECT_EQ(block[first + 1], 1);
+    EXPECT_EQ(block[first + page - 1], 1);
+}

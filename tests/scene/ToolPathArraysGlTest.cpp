@@ -1,8 +1,9 @@
 // Tool paths drawn from vertex arrays against the same strips and points
 // drawn a vertex at a time: the frames match pixel for pixel in every colour
-// scheme and state, through the lists and without them, and every pixel drawn
-// is one that selection hits.
+// scheme and state, through the lists (compiled at once or in pieces between
+// frames) and without them, and every pixel drawn is one that selection hits.
 #include "GlTestView.h"
+#include "PieceSize.h"
 #include "SceneFixture.h"
 #include "scene/RenderingObjectToolPath.h"
 
@@ -137,6 +138,41 @@ protected:
         }
     }
 
+    // Pieces of the lines and points lists compiled.
+    std::size_t CompiledPieces() const
+    {
+        return m_path.GetDisplayListPieces(DL_LINES).first + m_path.GetDisplayListPieces(DL_POINTS).first;
+    }
+
+    QImage DeferringFrame()
+    {
+        return m_view.Paint([&] {
+            CGlDisplayList::BeginDeferringFrame();
+            m_path.Draw(DM_RENDER, false);
+            CGlDisplayList::EndDeferringFrame();
+        });
+    }
+
+    // The frame that builds the arrays, then steps between frames until both
+    // lists are compiled, each within `perStep` pieces and followed by a
+    // frame with the reference's pixels; returns the count of steps.
+    int ExpectSameFramesWhileCompiling(const QImage& reference, unsigned perStep, const char* what)
+    {
+        EXPECT_TRUE(DeferringFrame() == reference) << what;
+        EXPECT_EQ(CompiledPieces(), 0u) << what;
+        int steps = 0;
+        while (CGlDisplayListPieces::IsAnyPending() && steps < 1000) {
+            const std::size_t before = CompiledPieces();
+            m_view.WithContext([&] { CGlDisplayListPieces::CompilePending(perStep); });
+            ++steps;
+            EXPECT_LE(CompiledPieces(), before + perStep) << what << ", step " << steps;
+            EXPECT_TRUE(DeferringFrame() == reference) << what << ", step " << steps;
+        }
+        EXPECT_EQ(m_path.GetDisplayListPieces(DL_LINES).first, m_path.GetDisplayListPieces(DL_LINES).second);
+        EXPECT_EQ(m_path.GetDisplayListPieces(DL_POINTS).first, m_path.GetDisplayListPieces(DL_POINTS).second);
+        return steps;
+    }
+
     std::uint32_t FirstWithoutMotionAfter(std::uint32_t from) const
     {
         std::uint32_t i = from;
@@ -217,4 +253,30 @@ TEST_F(ToolPathArraysTest, EveryPixelDrawnIsOneThatSelectionHits)
         }
     }
     EXPECT_GT(checked, 15);
+}
+
+TEST_F(ToolPathArraysTest, ListsCompiledInPiecesBetweenFramesDrawTheFramesOfImmediateDrawing)
+{
+    const PieceSize size(64);
+    m_path.SetLineColorMode(LCM_CODE);
+    const QImage byCode = m_view.Paint([&] { DrawImmediately(); });
+    const int steps = ExpectSameFramesWhileCompiling(byCode, 3, "by G code");
+    const std::size_t pieces =
+        m_path.GetDisplayListPieces(DL_LINES).second + m_path.GetDisplayListPieces(DL_POINTS).second;
+    EXPECT_GT(pieces, 30u);
+    EXPECT_EQ(std::size_t(steps), (pieces + 2) / 3);
+
+    // A colour change in the middle drops every piece made so far; the
+    // pieces of the new colours compile from the start.
+    m_path.SetLineColorMode(LCM_LENGTH);
+    const QImage byLength = m_view.Paint([&] { DrawImmediately(); });
+    m_path.SetLineColorMode(LCM_CODE);
+    DeferringFrame();
+    m_view.WithContext([&] { CGlDisplayListPieces::CompilePending(9); });
+    ASSERT_EQ(CompiledPieces(), 9u);
+    m_path.SetLineColorMode(LCM_LENGTH);
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), 9u);
+    EXPECT_EQ(m_path.GetDisplayListPieces(DL_LINES), (std::pair<std::size_t, std::size_t>(0, 0)));
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
+    ExpectSameFramesWhileCompiling(byLength, 3, "by length after a drop");
 }

@@ -160,3 +160,40 @@ TEST(ToolLibraryCsv, NameOutsideTheCodePageRefusesTheSaveAndKeepsTheFile)
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tools.csv"});
 }
+
+TEST(ToolLibraryCsv, NamesWhoseCodePageBytesAreValidUtf8RoundTrip)
+{
+    // In CP932 "ﾃｰ" is C3 B0 ("ð" in UTF-8) and "縲ｱ" is E3 80 B1 ("〱"):
+    // the whole file is valid UTF-8 and still means these names.
+    const QStringList names = {QStringLiteral("ﾃｰ"), QStringLiteral("縲ｱ"), QStringLiteral("ﾃｰ縲ｱ10")};
+    std::vector<CToolModelSetting> tools;
+    for (const QString& name : names) {
+        tools.push_back(EndMill10());
+        tools.back().ToolName = name;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tools.csv"));
+    ASSERT_TRUE(WriteToolLibraryCsv(path, tools));
+    std::vector<CToolModelSetting> read;
+    ASSERT_TRUE(ReadToolLibraryCsv(path, read));
+    ASSERT_EQ(read.size(), names.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].ToolName.toStdString(), names[i].toStdString());
+    // Saved again, the file is the same.
+    ASSERT_TRUE(WriteToolLibraryCsv(path, read));
+    std::vector<CToolModelSetting> again;
+    ASSERT_TRUE(ReadToolLibraryCsv(path, again));
+    EXPECT_EQ(again, read);
+}
+
+TEST(ToolLibraryCsv, ShippedLibraryReadsWithItsNames)
+{
+    std::vector<CToolModelSetting> tools;
+    ASSERT_TRUE(ReadToolLibraryCsv(QStringLiteral(VESK_SHIPPED_TOOL_LIBRARY), tools));
+    QStringList names;
+    for (const CToolModelSetting& tool : tools)
+        names.append(tool.ToolName);
+    EXPECT_EQ(names, QStringList({"フラットエンドミル φ6", "フラットエンドミル φ10", "ラジアスエンドミル φ10 R2",
+                                  "ボールエンドミル R3", "ボールエンドミル R5", "テーパーエンドミル φ2 3°",
+                                  "テーパーボールエンドミル R1 5°"}));
+}

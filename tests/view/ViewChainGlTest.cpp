@@ -2,6 +2,8 @@
 // drag and wheel turning and zooming the scene, lights switching, and a new
 // context after re-parenting.
 #include "../scene/FakeRenderingObject.h"
+#include "../scene/PieceSize.h"
+#include "scene/GlVertexArrays.h"
 #include "scene/OpenGLLightView.h"
 
 #include <QApplication>
@@ -299,4 +301,62 @@ TEST(ViewChainGl, AMissingListIsDrawnDirectlyAndCompiledInTheFrameThatFollows)
     QTest::qWait(50);
     EXPECT_NE(square.GetDisplayList(DL_LINES), 0u);
     EXPECT_EQ(square.draws, 4);
+}
+
+namespace {
+
+// Four red squares in a row, as triangles of vertex arrays drawn through a
+// list made in pieces; counts how often the arrays are built.
+class PiecedSquares : public CFakeRenderingObject {
+public:
+    void DrawLines(int mode) override
+    {
+        glColor3f(1.0f, 0.0f, 0.0f);
+        DrawArraysThroughList(DL_LINES, MayUseList(mode), [this] {
+            ++builds;
+            CGlVertexArrays arrays;
+            arrays.BeginRange(GL_TRIANGLES);
+            for (int k = 0; k < 4; ++k) {
+                const float x = -9.0f + 5.0f * float(k);
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {3, 0}, {3, 3}, {0, 0}, {3, 3}, {0, 3}})
+                    arrays.Vertex(TQvVector3f(x + float(dx), float(dy) - 1.5f, 0.0f));
+            }
+            return arrays;
+        });
+    }
+    int builds = 0;
+};
+
+}  // namespace
+
+TEST(ViewChainGl, AListMadeInPiecesCompilesInStepsAfterAndBetweenFramesWithoutAskingForOne)
+{
+    const PieceSize size(6);  // a square a piece
+    TestView view;
+    PiecedSquares squares;
+    int frames = 0;
+    view.scene = [&] {
+        ++frames;
+        squares.DrawLines(DM_RENDER);
+    };
+    ShowAt(view, 400, 300);
+    const QImage first = view.grabFramebuffer();
+    const int shown = frames;
+    const auto compiled = [&] { return squares.GetDisplayListPieces(DL_LINES); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compiled().second > 0 && compiled().first == compiled().second; }));
+    EXPECT_EQ(compiled().second, 4u);
+    EXPECT_EQ(squares.builds, 1);
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
+    QTest::qWait(50);
+    EXPECT_EQ(frames, shown);  // the pieces were compiled without a frame
+    int red = 0;
+    for (int x = 0; x < first.width(); ++x)
+        red += first.pixelColor(x, first.height() / 2) == QColor(255, 0, 0) ? 1 : 0;
+    EXPECT_GT(red, 40);
+    EXPECT_TRUE(view.grabFramebuffer() == first);  // from the lists now
+    // A frame moves them on a step by itself, with no event in between.
+    squares.DeleteDisplayLists(DL_LINES);
+    EXPECT_TRUE(view.grabFramebuffer() == first);
+    EXPECT_EQ(squares.builds, 2);
+    EXPECT_EQ(compiled().first, 4u);
 }

@@ -1,0 +1,219 @@
+#include "GlDisplayListPieces.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Range = CGlVertexArrays::Range;
+
+std::size_t g_pieceVertices = 1u << 14;
+
+// The lists that keep their arrays (some pieces missing), in the order they
+// were cut.
+std::vector<CGlDisplayListPieces*>& PendingLists()
+{
+    static std::vector<CGlDisplayListPieces*> lists;
+    return lists;
+}
+
+// The vertices of one primitive where a range may be cut after any whole
+// number of them; 0 where it is never cut.
+std::size_t CutUnit(GLenum primitive)
+{
+    switch (primitive) {
+    case GL_POINTS:
+    case GL_LINE_STRIP:
+        return 1;
+    case GL_LINES:
+        return 2;
+    case GL_TRIANGLES:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// The vertices of the first part of `range` when it is cut to fit `room`.
+std::size_t CutCount(const Range& range, std::size_t room)
+{
+    const std::size_t unit = CutUnit(range.primitive);
+    const std::size_t count = static_cast<std::size_t>(range.count);
+    if (unit == 0)
+        return count;
+    // A strip's part needs a segment; the other kinds at least a primitive.
+    const std::size_t least = range.primitive == GL_LINE_STRIP ? 2 : unit;
+    return std::min(count, std::max(least, room - room % unit));
+}
+
+}  // namespace
+
+std::size_t CGlDisplayListPieces::PieceVertices()
+{
+    return g_pieceVertices;
+}
+
+void CGlDisplayListPieces::SetPieceVertices(std::size_t vertices)
+{
+    g_pieceVertices = std::max<std::size_t>(vertices, 1);
+}
+
+bool CGlDisplayListPieces::HasArrays() const
+{
+    return m_arrays && m_generation == CGlDisplayList::ContextGeneration();
+}
+
+bool CGlDisplayListPieces::IsComplete() const
+{
+    return !m_pieceEnds.empty() && CompiledCount() == m_pieceEnds.size();
+}
+
+GLuint CGlDisplayListPieces::Name() const
+{
+    return m_pieceEnds.empty() ? 0 : m_lists[0].Name();
+}
+
+std::size_t CGlDisplayListPieces::CompiledCount() const
+{
+    std::size_t compiled = 0;
+    for (std::size_t k = 0; k < m_pieceEnds.size(); ++k)
+        compiled += m_lists[k].Exists() ? 1 : 0;
+    return compiled;
+}
+
+void CGlDisplayListPieces::SetArrays(CGlVertexArrays arrays)
+{
+    Drop();
+    m_arrays = std::make_unique<CGlVertexArrays>(std::move(arrays));
+    m_generation = CGlDisplayList::ContextGeneration();
+    Cut();
+    m_lists = std::make_unique<CGlDisplayList[]>(m_pieceEnds.size());
+    PendingLists().push_back(this);
+}
+
+void CGlDisplayListPieces::Cut()
+{
+    const std::size_t limit = g_pieceVertices;
+    std::size_t filled = 0;  // vertices in the piece being made
+    const auto closePiece = [&] {
+        m_pieceEnds.push_back(m_calls.size());
+        filled = 0;
+    };
+    for (Range rest : m_arrays->Ranges()) {
+        while (rest.count > 0) {
+            const std::size_t count = static_cast<std::size_t>(rest.count);
+            if (filled + count <= limit) {
+                m_calls.push_back(rest);
+                filled += count;
+                break;
+            }
+            // A range that does not fit starts a piece of its own, and is cut
+            // only when it is longer than a whole piece.
+            if (filled > 0) {
+                closePiece();
+                continue;
+            }
+            const std::size_t taken = CutCount(rest, limit);
+            m_calls.push_back({rest.primitive, rest.first, static_cast<GLsizei>(taken)});
+            closePiece();
+            // A strip goes on from the last vertex of the part before.
+            const std::size_t step = rest.primitive == GL_LINE_STRIP && taken < count ? taken - 1 : taken;
+            rest.first += static_cast<GLint>(step);
+            rest.count -= static_cast<GLsizei>(step);
+        }
+    }
+    if (filled > 0 || m_pieceEnds.empty())
+        closePiece();
+}
+
+void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) const
+{
+    if (HasArrays() && begin < end)
+        m_arrays->Draw(m_calls.data() + begin, m_calls.data() + end);
+}
+
+bool CGlDisplayListPieces::CompileNext()
+{
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < m_pieceEnds.size() && HasArrays(); ++k) {
+        CGlDisplayList& list = m_lists[k];
+        const std::size_t end = m_pieceEnds[k];
+        if (!list.Exists()) {
+            glNewList(list.Generate(), GL_COMPILE);
+            DrawFromArrays(begin, end);
+            glEndList();
+            if (IsComplete())
+                ReleaseArrays();
+            else if (end < m_calls.size())
+                m_arrays->DiscardBefore(static_cast<std::size_t>(m_calls[end].first));
+            return true;
+        }
+        begin = end;
+    }
+    return false;
+}
+
+void CGlDisplayListPieces::Draw()
+{
+    if (!CGlDisplayList::IsDeferringFrame()) {
+        while (CompileNext()) {
+        }
+    }
+    // Pieces drawn from the arrays one after the other go in one call.
+    std::size_t direct = 0;  // first call of the run drawn from the arrays
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < m_pieceEnds.size(); ++k) {
+        const std::size_t end = m_pieceEnds[k];
+        if (m_lists[k].Exists()) {
+            DrawFromArrays(direct, begin);
+            glCallList(m_lists[k].Name());
+            direct = end;
+        }
+        begin = end;
+    }
+    DrawFromArrays(direct, begin);
+}
+
+void CGlDisplayListPieces::ReleaseArrays()
+{
+    m_arrays.reset();
+    m_calls = {};
+    std::vector<CGlDisplayListPieces*>& pending = PendingLists();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
+
+void CGlDisplayListPieces::Drop()
+{
+    for (std::size_t k = 0; k < m_pieceEnds.size(); ++k)
+        m_lists[k].Drop();
+    m_lists.reset();
+    m_pieceEnds.clear();
+    ReleaseArrays();
+}
+
+bool CGlDisplayListPieces::CompilePending(unsigned pieces, double seconds)
+{
+    std::vector<CGlDisplayListPieces*>& pending = PendingLists();
+    const auto start = std::chrono::steady_clock::now();
+    const auto inTime = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds;
+    };
+    for (unsigned done = 0; done < pieces && !pending.empty() && inTime();) {
+        // A list with nothing left that it can compile waits no more.
+        if (pending.front()->CompileNext())
+            ++done;
+        else
+            pending.front()->ReleaseArrays();
+    }
+    return !pending.empty();
+}
+
+bool CGlDisplayListPieces::CompileStep()
+{
+    return CompilePending(64, 0.04);
+}
+
+bool CGlDisplayListPieces::IsAnyPending()
+{
+    return !PendingLists().empty();
+}

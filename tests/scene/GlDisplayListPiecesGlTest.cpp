@@ -1,0 +1,227 @@
+// Display lists made in pieces: whatever the piece size and however many
+// pieces are compiled, a frame shows the pixels of the arrays drawn whole; a
+// deferring frame compiles nothing, each step between frames no more pieces
+// than it is given; a drop in the middle cancels the rest.
+#include "GlTestView.h"
+#include "PieceSize.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Ranges of every kind the scene draws, crossing each other so that the
+// drawing order shows, with a colour per vertex: a long zigzag strip, lines,
+// points, triangles, a strip of one segment and a loop (a kind never cut).
+CGlVertexArrays MakeArrays()
+{
+    CGlVertexArrays arrays(3);
+    std::uint8_t color[3] = {255, 40, 40};
+    const auto vertex = [&](float x, float y) {
+        color[1] = static_cast<std::uint8_t>(color[1] + 37);
+        arrays.SetColor(color);
+        arrays.Vertex(TQvVector3f(x, y, 0.0f));
+    };
+    arrays.BeginRange(GL_LINE_STRIP);
+    for (int k = 0; k < 23; ++k)
+        vertex(10.0f + 8.0f * float(k), k % 2 ? 180.0f : 20.0f);
+    arrays.BeginRange(GL_LINES);
+    for (int k = 0; k < 14; ++k)
+        vertex(5.0f, 12.0f * float(k)), vertex(195.0f, 12.0f * float(k) + 30.0f);
+    arrays.BeginRange(GL_POINTS);
+    for (int k = 0; k < 9; ++k)
+        vertex(20.0f + 19.0f * float(k), 100.0f);
+    arrays.BeginRange(GL_TRIANGLES);
+    for (int k = 0; k < 5; ++k) {
+        const float x = 15.0f + 36.0f * float(k);
+        vertex(x, 40.0f), vertex(x + 30.0f, 60.0f), vertex(x + 5.0f, 150.0f);
+    }
+    arrays.BeginRange(GL_LINE_STRIP);
+    vertex(0.0f, 199.0f), vertex(199.0f, 1.0f);
+    arrays.BeginRange(GL_LINE_LOOP);
+    for (int k = 0; k < 5; ++k)
+        vertex(100.0f + 60.0f * std::cos(1.3f * float(k)), 100.0f + 60.0f * std::sin(1.3f * float(k)));
+    return arrays;
+}
+
+class PiecesTest : public ::testing::Test {
+protected:
+    PiecesTest() : m_arrays(MakeArrays())
+    {
+        m_reference = m_view.Paint([&] { Drawn([&] { m_arrays.Draw(); }); });
+    }
+
+    // Wide lines and points, so that a missing or doubled end shows.
+    static void Drawn(const std::function<void()>& draw)
+    {
+        glLineWidth(3.0f);
+        glPointSize(4.0f);
+        draw();
+    }
+
+    // A frame as the view paints it.
+    QImage DeferringFrame()
+    {
+        return m_view.Paint([&] {
+            CGlDisplayList::BeginDeferringFrame();
+            Drawn([&] { m_pieces.Draw(); });
+            CGlDisplayList::EndDeferringFrame();
+        });
+    }
+
+    // A step between frames: true when pieces are left.
+    bool Step(unsigned pieces)
+    {
+        bool left = false;
+        m_view.WithContext([&] { left = CGlDisplayListPieces::CompilePending(pieces); });
+        return left;
+    }
+
+    // Steps until every piece is compiled, each compiling one to `perStep`
+    // pieces, each followed by a frame with the reference's pixels; returns
+    // their count.
+    int CompileOverSteps(unsigned perStep, const std::string& what)
+    {
+        int steps = 0;
+        bool left = true;
+        while (left && steps < 1000) {
+            const std::size_t before = m_pieces.CompiledCount();
+            left = Step(perStep);
+            ++steps;
+            const std::size_t now = m_pieces.CompiledCount();
+            EXPECT_GE(now, before + 1) << what;
+            EXPECT_LE(now, before + perStep) << what;
+            EXPECT_EQ(left, now < m_pieces.PieceCount()) << what;
+            EXPECT_TRUE(DeferringFrame() == m_reference) << what << ", step " << steps;
+        }
+        return steps;
+    }
+
+    CGlTestView m_view;
+    CGlVertexArrays m_arrays;
+    CGlDisplayListPieces m_pieces;
+    QImage m_reference;
+};
+
+}  // namespace
+
+TEST_F(PiecesTest, PiecesCompiledBetweenFramesDrawThePixelsOfTheWholeArrays)
+{
+    const std::size_t vertices = m_arrays.VertexCount();
+    const struct {
+        std::size_t pieceVertices;
+        unsigned perStep;
+    } cases[] = {{1, 3}, {2, 1}, {3, 4}, {5, 2}, {16, 1}, {40, 2}, {vertices, 1}};
+    for (const auto& c : cases) {
+        const PieceSize size(c.pieceVertices);
+        const std::string what = "pieces of " + std::to_string(c.pieceVertices);
+        m_pieces.SetArrays(m_arrays);
+        // Only the loop (5 vertices) is never cut; a piece holds at least
+        // one whole primitive (a triangle at most).
+        EXPECT_GE(m_pieces.PieceCount(), (vertices - 5) / std::max<std::size_t>(c.pieceVertices, 3)) << what;
+        EXPECT_EQ(m_pieces.PieceCount() == 1, c.pieceVertices == vertices) << what;
+        // A frame compiles nothing and leaves the pieces waiting.
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
+        EXPECT_EQ(m_pieces.CompiledCount(), 0u) << what;
+        EXPECT_TRUE(CGlDisplayListPieces::IsAnyPending()) << what;
+        const int steps = CompileOverSteps(c.perStep, what);
+        EXPECT_EQ(std::size_t(steps), (m_pieces.PieceCount() + c.perStep - 1) / c.perStep) << what;
+        // Compiled: the arrays go, the lists alone draw the same frame.
+        EXPECT_FALSE(m_pieces.HasArrays()) << what;
+        EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending()) << what;
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
+        m_pieces.Drop();
+    }
+}
+
+TEST_F(PiecesTest, AFrameThatDoesNotDeferCompilesEveryPieceAtOnce)
+{
+    const PieceSize size(4);
+    m_pieces.SetArrays(m_arrays);
+    const QImage image = m_view.Paint([&] { Drawn([&] { m_pieces.Draw(); }); });
+    EXPECT_TRUE(m_pieces.IsComplete());
+    EXPECT_GT(m_pieces.PieceCount(), 10u);
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
+    EXPECT_TRUE(image == m_reference);
+}
+
+TEST_F(PiecesTest, ADropInTheMiddleCancelsTheRestAndANewCutCompilesCleanly)
+{
+    const PieceSize size(6);
+    m_pieces.SetArrays(m_arrays);
+    Step(2);
+    Step(2);
+    ASSERT_EQ(m_pieces.CompiledCount(), 4u);
+    const unsigned droppedBefore = CGlDisplayList::DroppedCount();
+    m_pieces.Drop();
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), droppedBefore + 4);
+    EXPECT_FALSE(m_pieces.HasArrays());
+    EXPECT_EQ(m_pieces.PieceCount(), 0u);
+    EXPECT_EQ(m_pieces.Name(), 0u);
+    // Nothing is left to compile or to draw.
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
+    EXPECT_FALSE(Step(2));
+    const QImage empty = DeferringFrame();
+    EXPECT_EQ(CountLitPixels(empty, 0, 0, empty.width(), empty.height()), 0);
+    m_pieces.SetArrays(m_arrays);
+    CompileOverSteps(2, "after the drop");
+    EXPECT_TRUE(m_pieces.IsComplete());
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);  // the dropped ones went at a paint
+}
+
+TEST_F(PiecesTest, ListsWaitingForPiecesCompileInTheOrderTheyWereCut)
+{
+    const PieceSize size(20);
+    CGlDisplayListPieces later;
+    m_pieces.SetArrays(m_arrays);
+    later.SetArrays(m_arrays);
+    while (!m_pieces.IsComplete()) {
+        EXPECT_EQ(later.CompiledCount(), 0u);
+        ASSERT_TRUE(Step(1));
+    }
+    EXPECT_FALSE(Step(unsigned(later.PieceCount())));
+    EXPECT_TRUE(later.IsComplete());
+}
+
+TEST_F(PiecesTest, TheVerticesOfCompiledPiecesGoWhileTheRestStillDraws)
+{
+    // Arrays of many pages: a grid of points, then a zigzag strip over it.
+    CGlVertexArrays large(3);
+    std::uint8_t color[3] = {90, 200, 30};
+    large.BeginRange(GL_POINTS);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            color[0] = static_cast<std::uint8_t>(x + y);
+            large.SetColor(color);
+            large.Vertex(TQvVector3f(float(x) + 0.5f, float(y) + 0.5f, 0.0f));
+        }
+    }
+    large.BeginRange(GL_LINE_STRIP);
+    for (int k = 0; k < 6000; ++k)
+        large.Vertex(TQvVector3f(float(k % 200), k % 2 ? 199.0f : 121.0f, 0.0f));
+    m_reference = m_view.Paint([&] { Drawn([&] { large.Draw(); }); });
+    const PieceSize size(1499);  // borders off the pages
+    m_pieces.SetArrays(large);
+    CompileOverSteps(1, "many pages");
+    EXPECT_TRUE(m_pieces.IsComplete());
+}
+
+TEST_F(PiecesTest, ArraysCutInAContextThatWentCountAsNone)
+{
+    const PieceSize size(6);
+    m_pieces.SetArrays(m_arrays);
+    Step(3);
+    CGlDisplayList::ForgetContext();
+    EXPECT_FALSE(m_pieces.HasArrays());
+    EXPECT_FALSE(m_pieces.IsComplete());
+    EXPECT_EQ(m_pieces.CompiledCount(), 0u);
+    // Nothing is compiled from them; they wait no more.
+    EXPECT_FALSE(Step(3));
+    EXPECT_EQ(m_pieces.CompiledCount(), 0u);
+    m_pieces.SetArrays(m_arrays);
+    CompileOverSteps(3, "in the new context");
+}
