@@ -9,6 +9,9 @@
 #include "Vesk3DApp.h"
 #include "VersionString.h"
 #include "core/ProductEdition.h"
+#include "platform/HeapReturn.h"
+#include "scene/GlDisplayList.h"
+#include "scene/GlDriverScenes.h"
 #include "scene/ManagerPickObject.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -68,6 +72,10 @@ constexpr int kClipPlaneCount = 6;
 
 CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (std::exchange(m_returnHeapAfterSwap, false))
+            ReturnHeapIfRequested();
+    });
     setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
@@ -433,6 +441,13 @@ void CVesk3DView::initializeGL()
 
 void CVesk3DView::paintGL()
 {
+    // Objects were closed: their lists go first, then the driver's bins of
+    // their frames; the heap is given back once this frame is on screen.
+    if (IsHeapReturnRequested()) {
+        CGlDisplayList::DeleteDropped();
+        CycleDriverScenes();
+        m_returnHeapAfterSwap = true;
+    }
     COpenGLUtilView::paintGL();
     if (m_openAfterPaint) {
         m_openAfterPaint = false;

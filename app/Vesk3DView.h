@@ -198,6 +198,9 @@ private:
     QElapsedTimer m_commandLineWait;
     bool m_commandLineStalled = false;
     bool m_openAfterPaint = false;
+    // A paint freed the storage of closed objects: the heap goes back to the
+    // system once that frame is swapped.
+    bool m_returnHeapAfterSwap = false;
     // Timings on the error output for measurements; null unless asked for.
     CInputTimingReport* m_inputTiming = nullptr;
 

@@ -1,6 +1,7 @@
 #include "scene/TreeCtrlRenderingObject.h"
 
 #include "core/QvNcCode.h"
+#include "platform/HeapReturn.h"
 #include "scene/PickObject.h"
 #include "scene/RenderingObject.h"
 #include "scene/RenderingObjectModel.h"
@@ -44,6 +45,9 @@ bool CTreeCtrlRenderingObject::DeleteItem(QTreeWidgetItem* item)
     }
     // The object's destructor withdraws its picks and closes its dialogs.
     delete GetObject(item);
+    // What the object held goes back to the system once the view's next
+    // paint has deleted its lists.
+    RequestHeapReturn();
     SetItemData(item, 0);
     RemoveFromSelection(item);
     RemoveItem(item);

@@ -6,6 +6,8 @@
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 #include "core/QvNcCodeLine.h"
+#include "platform/HeapReturn.h"
+#include "scene/GlDisplayList.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
@@ -56,6 +58,17 @@ protected:
         ASSERT_TRUE(App().MainFrame()->Action(id)) << id;
         ASSERT_TRUE(Action(id).isEnabled()) << id;
         Action(id).trigger();
+    }
+
+    // Waits for the next frame the view shows.
+    bool NextFrame()
+    {
+        bool swapped = false;
+        const auto connection = QObject::connect(&View(), &QOpenGLWidget::frameSwapped, [&] { swapped = true; });
+        View().update();
+        const bool done = WaitFor([&] { return swapped; });
+        QObject::disconnect(connection);
+        return done;
     }
 
     // A tool path of one cutting line from the origin to `end`, in the tree.
@@ -171,6 +184,34 @@ TEST_F(ViewCommands, CloseAllEmptiesTheTreeAndCentresTheOrigin)
     EXPECT_EQ(view.GetRenderingCenter().y, m[13]);
     EXPECT_EQ(view.GetRenderingCenter().z, m[14]);
     EXPECT_NE(m[12], 0);
+}
+
+TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
+{
+    AddToolPath(TQvVector3f(10, 20, 0));
+    // The first frame draws from the arrays, the next compiles the lists.
+    ASSERT_TRUE(NextFrame());
+    ASSERT_TRUE(NextFrame());
+    const unsigned returns = HeapReturnCount();
+    Run(32814);
+    // The lists still live in the driver until the next paint deletes them.
+    EXPECT_GT(CGlDisplayList::DroppedCount(), 0u);
+    EXPECT_EQ(HeapReturnCount(), returns);
+    // That paint also makes the driver drop its bins before the frame: the
+    // frame shows as any later one does (above the corner that reports the
+    // frame's time).
+    const auto upperHalf = [this] {
+        const QImage image = View().CaptureImage();
+        return image.copy(0, 0, image.width(), image.height() / 2);
+    };
+    const QImage first = upperHalf();
+    EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);
+    ASSERT_TRUE(NextFrame());
+    EXPECT_EQ(HeapReturnCount(), returns + 1);
+    EXPECT_FALSE(IsHeapReturnRequested());
+    EXPECT_EQ(upperHalf(), first);
+    ASSERT_TRUE(NextFrame());
+    EXPECT_EQ(HeapReturnCount(), returns + 1);
 }
 
 TEST_F(ViewCommands, DrawingSwitchesFlipAndCarryTheirCheckMark)

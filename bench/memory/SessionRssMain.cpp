@@ -1,0 +1,246 @@
+// vesk_session_rss: the viewer's whole-process resident size through a
+// user's session, the program driven from inside (the same application,
+// window, view and plug-ins as VeskNcViewer; input goes to the view as the
+// window system's events do). Run under an X server (bench/memory.sh).
+//
+//   vesk_session_rss close ROUNDS FILE...   each round opens every FILE (one
+//       drop each) and then runs すべて閉じる; one line per step.
+//   vesk_session_rss picks PICKS FILE       opens FILE, opens 要素特性 in its
+//       face mode (a model) or line mode (a program) and right-clicks the
+//       object PICKS times.
+//
+// Every figure is read once the view is idle: no frame and no busy event
+// for a while after the last (so the compile of the display lists is done).
+// A line: "step rss_MiB anon_MiB file_MiB heap_in_use_MiB heap_free_MiB
+// mapped_MiB", the heap figures from the allocator's own statistics.
+#include "app/DialogPickReport.h"
+#include "app/MainFrame.h"
+#include "app/Vesk3DApp.h"
+#include "app/Vesk3DView.h"
+#include "scene/Vesk3DManagerPickObject.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <string>
+
+namespace {
+
+constexpr int kCloseAllId = 32814;
+constexpr int kElementPropertyId = 32804;
+// Entries of the element-property mode list.
+constexpr int kLineMode = 1;
+constexpr int kFaceMode = 2;
+// A call of the event loop longer than this is work, not idling.
+constexpr qint64 kBusyMs = 20;
+constexpr qint64 kQuietMs = 1500;
+constexpr qint64 kGiveUpMs = 600000;
+
+double StatusMiB(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    double mib = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            mib = std::strtod(line + length + 1, nullptr) / 1024.0;
+            break;
+        }
+    }
+    std::fclose(status);
+    return mib;
+}
+
+void Report(const std::string& step)
+{
+    const struct mallinfo2 heap = mallinfo2();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::printf("%-24s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", step.c_str(), StatusMiB("VmRSS"),
+                StatusMiB("RssAnon"), StatusMiB("RssFile"), double(heap.uordblks) / kMiB,
+                double(heap.fordblks) / kMiB, double(heap.hblkhd) / kMiB);
+    std::fflush(stdout);
+}
+
+class Session {
+public:
+    explicit Session(CVesk3DView& view) : m_view(view)
+    {
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [this] { m_lastBusy.start(); });
+        m_lastBusy.start();
+    }
+
+    // Runs the event loop until the view has been idle for kQuietMs.
+    bool Settle()
+    {
+        QElapsedTimer total;
+        total.start();
+        m_lastBusy.start();
+        while (m_lastBusy.elapsed() < kQuietMs) {
+            if (total.elapsed() > kGiveUpMs)
+                return false;
+            QElapsedTimer call;
+            call.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (call.elapsed() > kBusyMs)
+                m_lastBusy.start();
+            else
+                QThread::msleep(5);
+        }
+        return true;
+    }
+
+    void Open(const QString& path) { m_view.OnDropFiles({path}); }
+    bool Run(int id)
+    {
+        QAction* action = CVesk3DApp::Instance()->MainFrame()->Action(id);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    void Click(Qt::MouseButton button, QPointF at)
+    {
+        // A right click on nothing opens the view's menu: closed at once.
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        const QPointF global = m_view.mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&m_view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_view, &release);
+    }
+    CVesk3DView& View() { return m_view; }
+
+private:
+    CVesk3DView& m_view;
+    QElapsedTimer m_lastBusy;
+};
+
+bool IsModel(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("nc"), Qt::CaseInsensitive) != 0;
+}
+
+int CloseRounds(Session& session, int rounds, const QStringList& files)
+{
+    for (int round = 1; round <= rounds; ++round) {
+        for (const QString& file : files) {
+            session.Open(file);
+            if (!session.Settle())
+                return 1;
+            Report("open " + QFileInfo(file).fileName().toStdString());
+        }
+        if (!session.Run(kCloseAllId) || !session.Settle())
+            return 1;
+        Report("close all " + std::to_string(round));
+    }
+    return 0;
+}
+
+// Where a right-click meets the object in a fitted view: the generated torus
+// (major radius 40, tube 12.5) on its tube seen from above; the generated
+// program off its dense middle (where the hits overflow the selection
+// buffer), among its arcs.
+QPointF PickPoint(const CVesk3DView& view, bool model)
+{
+    const double w = view.width();
+    const double h = view.height();
+    if (!model)
+        return {w / 2 + 0.237 * w, h / 2 + 0.072 * h};
+    const double diagonal = std::sqrt(2 * 105.0 * 105.0 + 25.0 * 25.0);
+    double rate = std::min(w, h) / diagonal;
+    if (rate > 1)
+        rate = std::floor(rate);
+    return {w / 2 + 40 * rate, h / 2};
+}
+
+int Picks(Session& session, int picks, const QString& file)
+{
+    const bool model = IsModel(file);
+    session.Open(file);
+    if (!session.Settle() || !session.Run(kElementPropertyId))
+        return 1;
+    auto* dialog = qobject_cast<CDialogPickReport*>(session.View().ElementPropertyDialog);
+    auto* modes = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("c1153")) : nullptr;
+    if (!modes)
+        return 1;
+    modes->setCurrentIndex(model ? kFaceMode : kLineMode);
+    emit modes->activated(modes->currentIndex());
+    if (!session.Settle())
+        return 1;
+    Report("before picks");
+    const QPointF at = PickPoint(session.View(), model);
+    int reported = 0;
+    for (int pick = 1; pick <= picks; ++pick) {
+        dialog->ResultText.clear();
+        session.Click(Qt::RightButton, at);
+        // Several candidates: the middle button takes the one shown.
+        if (dialog->ResultText.isEmpty() && session.View().PickDecisionDialog &&
+            session.View().PickDecisionDialog->isVisible())
+            session.Click(Qt::MiddleButton, at);
+        reported += dialog->ResultText.isEmpty() ? 0 : 1;
+        if (!session.Settle())
+            return 1;
+        Report("pick " + std::to_string(pick));
+    }
+    // A pick of the element already picked takes it back (no report).
+    std::printf("reports %d of %d picks\n", reported, picks);
+    return 0;
+}
+
+int Usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s close ROUNDS FILE... | picks PICKS FILE\n", program);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+        return Usage(argv[0]);
+    const std::string mode = argv[1];
+    const int count = std::atoi(argv[2]);
+    if ((mode != "close" && mode != "picks") || count < 1 || (mode == "picks" && argc != 4))
+        return Usage(argv[0]);
+    // Fresh settings, as for a new user; the files are not command-line files.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    int appArgc = 1;
+    CVesk3DApp app(appArgc, argv);
+    QStringList files;
+    for (int i = 3; i < argc; ++i)
+        files << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    if (!app.InitInstance())
+        return 1;
+    CVesk3DView* view = app.MainFrame()->GetActiveView();
+    Session session(*view);
+    while (!view->IsOpenGLReady())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!session.Settle())
+        return 1;
+    std::printf("%-24s %8s %8s %8s %8s %8s %8s\n", "step", "rss_MiB", "anon", "file", "heap", "heap_free",
+                "mmapped");
+    Report("before the first load");
+    const int result = mode == "close" ? CloseRounds(session, count, files) : Picks(session, count, files.front());
+    app.MainFrame()->close();
+    app.ExitInstance();
+    return result;
+}
