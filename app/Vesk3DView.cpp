@@ -1,11 +1,10 @@
 #include "Vesk3DView.h"
 
 #include "DialogPickObjectDecision.h"
-#include "InputTimingReport.h"
 #include "DialogRotateSlider.h"
 #include "DialogViewForm.h"
-#include "FrameReport.h"
 #include "NcFileFilter.h"
+#include "TimingReport.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
 #include "core/ProductEdition.h"
@@ -80,11 +79,9 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTBOTTOM, GetVersionString());
-    if (CFrameReport::IsWanted())
-        new CFrameReport(this, [this] { return !IsTreeEmpty(); });
-    // For pick and frame measurements (bench/pick.sh).
-    if (qEnvironmentVariableIsSet("VESK_INPUT_REPORT"))
-        m_inputTiming = new CInputTimingReport(this);
+    // For frame and pick measurements (bench/).
+    if (CTimingReport::IsWanted())
+        m_timing = new CTimingReport(this, [this] { return !IsTreeEmpty(); });
 }
 
 CVesk3DView::~CVesk3DView() { OnDestroy(); }

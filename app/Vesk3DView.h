@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-class CInputTimingReport;
+class CTimingReport;
 class CPickInformation;
 class CPickObject;
 class CQvModel;
@@ -202,7 +202,7 @@ private:
     // system once that frame is swapped.
     bool m_returnHeapAfterSwap = false;
     // Timings on the error output for measurements; null unless asked for.
-    CInputTimingReport* m_inputTiming = nullptr;
+    CTimingReport* m_timing = nullptr;
 
     // The hand on the scene: buttons, wheel, moves, double clicks, keys, the
     // context menu and the choice among the hits of a right click.

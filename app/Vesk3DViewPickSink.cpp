@@ -3,7 +3,7 @@
 // selects the picked code's row.
 #include "DialogPickReport.h"
 #include "DialogRenderingObjectCodeList.h"
-#include "InputTimingReport.h"
+#include "TimingReport.h"
 #include "Vesk3DView.h"
 
 namespace {
@@ -21,8 +21,8 @@ void CVesk3DView::SetReportText(ReportDialog dialog, const QString& text)
 {
     if (CDialogPickReport* open = ReportDialogOf(dialog == RD_MEASURE ? MeasureDialog : ElementPropertyDialog))
         open->SetResultText(text);
-    if (m_inputTiming)
-        m_inputTiming->Reported();
+    if (m_timing)
+        m_timing->Reported();
 }
 
 void CVesk3DView::SelectCodeRow(CRenderingObject* object, std::uint32_t index)

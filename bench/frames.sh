@@ -5,7 +5,7 @@
 # Mesa llvmpipe, LP_NUM_THREADS=4), once with the display lists on (the
 # defaults) and once with every display-list switch off (every frame drawn
 # from the arrays). The viewer reports each frame's paint time and each key
-# that reaches the view on its error output (VESK_FRAME_REPORT).
+# that reaches the view on its error output (VESK_TIMING_REPORT).
 #
 # Per run: the first frame that shows the file; then, until no list waits
 # for pieces any more, an arrow key about a second after the first frame and
@@ -56,7 +56,7 @@ def environment(lists):
         os.makedirs(os.path.join(config, "Quelm ORSTAVEN"))
         with open(os.path.join(config, "Quelm ORSTAVEN", "Vesk Nc Viewer.conf"), "w") as f:
             f.write("[ManagerRenderingObject]\n" + "".join(s + "=0\n" for s in switches))
-    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, VESK_FRAME_REPORT="1")
+    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, VESK_TIMING_REPORT="1")
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
@@ -90,7 +90,7 @@ def run(name, lists):
 
     while next_line(900) != ["frame", "shown"]:
         pass
-    _, first, shown = next_line(60)
+    _, first, shown = next_line(60)[:3]
     first, shown = float(first), float(shown)
     window = xdotool("search", "--pid", str(process.pid), "--onlyvisible", "--name", ".").split()[-1]
     geometry = dict(item.split("=") for item in xdotool("getwindowgeometry", "--shell", window).split())
@@ -120,8 +120,8 @@ def run(name, lists):
             compiled = float(line[1]) - shown
     # Without lists nothing compiles: the keys give its frames.
     while len(waits) < 3:
-        xdotool("key", "Right")
         sent = time.monotonic()
+        xdotool("key", "Right")
         while (line := next_line(900)) and line[0] != "key":
             pass
         waits.append(float(line[1]) - sent)

@@ -5,7 +5,7 @@
 #
 # Ours: from the start of the process to the first frame that shows the file
 # on screen, which the viewer reports on its error output when
-# VESK_FRAME_REPORT is set (after the frame is swapped); the process is then
+# VESK_TIMING_REPORT is set (after the frame is swapped); the process is then
 # ended. f3d: from its start to its exit with the image written
 # (--output, 1024 x 768). Each run gets a fresh settings folder.
 #
@@ -35,7 +35,7 @@ viewer, stl, work, pairs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4
 
 def fresh_home():
     home = tempfile.mkdtemp(dir=work)
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), VESK_FRAME_REPORT="1")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), VESK_TIMING_REPORT="1")
     return env
 
 def ours():

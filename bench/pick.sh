@@ -8,7 +8,7 @@
 # button takes the one shown, which writes the report); then the Right arrow
 # turns the view once.
 #
-# Timed by the viewer itself (VESK_INPUT_REPORT) from the button release or
+# Timed by the viewer itself (VESK_TIMING_REPORT) from the button release or
 # key press: "pick" is the right button's release to the end of its handling
 # (the report's text in the dialog, or the candidates offered; the repaint
 # after it is a later frame), "later frame" the Right arrow to its frame on
@@ -62,7 +62,7 @@ def xdotool(*args):
 class Viewer:
     def __init__(self, path):
         home = tempfile.mkdtemp(dir=work)
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), VESK_INPUT_REPORT="1")
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), VESK_TIMING_REPORT="1")
         self.process = subprocess.Popen([viewer, path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
         self.lines = queue.Queue()
@@ -86,12 +86,13 @@ class Viewer:
             elif words:
                 return words
 
-    # The seconds of the next line whose first word is `word`.
+    # The seconds since the last input of the next line whose first word is
+    # `word` (the last figure of the line).
     def wait(self, word, timeout):
         while True:
             words = self.next_word(timeout)
             if words[0] == word:
-                return float(words[1])
+                return float(words[-1])
 
     # Waits until no frame has come for `quiet` seconds.
     def settle(self, quiet, timeout):
@@ -122,7 +123,8 @@ class Viewer:
 
 def run(name, path, torus, load_timeout, quiet):
     v = Viewer(path)
-    v.wait("frame", load_timeout)
+    while v.next_word(load_timeout) != ["frame", "shown"]:
+        pass
     v.settle(quiet, load_timeout)
     x, y, w, h = v.view
     if torus:

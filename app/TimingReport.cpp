@@ -1,0 +1,106 @@
+#include "TimingReport.h"
+
+#include "scene/GlDisplayListPieces.h"
+
+#include <QEvent>
+#include <QOpenGLWidget>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+double Now()
+{
+    return Seconds(Clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFile)
+    : QObject(view), m_view(view), m_showsFile(std::move(showsFile)), m_input(Clock::now())
+{
+    view->installEventFilter(this);
+    connect(view, &QOpenGLWidget::frameSwapped, this, &CTimingReport::FrameSwapped);
+    connect(&m_pieces, &QTimer::timeout, this, &CTimingReport::LookAtPieces);
+    m_pieces.start(10);
+}
+
+bool CTimingReport::IsWanted()
+{
+    return qEnvironmentVariableIsSet("VESK_TIMING_REPORT");
+}
+
+void CTimingReport::Reported()
+{
+    PrintSinceInput("report");
+}
+
+bool CTimingReport::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        m_paintStart = Clock::now();
+        m_painted = true;
+        break;
+    case QEvent::KeyPress:
+        if (m_shown) {
+            std::fprintf(stderr, "key %.6f\n", Now());
+            std::fflush(stderr);
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonRelease:
+        m_input = Clock::now();
+        // Queued behind the handler of this input, ahead of the repaint it asks for.
+        QMetaObject::invokeMethod(this, [this] { PrintSinceInput("handled"); }, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CTimingReport::LookAtPieces()
+{
+    const bool pending = CGlDisplayListPieces::IsAnyPending();
+    if (std::exchange(m_pending, pending) && !pending) {
+        std::fprintf(stderr, "compiled %.6f\n", Now());
+        std::fflush(stderr);
+    }
+}
+
+void CTimingReport::FrameSwapped()
+{
+    const auto now = Clock::now();
+    if (!std::exchange(m_placed, true)) {
+        const QPoint at = m_view->mapToGlobal(QPoint(0, 0));
+        const qreal ratio = m_view->devicePixelRatioF();
+        std::fprintf(stderr, "view %d %d %d %d\n", qRound(at.x() * ratio), qRound(at.y() * ratio),
+                     qRound(m_view->width() * ratio), qRound(m_view->height() * ratio));
+    }
+    // A swap without a paint only composes the window again.
+    if (!std::exchange(m_painted, false))
+        return;
+    if (!m_shown) {
+        if (!m_showsFile())
+            return;
+        m_shown = true;
+        std::fputs("frame shown\n", stderr);
+    }
+    std::fprintf(stderr, "frame %.6f %.6f %.6f\n", Seconds(now - m_paintStart), Seconds(now.time_since_epoch()),
+                 Seconds(now - m_input));
+    std::fflush(stderr);
+}
+
+void CTimingReport::PrintSinceInput(const char* what)
+{
+    std::fprintf(stderr, "%s %.6f\n", what, Seconds(Clock::now() - m_input));
+    std::fflush(stderr);
+}

@@ -1,0 +1,56 @@
+// For measurements (bench/launch.sh, bench/frames.sh, bench/pick.sh): lines
+// on the error output about a view's frames and what follows the user's
+// input in it, made when VESK_TIMING_REPORT is set.
+//
+//   view X Y W H       at the first frame: the view's place on the screen in pixels
+//   frame shown        once the first frame that shows a file is on screen
+//   frame P AT SINCE   for that frame and every one painted after it: the
+//                      seconds from its paint event to its swap, the monotonic
+//                      clock's seconds at the swap, and the seconds since the
+//                      last button release or key press in the view
+//   key AT             a key press reached the view (once a file is shown)
+//   handled SINCE      the view has handled a button release or a key press (a
+//                      pick, with its report or its choice of candidates, but
+//                      not the repaint it asks for)
+//   report SINCE       a pick report was shown
+//   compiled AT        no display list waits for pieces any more (looked at
+//                      every 10 ms)
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class QOpenGLWidget;
+
+class CTimingReport : public QObject {
+public:
+    // Watches `view` and becomes its child; `showsFile` tells whether the
+    // view shows a file now.
+    CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFile);
+
+    // True when the environment asks for the report.
+    static bool IsWanted();
+    // A pick report has reached its dialog.
+    void Reported();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FrameSwapped();
+    void LookAtPieces();
+    void PrintSinceInput(const char* what);
+
+    QOpenGLWidget* m_view;
+    std::function<bool()> m_showsFile;
+    bool m_placed = false;   // the view's place was printed
+    bool m_shown = false;
+    bool m_painted = false;  // a paint event came since the last swap
+    bool m_pending = false;  // a list waited for pieces at the last look
+    std::chrono::steady_clock::time_point m_paintStart;
+    std::chrono::steady_clock::time_point m_input;  // the last button release or key press
+    QTimer m_pieces;
+};
