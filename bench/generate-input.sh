@@ -10,3 +10,19 @@ generate() {
     mv "$file.part" "$file"
   fi
 }
+
+# generate_scenes NAME...: the large scenes the interactive benchmarks share
+# (mixed-1M.nc, mixed-10M.nc, torus-1M.stl, torus-10M.stl), made with the
+# generators of the build $build.
+generate_scenes() {
+  local name
+  for name in "$@"; do
+    case "$name" in
+      mixed-1M.nc) generate "$name" "$build/bench/vesk_nc_generate" mixed 1000000 ;;
+      mixed-10M.nc) generate "$name" "$build/bench/vesk_nc_generate" mixed 10000000 ;;
+      torus-1M.stl) generate "$name" "$build/bin/vesk_torus_generate" 500 1000 ;;
+      torus-10M.stl) generate "$name" "$build/bin/vesk_torus_generate" 2000 2500 ;;
+      *) echo "no generator for $name" >&2; return 1 ;;
+    esac
+  done
+}

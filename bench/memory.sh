@@ -37,8 +37,7 @@ for tool in bin/vesk_session_rss bench/vesk_nc_generate bin/vesk_torus_generate;
 done
 
 source "$here/generate-input.sh"
-generate mixed-1M.nc "$build/bench/vesk_nc_generate" mixed 1000000
-generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000
+generate_scenes mixed-1M.nc torus-1M.stl
 
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 session() {

@@ -42,12 +42,9 @@ for tool in bench/vesk_measure bench/vesk_nc_generate bench/vesk_nc_rss bench/ve
 done
 
 source "$here/generate-input.sh"
-for kind in straight mixed; do
-  generate "$kind-1M.nc" "$build/bench/vesk_nc_generate" "$kind" 1000000
-  generate "$kind-10M.nc" "$build/bench/vesk_nc_generate" "$kind" 10000000
-done
-generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000
-generate torus-10M.stl "$build/bin/vesk_torus_generate" 2000 2500
+generate straight-1M.nc "$build/bench/vesk_nc_generate" straight 1000000
+generate straight-10M.nc "$build/bench/vesk_nc_generate" straight 10000000
+generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl torus-10M.stl
 for set in traced1000 traced4000 staircases perforated; do
   generate "$set.rings" "$build/bench/vesk_rings_generate" "$set"
 done

@@ -40,10 +40,7 @@ done
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-bench-deps.sh)" >&2; exit 1; }
 
 source "$here/generate-input.sh"
-generate mixed-1M.nc "$build/bench/vesk_nc_generate" mixed 1000000
-generate mixed-10M.nc "$build/bench/vesk_nc_generate" mixed 10000000
-generate torus-1M.stl "$build/bin/vesk_torus_generate" 500 1000
-generate torus-10M.stl "$build/bin/vesk_torus_generate" 2000 2500
+generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl torus-10M.stl
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
