@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -150,7 +151,8 @@ TEST(ProgressDialog, TheOwnerWindowIsPaintedAsTheDialogGoes)
     PaintCounter owner;
     owner.resize(300, 200);
     owner.show();
-    QApplication::processEvents();
+    // A window not yet on screen has nothing to repaint.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     CDialogProgress::SetCurrent(new CDialogProgress);
     ASSERT_TRUE(CDialogProgress::CreateModeless(&owner));
     QApplication::processEvents();
