@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -188,6 +189,12 @@ TEST_F(ViewCommands, CloseAllEmptiesTheTreeAndCentresTheOrigin)
 
 TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
 {
+    // The frame report's text changes with each frame's time, and every
+    // change drops that text's list: off, so that only the closed objects'
+    // lists are counted and whole frames compare.
+    View().SetRenderTextField(COGLJTextField::TFP_LEFTBOTTOM, false);
+    const auto reportBack =
+        qScopeGuard([this] { View().SetRenderTextField(COGLJTextField::TFP_LEFTBOTTOM, true); });
     AddToolPath(TQvVector3f(10, 20, 0));
     // The first frame draws from the arrays, the next compiles the lists.
     ASSERT_TRUE(NextFrame());
@@ -198,18 +205,13 @@ TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
     EXPECT_GT(CGlDisplayList::DroppedCount(), 0u);
     EXPECT_EQ(HeapReturnCount(), returns);
     // That paint also makes the driver drop its bins before the frame: the
-    // frame shows as any later one does (above the corner that reports the
-    // frame's time).
-    const auto upperHalf = [this] {
-        const QImage image = View().CaptureImage();
-        return image.copy(0, 0, image.width(), image.height() / 2);
-    };
-    const QImage first = upperHalf();
+    // frame shows as any later one does.
+    const QImage first = View().CaptureImage();
     EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);
     ASSERT_TRUE(NextFrame());
     EXPECT_EQ(HeapReturnCount(), returns + 1);
     EXPECT_FALSE(IsHeapReturnRequested());
-    EXPECT_EQ(upperHalf(), first);
+    EXPECT_EQ(View().CaptureImage(), first);
     ASSERT_TRUE(NextFrame());
     EXPECT_EQ(HeapReturnCount(), returns + 1);
 }
