@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -36,8 +37,17 @@ void SliderRow::AddTo(QGridLayout* grid, int row, int column) const
 
 void SliderRow::OnSpin(int delta)
 {
-    if (!m_readBeforeStep || m_readBeforeStep())
-        OnDeltaPos(delta);
+    if (m_reading)
+        return;
+    if (m_readBeforeStep) {
+        const QScopedValueRollback reading(m_reading, true);
+        if (!m_readBeforeStep()) {
+            // The arrow is let go with the refusal, or it would ask again at each repeat.
+            m_spin->Release();
+            return;
+        }
+    }
+    OnDeltaPos(delta);
 }
 
 void SliderRow::ShowOnSlider(double position)

@@ -72,4 +72,6 @@ private:
     UpDown* m_spin;
     QSlider* m_slider;
     std::function<bool()> m_readBeforeStep;  // empty: the up-down reads nothing
+    // A read is running: a held arrow repeats meanwhile, under its refusal's message box.
+    bool m_reading = false;
 };

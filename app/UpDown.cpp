@@ -55,6 +55,12 @@ void UpDown::SetArrowKeysBuddy(QWidget* buddy)
         m_buddy->installEventFilter(this);
 }
 
+void UpDown::Release()
+{
+    m_up->setDown(false);
+    m_down->setDown(false);
+}
+
 void UpDown::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

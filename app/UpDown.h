@@ -23,6 +23,8 @@ public:
 
     // The Up and Down keys pressed in `buddy` step the control as its arrows do.
     void SetArrowKeysBuddy(QWidget* buddy);
+    // Lets go of an arrow held down: its repeat ends until it is pressed again.
+    void Release();
 
 signals:
     void DeltaPos(int delta);

@@ -73,7 +73,7 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
         if (std::exchange(m_returnHeapAfterSwap, false))
-            ReturnHeapIfRequested();
+            ReturnHeap();
     });
     setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
@@ -440,7 +440,7 @@ void CVesk3DView::paintGL()
 {
     // Objects were closed: their lists go first, then the driver's bins of
     // their frames; the heap is given back once this frame is on screen.
-    if (IsHeapReturnRequested()) {
+    if (IsOpenGLReady() && TakeHeapReturnRequest()) {
         CGlDisplayList::DeleteDropped();
         CycleDriverScenes();
         m_returnHeapAfterSwap = true;

@@ -128,9 +128,6 @@ void NcCodeArena::LeaveChunk()
 
 bool NcCodeArena::NextChunk()
 {
-    // Counted when begun, not when mapped: a mapping's pages cost nothing
-    // until they are written.
-    TakeFromNcLoadBudget(kChunkBytes);
     LeaveChunk();
     if (m_nextChunk == m_slabEnd) {
         // The next mapping covers what the load is still expected to place,
@@ -148,6 +145,10 @@ bool NcCodeArena::NextChunk()
         m_nextChunk = slab;
         m_slabEnd = slab + bytes;
     }
+    // Counted when begun, not when mapped (a mapping's pages cost nothing
+    // until they are written), and only once it exists: after a failed
+    // mapping the blocks go to the heap and count there.
+    TakeFromNcLoadBudget(kChunkBytes);
     m_chunk = m_nextChunk;
     m_nextChunk += kChunkBytes;
     new (m_chunk) ChunkHeader{kFillingHold};

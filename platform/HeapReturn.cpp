@@ -23,17 +23,19 @@ bool IsHeapReturnRequested() noexcept
     return g_requested.load(std::memory_order_acquire);
 }
 
-bool ReturnHeapIfRequested() noexcept
+bool TakeHeapReturnRequest() noexcept
 {
-    if (!g_requested.exchange(false, std::memory_order_acq_rel))
-        return false;
+    return g_requested.exchange(false, std::memory_order_acq_rel);
+}
+
+void ReturnHeap() noexcept
+{
 #if defined(__GLIBC__)
     // Unlike the automatic trim at the top of a heap, this also advises away
     // the free pages in the middle of every arena, those of other threads too.
     malloc_trim(0);
 #endif
     g_returns.fetch_add(1, std::memory_order_relaxed);
-    return true;
 }
 
 unsigned HeapReturnCount() noexcept

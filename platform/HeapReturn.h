@@ -12,13 +12,15 @@
 
 #include "VeskPlatform.h"
 
-// Asks for a return at the next ReturnHeapIfRequested. Any thread.
+// Asks for a return: the owner of the last of the freed storage takes the
+// request and returns the heap once that storage is gone. Any thread.
 VESK_API void RequestHeapReturn() noexcept;
-// Whether a return was asked for since the last one.
+// Whether a return was asked for and not yet taken.
 VESK_API bool IsHeapReturnRequested() noexcept;
-// When a return was asked for since the last one: gives every whole free
-// page of every heap back to the system (the blocks stay free, a later
-// allocation takes a fresh page) and returns true; otherwise does nothing.
-VESK_API bool ReturnHeapIfRequested() noexcept;
+// Takes the requests made so far: true when there was one.
+VESK_API bool TakeHeapReturnRequest() noexcept;
+// Gives every whole free page of every heap back to the system (the blocks
+// stay free, a later allocation takes a fresh page).
+VESK_API void ReturnHeap() noexcept;
 // The number of returns made so far (for tests and diagnostics).
 VESK_API unsigned HeapReturnCount() noexcept;

@@ -8,5 +8,7 @@
 // socket is opened without waiting, seen for what it is and closed again,
 // and a folder is refused likewise. The descriptor of a regular file reads
 // as any other (blocking). -1 with errno set when the path cannot be opened
-// or is no regular file (EINVAL, EISDIR for a folder).
-VESK_API int OpenRegularFile(const char* path);
+// or is no regular file (EINVAL, EISDIR for a folder). `info`, when given,
+// receives the file's status.
+struct stat;
+VESK_API int OpenRegularFile(const char* path, struct stat* info = nullptr);

@@ -4,5 +4,5 @@ void CPickBlockBounds::Drop()
 {
     m_blocks = {};
     m_all = CPickBox();
-    m_built = false;
+    m_count = kNotBuilt;
 }

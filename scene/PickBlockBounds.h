@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CPickBlockBounds {
@@ -23,7 +24,7 @@ public:
 
     // The planes of the current pick volume for this object (none outside a
     // selection pass). The boxes of `count` elements are built first unless
-    // they are built: `addElement(i, box)` extends the box by every vertex
+    // they are built for that count: `addElement(i, box)` extends the box by every vertex
     // that element i may draw.
     template <class AddElement> CPickPlanes PlanesHere(std::size_t count, AddElement addElement);
 
@@ -33,23 +34,25 @@ public:
     void ForEachUnculledRun(const CPickPlanes& planes, std::size_t begin, std::size_t end, Visit visit) const;
 
 private:
+    static constexpr std::size_t kNotBuilt = SIZE_MAX;
+
     std::vector<CPickBox> m_blocks;  // block b: the vertices its elements may draw
     CPickBox m_all;                  // all of them: gives the rounding margins
-    bool m_built = false;
+    std::size_t m_count = kNotBuilt;  // the elements the boxes were built for
 };
 
 template <class AddElement> CPickPlanes CPickBlockBounds::PlanesHere(std::size_t count, AddElement addElement)
 {
     if (!CPickVolume::IsActive())
         return {};
-    if (!m_built) {
+    if (m_count != count) {
         m_blocks.assign((count + kBlockSize - 1) / kBlockSize, CPickBox());
         m_all = CPickBox();
         for (std::size_t i = 0; i < count; ++i)
             addElement(i, m_blocks[i / kBlockSize]);
         for (const CPickBox& block : m_blocks)
             m_all.Extend(block);
-        m_built = true;
+        m_count = count;
     }
     return CPickVolume::PlanesHere(m_all);
 }
@@ -60,16 +63,12 @@ void CPickBlockBounds::ForEachUnculledRun(const CPickPlanes& planes, std::size_t
 {
     if (begin >= end)
         return;
-    if (planes.IsEmpty() || !m_built) {
+    // Elements the boxes were not built for are never left out.
+    if (planes.IsEmpty() || m_count == kNotBuilt || end > m_count) {
         visit(begin, end);
         return;
     }
     for (std::size_t block = begin / kBlockSize; block * kBlockSize < end; ++block) {
-        if (block >= m_blocks.size()) {
-            // Elements beyond what the boxes were built for: never left out.
-            visit(std::max(begin, block * kBlockSize), end);
-            return;
-        }
         if (!planes.Culls(m_blocks[block]))
             visit(std::max(begin, block * kBlockSize), std::min(end, (block + 1) * kBlockSize));
     }

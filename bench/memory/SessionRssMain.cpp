@@ -13,7 +13,9 @@
 // for a while after the last (so the compile of the display lists is done).
 // A line: "step rss_MiB anon_MiB file_MiB heap_in_use_MiB heap_free_MiB
 // mapped_MiB", the heap figures from the allocator's own statistics.
+#include "app/CommandTable.h"
 #include "app/DialogPickReport.h"
+#include "bench/support/PeakMemory.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
@@ -37,7 +39,6 @@
 
 namespace {
 
-constexpr int kCloseAllId = 32814;
 constexpr int kElementPropertyId = 32804;
 // Entries of the element-property mode list.
 constexpr int kLineMode = 1;
@@ -49,20 +50,7 @@ constexpr qint64 kGiveUpMs = 600000;
 
 double StatusMiB(const char* field)
 {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    double mib = -1;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            mib = std::strtod(line + length + 1, nullptr) / 1024.0;
-            break;
-        }
-    }
-    std::fclose(status);
-    return mib;
+    return double(StatusKb(field)) / 1024.0;
 }
 
 void Report(const std::string& step)
@@ -146,7 +134,7 @@ int CloseRounds(Session& session, int rounds, const QStringList& files)
                 return 1;
             Report("open " + QFileInfo(file).fileName().toStdString());
         }
-        if (!session.Run(kCloseAllId) || !session.Settle())
+        if (!session.Run(CommandId::FileCloseAll) || !session.Settle())
             return 1;
         Report("close all " + std::to_string(round));
     }

@@ -5,6 +5,7 @@
 // its result. BUDGET (bytes) replaces the machine's load budget. Prints
 // "bytes lines result seconds peak_MiB"; result -1 is the load refused as
 // the budget ran out. Never part of the test run.
+#include "bench/support/PeakMemory.h"
 #include "core/NcReader.h"
 #include "platform/MemoryBudget.h"
 
@@ -19,21 +20,6 @@
 namespace {
 
 constexpr char kLine[] = "G2I-1000000.\n";
-
-// The peak resident size of this process so far, in MiB.
-double PeakMiB()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kib = std::strtol(line + 6, nullptr, 10);
-    std::fclose(status);
-    return double(kib) / 1024.0;
-}
 
 // Writes the lines into a fresh temporary file; its path, empty on failure.
 std::string WriteProgram(std::size_t lines)
@@ -75,7 +61,7 @@ int main(int argc, char** argv)
     const int result = LoadNcFile(path.c_str(), array, nullptr);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     unlink(path.c_str());
-    std::printf("%zu %zu %d %.2f %.0f\n", lines * (sizeof kLine - 1), lines, result, seconds.count(), PeakMiB());
+    std::printf("%zu %zu %d %.2f %.0f\n", lines * (sizeof kLine - 1), lines, result, seconds.count(), StatusKb("VmHWM") / 1024.0);
     delete array;
     return 0;
 }

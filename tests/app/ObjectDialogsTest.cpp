@@ -14,10 +14,12 @@
 #include "app/DialogRenderingObjectProperty.h"
 #include "app/DialogRenderingObjectRapidFeedrate.h"
 #include "app/DockablePaneObjectTree.h"
+#include "app/UpDown.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -218,6 +220,22 @@ TEST_F(ObjectDialogs, UpDownReadsTheDialogFirstAndStepsNothingWhenAFieldIsRefuse
         ASSERT_TRUE(Type(Edit(color, 1014), QStringLiteral("0")));
     }
     EXPECT_EQ(shape->GetLineColor(), MakeColorValue(30, 0, 0));  // nothing before "適用"
+}
+
+TEST_F(ObjectDialogs, AnArrowHeldOverARefusedFieldAsksOnceAndIsLetGo)
+{
+    ImportCube();
+    QWidget* color = OpenFor<CDialogRenderingObjectLineColor>(shape);
+    ASSERT_TRUE(Type(Edit(color, 1013), QStringLiteral("300")));
+    QToolButton* up = Find<UpDown>(color, 1037)->UpButton();
+    const QStringList messages = Messages([&] {
+        QTest::mousePress(up, Qt::LeftButton);
+        // The first step comes after the repeat's delay, then one each interval.
+        QTest::qWait(up->autoRepeatDelay() + 5 * up->autoRepeatInterval());
+    });
+    EXPECT_EQ(messages, QStringList{RangeMessage(255)});
+    EXPECT_FALSE(up->isDown());
+    EXPECT_EQ(Edit(color, 1013)->text(), QStringLiteral("300"));
 }
 
 TEST_F(ObjectDialogs, ArcPrecisionTessellatesOnlyOnChangeAndStaysBoundedForTinyTolerances)

@@ -29,8 +29,10 @@ TEST_F(RegularFile, ARegularFileOpensForOrdinaryReading)
 {
     const fs::path path = dir / "part.nc";
     std::ofstream(path) << "G01 X1.\n";
-    const int fd = OpenRegularFile(path.c_str());
+    struct stat info {};
+    const int fd = OpenRegularFile(path.c_str(), &info);
     ASSERT_GE(fd, 0);
+    EXPECT_EQ(info.st_size, 8);
     const int flags = fcntl(fd, F_GETFL);
     EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
     EXPECT_EQ(flags & O_NONBLOCK, 0);

@@ -24,11 +24,9 @@ InputFile::~InputFile()
 
 bool InputFile::Open(const char* path)
 {
-    fd_ = OpenRegularFile(path);
-    if (fd_ < 0)
-        return false;
     struct stat info {};
-    if (fstat(fd_, &info) != 0)
+    fd_ = OpenRegularFile(path, &info);
+    if (fd_ < 0)
         return false;
     size_ = static_cast<std::uint64_t>(info.st_size);
     buffer_ = new char[kBufferSize];
