@@ -14,8 +14,47 @@
 
 namespace {
 
+// Counts the events of one type that `watched` receives while it lives.
+struct EventCounter : QObject {
+    EventCounter(QObject& watched, QEvent::Type type) : m_watched(watched), m_type(type)
+    {
+        m_watched.installEventFilter(this);
+    }
+    ~EventCounter() override { m_watched.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    QObject& m_watched;
+    QEvent::Type m_type;
+};
+
 class ColorPages : public ObjectDialogTest {
 protected:
+    // Moves `modal` off the main window, so that its going uncovers nothing
+    // there, and waits until what the move uncovered is painted: the main
+    // window's expose (when the modal covered it), then no view paint
+    // (counted by `paints`) for a while.
+    static void MoveOffTheMainWindow(QWidget* modal, const EventCounter& paints)
+    {
+        QWidget* frame = App().MainFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+        const bool covered = modal->frameGeometry().intersects(frame->frameGeometry());
+        const EventCounter exposes(*frame->windowHandle(), QEvent::Expose);
+        modal->move(frame->frameGeometry().bottomRight() + QPoint(50, 50));
+        if (covered) {
+            ASSERT_TRUE(WaitFor([&] { return exposes.count > 0; }));
+        }
+        for (int seen = -1; seen != paints.count;) {
+            seen = paints.count;
+            WaitFor([] { return false; }, 50);
+        }
+    }
     CDialogRenderingObjectGeometricModelColor* OpenFaceColor()
     {
         return OpenFor<CDialogRenderingObjectGeometricModelColor>(shape);
@@ -213,26 +252,24 @@ TEST_F(ColorPages, MaterialChosenFromTheLibraryRedrawsTheViewByItself)
     auto* dialog = OpenFaceColor();
     QWidget* page = dialog->Page(FCM_MATERIAL);
     Paint();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    View().installEventFilter(&counter);
-    WithModalWindow([&] { Click(page, 1109); },
-                    [&](QWidget* modal) {
-                        // Away from the main window, so that its going uncovers nothing there.
-                        modal->move(App().MainFrame()->frameGeometry().bottomRight() + QPoint(50, 50));
-                        WaitFor([] { return false; }, 200);
-                        counter.paints = 0;
-                        Find<QComboBox>(modal, 1153)->setCurrentIndex(2);
-                        Click(modal, 1);
-                    });
-    EXPECT_TRUE(WaitFor([&] { return counter.paints > 0; }, 1000));
-    View().removeEventFilter(&counter);
+    // The view's paints once the library, showing, has entry 2 chosen and
+    // is closed with `button` (1 OK, 2 cancel), within `ms` milliseconds.
+    auto paintsAfterClosingWith = [&](int button, int ms) {
+        EventCounter paints(View(), QEvent::Paint);
+        WithModalWindow([&] { Click(page, 1109); },
+                        [&](QWidget* modal) {
+                            MoveOffTheMainWindow(modal, paints);
+                            paints.count = 0;
+                            Find<QComboBox>(modal, 1153)->setCurrentIndex(2);
+                            Click(modal, button);
+                        });
+        WaitFor([&] { return paints.count > 0; }, ms);
+        return paints.count;
+    };
+    // Cancelled, nothing changed: no paint, so that one after OK is the
+    // redraw and no leftover of the library's coming and going.
+    EXPECT_EQ(paintsAfterClosingWith(2, 300), 0);
+    EXPECT_GT(paintsAfterClosingWith(1, 1000), 0);
 }
 
 TEST_F(ColorPages, EnterAndEscapeInAPageReachTheHost)

@@ -32,42 +32,6 @@ CTreeCtrlRenderingObject& Tree() { return *CManagerRenderingObject::GetInstance(
 const QString kData = QStringLiteral(VESK_TEST_DATA_DIR);
 const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
 
-// The text of the message box `action` shows (closed with its default
-// button). Other modal windows, the progress dialog above all, stay open.
-QString MessageOf(const std::function<void()>& action)
-{
-    QString text;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            text = box->text();
-            box->close();
-        }
-    });
-    poll.start();
-    action();
-    return text;
-}
-
-// The texts of every message box `action` shows, each closed as it shows.
-QStringList MessagesOf(const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts.append(box->text());
-            box->close();
-        }
-    });
-    poll.start();
-    action();
-    return texts;
-}
-
 class Import : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,8 +90,8 @@ TEST_F(Import, NcExtensionIgnoresLetterCaseAndAnyExtensionSettingOpensOtherText)
     const QString upper = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("PART.NC"));
     const QString other = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("part.tap"));
     EXPECT_EQ(View().ImportFile(upper, 0), 1);
-    EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ImportFile(other, 0), 0); }),
-              QStringLiteral("ファイル読み込み失敗（未対応な拡張子）\n") + other);
+    EXPECT_EQ(Messages([&] { EXPECT_EQ(View().ImportFile(other, 0), 0); }),
+              QStringList{QStringLiteral("ファイル読み込み失敗（未対応な拡張子）\n") + other});
     View().AnyExtNcFile = 1;
     EXPECT_EQ(View().ImportFile(other, 0), 1);
     View().AnyExtNcFile = 0;
@@ -152,7 +116,7 @@ TEST_F(Import, FailuresAreReportedInTheSystemsWords)
         {noVertices, QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n") + noVertices},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ImportFile(c.path, 0), 0); }), c.message);
+        EXPECT_EQ(Messages([&] { EXPECT_EQ(View().ImportFile(c.path, 0), 0); }), QStringList{c.message});
     EXPECT_EQ(Tree().topLevelItemCount(), 0);
     EXPECT_TRUE(App().RecentFileList().Entries().isEmpty() ||
                 !App().RecentFileList().Entries().contains(missing));
@@ -168,7 +132,7 @@ TEST_F(Import, AFifoIsRefusedWithItsReadersMessageAndTheNextFileOpens)
     for (const QString& fifo : {nc, stl})
         ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString program = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("part.nc"));
-    EXPECT_EQ(MessagesOf([&] { View().OnDropFiles({nc, stl, program}); }),
+    EXPECT_EQ(Messages([&] { View().OnDropFiles({nc, stl, program}); }),
               (QStringList{QStringLiteral("ファイル読み込み失敗\n") + nc,
                            QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n") + stl}));
     EXPECT_EQ(CDialogProgress::Current(), nullptr);
@@ -254,7 +218,7 @@ TEST_F(Import, RecentFileThatFailsIsRemovedAndOneThatOpensIsFitted)
     const QString gone = dir.filePath(QStringLiteral("gone.nc"));
     App().RecentFileList().Add(good);
     App().RecentFileList().Add(gone);
-    MessageOf([] { App().OnOpenRecentFile(0); });
+    Messages([] { App().OnOpenRecentFile(0); });
     EXPECT_FALSE(App().RecentFileList().Entries().contains(gone));
     EXPECT_EQ(Tree().topLevelItemCount(), 0);
     const float rateBefore = View().GetRenderingRate();
@@ -313,8 +277,8 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
     EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
 
     CVesk3DView::SetExportFilterIndex(1);  // all files: no writer takes a name without extension
-    EXPECT_EQ(MessageOf([&] { EXPECT_EQ(View().ExportModel(model, name), 0); }),
-              QStringLiteral("ファイル保存失敗（未対応な拡張子）\n") + name);
+    EXPECT_EQ(Messages([&] { EXPECT_EQ(View().ExportModel(model, name), 0); }),
+              QStringList{QStringLiteral("ファイル保存失敗（未対応な拡張子）\n") + name});
     CVesk3DView::SetExportFilterIndex(2);
 }
 
@@ -331,12 +295,12 @@ TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
     }
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     CVesk3DView::SetExportFilterIndex(2);
-    QString message;
+    QStringList messages;
     {
         const FileSizeLimit limit(64);  // a full disk
-        message = MessageOf([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
+        messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
     }
-    EXPECT_EQ(message, QStringLiteral("ファイル保存失敗\n") + obj);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + obj});
     for (const QString& path : {obj, mtl}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

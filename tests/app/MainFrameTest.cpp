@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -304,6 +305,12 @@ TEST_F(MainFrame, PlacementAndDockingComeBackAtTheNextStart)
 {
     const QRect defaultPlacement = Frame().geometry();
     const QByteArray defaultDocking = Frame().saveState();
+    // The default again for the tests after this one, however this one ends.
+    const auto backToDefault = qScopeGuard([&] {
+        Frame().showNormal();
+        Frame().setGeometry(defaultPlacement);
+        ASSERT_TRUE(Frame().restoreState(defaultDocking));
+    });
     Frame().setGeometry(120, 90, 900, 640);
     Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar(2));
     Pane().setFloating(true);
@@ -321,10 +328,6 @@ TEST_F(MainFrame, PlacementAndDockingComeBackAtTheNextStart)
     Restart();
     EXPECT_TRUE(Frame().isMaximized());
     EXPECT_EQ(Frame().normalGeometry(), QRect(120, 90, 900, 640));
-    // The default again for the tests after this one.
-    Frame().showNormal();
-    Frame().setGeometry(defaultPlacement);
-    ASSERT_TRUE(Frame().restoreState(defaultDocking));
 }
 
 TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDefault)

@@ -98,24 +98,6 @@ protected:
     }
     static void Click(QWidget* in, int id) { Find<QAbstractButton>(in, id)->click(); }
 
-    // Runs `action` and closes every message box that shows meanwhile with
-    // `answer`; returns their texts.
-    static QStringList Messages(const std::function<void()>& action,
-                                QMessageBox::StandardButton answer = QMessageBox::Ok)
-    {
-        QStringList texts;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->button(answer)->click();
-            }
-        });
-        poll.start();
-        action();
-        return texts;
-    }
     // The range message of a whole number from 0 to `max`.
     static QString RangeMessage(int max)
     {

@@ -45,19 +45,13 @@ void ExpectSettingsWritten(const QString& settingsFile, const QString& recentFil
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Puts the shipped library in place as the user's library `path`; its bytes.
 QByteArray PlaceLibrary(const QString& path)
 {
     QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::copy(QStringLiteral(VESK_SHIPPED_TOOL_LIBRARY), path);
-    return ReadAll(path);
+    return ReadBytes(path);
 }
 
 // Once the main window shows a file, opens the tool library through its
@@ -279,7 +273,7 @@ TEST_F(Shutdown, EachRequestEndsAnOpenToolLibraryWithoutAQuestionOrASave)
         EXPECT_TRUE(WaitFor([] { return !Frame().isVisible(); }));
         EXPECT_TRUE(open.IsOpen());
         EXPECT_EQ(questions.count, 0);
-        EXPECT_EQ(ReadAll(library), before);
+        EXPECT_EQ(ReadBytes(library), before);
         ExpectSettingsWritten(settingsFile, program);
         App().ExitInstance();
         QFile::remove(settingsFile);
@@ -323,11 +317,8 @@ void EndWithAnUnsavedToolLibraryOpen(int gapMs, int count)
     ASSERT_FALSE(before.isEmpty());
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    QProcessEnvironment environment = ViewerEnvironment(home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
@@ -359,7 +350,7 @@ void EndWithAnUnsavedToolLibraryOpen(int gapMs, int count)
     ASSERT_TRUE(ended);
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
-    EXPECT_EQ(ReadAll(library), before);
+    EXPECT_EQ(ReadBytes(library), before);
     ExpectSettingsWritten(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") + title + QStringLiteral(".conf")),
                           program);
 }

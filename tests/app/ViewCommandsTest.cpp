@@ -61,17 +61,6 @@ protected:
         Action(id).trigger();
     }
 
-    // Waits for the next frame the view shows.
-    bool NextFrame()
-    {
-        bool swapped = false;
-        const auto connection = QObject::connect(&View(), &QOpenGLWidget::frameSwapped, [&] { swapped = true; });
-        View().update();
-        const bool done = WaitFor([&] { return swapped; });
-        QObject::disconnect(connection);
-        return done;
-    }
-
     // A tool path of one cutting line from the origin to `end`, in the tree.
     static void AddToolPath(const TQvVector3f& end)
     {
@@ -197,8 +186,8 @@ TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
         qScopeGuard([this] { View().SetRenderTextField(COGLJTextField::TFP_LEFTBOTTOM, true); });
     AddToolPath(TQvVector3f(10, 20, 0));
     // The first frame draws from the arrays, the next compiles the lists.
-    ASSERT_TRUE(NextFrame());
-    ASSERT_TRUE(NextFrame());
+    ASSERT_TRUE(NextFrame(View()));
+    ASSERT_TRUE(NextFrame(View()));
     const unsigned returns = HeapReturnCount();
     Run(32814);
     // The lists still live in the driver until the next paint deletes them.
@@ -208,11 +197,11 @@ TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
     // frame shows as any later one does.
     const QImage first = View().CaptureImage();
     EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);
-    ASSERT_TRUE(NextFrame());
+    ASSERT_TRUE(NextFrame(View()));
     EXPECT_EQ(HeapReturnCount(), returns + 1);
     EXPECT_FALSE(IsHeapReturnRequested());
     EXPECT_EQ(View().CaptureImage(), first);
-    ASSERT_TRUE(NextFrame());
+    ASSERT_TRUE(NextFrame(View()));
     EXPECT_EQ(HeapReturnCount(), returns + 1);
 }
 

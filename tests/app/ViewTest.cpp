@@ -41,17 +41,6 @@ protected:
     }
     CVesk3DView& ViewOf() { return *App().MainFrame()->GetActiveView(); }
 
-    // Waits for the next frame the view shows.
-    bool NextFrame(CVesk3DView& view)
-    {
-        bool swapped = false;
-        const auto connection = QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&] { swapped = true; });
-        view.update();
-        const bool done = WaitFor([&] { return swapped; });
-        QObject::disconnect(connection);
-        return done;
-    }
-
     // A tool path of one cutting line from the origin to `end`, in the tree.
     static void AddToolPath(const TQvVector3f& end)
     {

@@ -9,9 +9,9 @@
 #include <csignal>
 #include <sys/types.h>
 
-// Starts the program built beside the suite on `arguments`, with its
-// settings under `configHome`; false when it does not start.
-inline bool StartViewer(QProcess& viewer, const QString& configHome, const QStringList& arguments)
+// The environment of a program run from a suite, with its settings under
+// `configHome`.
+inline QProcessEnvironment ViewerEnvironment(const QString& configHome)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
@@ -20,7 +20,14 @@ inline bool StartViewer(QProcess& viewer, const QString& configHome, const QStri
     // (the suites check the program's in-process, the driver kept loaded).
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    viewer.setProcessEnvironment(environment);
+    return environment;
+}
+
+// Starts the program built beside the suite on `arguments`, with its
+// settings under `configHome`; false when it does not start.
+inline bool StartViewer(QProcess& viewer, const QString& configHome, const QStringList& arguments)
+{
+    viewer.setProcessEnvironment(ViewerEnvironment(configHome));
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
     viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), arguments);
     return viewer.waitForStarted();

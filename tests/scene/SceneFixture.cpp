@@ -46,7 +46,7 @@ NcProgramBuilder& NcProgramBuilder::NoMotion()
     return *this;
 }
 
-NcProgramBuilder& NcProgramBuilder::QuarterArc(const TQvVector3f& center, float feed)
+NcProgramBuilder& NcProgramBuilder::Arc(const TQvVector3f& center, float sweep, float feed)
 {
     const TQvVector3f start = Current();
     const float dx = start.x - center.x;
@@ -54,10 +54,14 @@ NcProgramBuilder& NcProgramBuilder::QuarterArc(const TQvVector3f& center, float 
     const float radius = std::sqrt(dx * dx + dy * dy);
     // Angles from +Y towards +X; G02 sweeps are positive.
     const float startAngle = std::atan2(dx, dy);
-    const float sweep = static_cast<float>(M_PI / 2);
     const TQvVector3f end(center.x + radius * std::sin(startAngle + sweep),
                           center.y + radius * std::cos(startAngle + sweep), start.z);
     m_codes.push_back(new CQvNcCodeArc("G02", NCM_G02 | NCM_G17 | NCM_G90, NCW_XYZ | NCW_I | NCW_J, feed, end,
                                        center, radius, startAngle, sweep, 0.5f));
     return *this;
+}
+
+NcProgramBuilder& NcProgramBuilder::QuarterArc(const TQvVector3f& center, float feed)
+{
+    return Arc(center, static_cast<float>(M_PI / 2), feed);
 }

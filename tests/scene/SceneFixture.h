@@ -35,6 +35,8 @@ public:
     NcProgramBuilder& Line(std::uint32_t modal, const TQvVector3f& end, float feed = 100.0f);
     // A line without motion at the current position.
     NcProgramBuilder& NoMotion();
+    // A G02 arc in the XY plane about `center`, `sweep` radians on.
+    NcProgramBuilder& Arc(const TQvVector3f& center, float sweep, float feed = 100.0f);
     // A G02 quarter arc in the XY plane about `center` ending a quarter turn on.
     NcProgramBuilder& QuarterArc(const TQvVector3f& center, float feed = 100.0f);
 

@@ -7,7 +7,6 @@
 // 200 x 200 window.
 #include "../models/ModelFixture.h"
 #include "../scene/SceneFixture.h"
-#include "core/QvNcCodeArc.h"
 #include "scene/OpenGLUtilView.h"
 #include "scene/PickVolume.h"
 #include "scene/RenderingObjectToolPath.h"
@@ -89,19 +88,6 @@ std::unique_ptr<CQvModel> HeightField(float x0, float x1)
     return MakeTriangles(corners);
 }
 
-// A G02 arc in XY from the current point about `center`, `sweep` radians on.
-CQvNcCodeArc* Arc(const TQvVector3f& start, const TQvVector3f& center, float sweep)
-{
-    const float dx = start.x - center.x;
-    const float dy = start.y - center.y;
-    const float radius = std::sqrt(dx * dx + dy * dy);
-    const float startAngle = std::atan2(dx, dy);
-    const TQvVector3f end(center.x + radius * std::sin(startAngle + sweep),
-                          center.y + radius * std::cos(startAngle + sweep), start.z);
-    return new CQvNcCodeArc("G02", NCM_G02 | NCM_G17 | NCM_G90, NCW_XYZ | NCW_I | NCW_J, 100.0f, end, center,
-                            radius, startAngle, sweep, 0.5f);
-}
-
 class PickCulling : public SceneTest {
 protected:
     void SetUp() override
@@ -130,8 +116,8 @@ protected:
         const float r = 40.0f;
         path->SetMachiningStartPoint(TQvVector3f(-r * std::sin(0.698f), r * std::cos(0.698f), 2.0f));
         CQvNcCodePtrArray& codes = path->GetCodes();
-        codes.push_back(Arc(codes.MachiningStartPoint, TQvVector3f(0, 0, 2.0f), 1.396f));
         NcProgramBuilder build(codes);
+        build.Arc(TQvVector3f(0, 0, 2.0f), 1.396f);
         for (int row = 0; row < 100; ++row) {
             const float y = -40.0f + 0.8f * float(row);
             for (int k = 1; k <= 10; ++k) {
@@ -139,8 +125,7 @@ protected:
                 build.Line(k == 1 ? NCM_G00 : NCM_G01, TQvVector3f(x, y, Floor(x, y) + 1.0f), 50.0f * float(k));
             }
             if (row % 7 == 6)
-                codes.push_back(Arc(codes.back()->EndPoint, codes.back()->EndPoint + TQvVector3f(0, 0.4f, 0),
-                                    float(M_PI / 2)));
+                build.QuarterArc(codes.back()->EndPoint + TQvVector3f(0, 0.4f, 0));
         }
         path->SetArcPrecision(0.01f);
         path->ResetCodeRange();
