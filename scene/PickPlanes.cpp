@@ -6,6 +6,10 @@
 
 namespace {
 
+// The culling tests that culled on this thread: a test's way to see that a
+// pass left something out.
+thread_local std::size_t t_culled = 0;
+
 bool IsFinite(const TQvVector3f& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -50,14 +54,21 @@ bool CPickPlanes::Plane::Outside(const TQvVector3f& p) const
     return value < -margin && std::isfinite(value);
 }
 
+std::size_t CPickPlanes::CulledCount()
+{
+    return t_culled;
+}
+
 bool CPickPlanes::Culls(const TQvVector3f* points, std::size_t count) const
 {
     if (count == 0)
         return false;
     for (std::size_t k = 0; k < m_count; ++k) {
         const Plane& plane = m_planes[k];
-        if (std::all_of(points, points + count, [&](const TQvVector3f& p) { return plane.Outside(p); }))
+        if (std::all_of(points, points + count, [&](const TQvVector3f& p) { return plane.Outside(p); })) {
+            ++t_culled;
             return true;
+        }
     }
     return false;
 }
@@ -69,15 +80,19 @@ bool CPickPlanes::Culls(std::initializer_list<TQvVector3f> points) const
 
 bool CPickPlanes::Culls(const CPickBox& box) const
 {
-    if (box.IsEmpty())
+    if (box.IsEmpty()) {
+        ++t_culled;
         return true;
+    }
     for (std::size_t k = 0; k < m_count; ++k) {
         const Plane& plane = m_planes[k];
         // The corner of the box farthest inside the plane.
         const TQvVector3f farthest(plane.a > 0 ? box.max.x : box.min.x, plane.b > 0 ? box.max.y : box.min.y,
                                    plane.c > 0 ? box.max.z : box.min.z);
-        if (plane.Outside(farthest))
+        if (plane.Outside(farthest)) {
+            ++t_culled;
             return true;
+        }
     }
     return false;
 }

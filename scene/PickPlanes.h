@@ -46,6 +46,8 @@ public:
     bool Culls(const TQvVector3f* points, std::size_t count) const;
     // True when the whole box lies outside one plane; an empty box is culled.
     bool Culls(const CPickBox& box) const;
+    // How many tests above have culled on this thread so far (for tests).
+    static std::size_t CulledCount();
 
 private:
     struct Plane {

@@ -8,6 +8,7 @@
 #include "../models/ModelFixture.h"
 #include "../scene/SceneFixture.h"
 #include "scene/OpenGLUtilView.h"
+#include "scene/PickPlanes.h"
 #include "scene/PickVolume.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
@@ -216,7 +217,10 @@ TEST_F(PickCulling, TheCulledPassWritesTheFullPassesBuffer)
         view.SetViewingCondition(front);
         m_picks->SetPickFilter(c.filter, 0, 1, 0);
         c.setUp(view, *path, *shape);
+        const std::size_t culled = CPickPlanes::CulledCount();
         EXPECT_GT(ExpectSameBuffers(), 10);
+        // The culled passes did leave something out.
+        EXPECT_GT(CPickPlanes::CulledCount(), culled);
         tree.DeleteAllItems();
     }
 }
