@@ -87,7 +87,10 @@ def run(name, lists):
 
     while next_line(900) != ["frame", "shown"]:
         pass
-    _, first, shown = next_line(60)[:3]
+    line = next_line(60)
+    if len(line) < 3:
+        sys.exit(f"no timing of the first frame of {name}")
+    _, first, shown = line[:3]
     first, shown = float(first), float(shown)
     window = xdotool("search", "--pid", str(process.pid), "--onlyvisible", "--name", ".").split()[-1]
     geometry = dict(item.split("=") for item in xdotool("getwindowgeometry", "--shell", window).split())
