@@ -1,6 +1,8 @@
 #include "HeapReturn.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -14,6 +16,7 @@
 namespace {
 
 std::atomic<unsigned> g_returns{0};
+std::atomic<std::int64_t> g_lastReturnNs{0};
 std::atomic<std::size_t> g_threshold{kHeapReturnThreshold};
 
 // Requests since the last take, and the heap's use at the first of them.
@@ -130,12 +133,16 @@ void SetHeapReturnThreshold(std::size_t bytes) noexcept { g_threshold.store(byte
 
 void ReturnHeap() noexcept
 {
+    const auto start = std::chrono::steady_clock::now();
 #if defined(__GLIBC__)
     // Unlike the automatic trim at the top of a heap, this also advises away
     // the free pages in the middle of every arena, those of other threads too.
     malloc_trim(0);
 #endif
-    g_returns.fetch_add(1, std::memory_order_relaxed);
+    const auto took = std::chrono::steady_clock::now() - start;
+    g_lastReturnNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
+                         std::memory_order_relaxed);
+    g_returns.fetch_add(1, std::memory_order_release);
 }
 
 void ReturnHeapInBackground() noexcept
@@ -149,4 +156,6 @@ void ReturnHeapInBackground() noexcept
 
 void WaitForHeapReturn() noexcept { Background().Wait(); }
 
-unsigned HeapReturnCount() noexcept { return g_returns.load(std::memory_order_relaxed); }
+unsigned HeapReturnCount() noexcept { return g_returns.load(std::memory_order_acquire); }
+
+double LastHeapReturnSeconds() noexcept { return double(g_lastReturnNs.load(std::memory_order_relaxed)) / 1e9; }

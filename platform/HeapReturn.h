@@ -47,5 +47,7 @@ VESK_API void ReturnHeap() noexcept;
 VESK_API void ReturnHeapInBackground() noexcept;
 // Waits until no return runs in the background.
 VESK_API void WaitForHeapReturn() noexcept;
-// The number of returns completed so far (for tests and diagnostics).
+// The number of returns completed so far, and how long the last one took (for
+// tests and diagnostics).
 VESK_API unsigned HeapReturnCount() noexcept;
+VESK_API double LastHeapReturnSeconds() noexcept;
