@@ -438,12 +438,13 @@ void CVesk3DView::initializeGL()
 
 void CVesk3DView::paintGL()
 {
-    // Objects were closed: their lists go first. When the heap's use fell
-    // enough, the driver drops the bins of their frames too and the heap is
-    // given back once this frame is on screen, on a thread of its own (the
-    // return walks the whole heap: hundreds of ms once it is fragmented). A
-    // small close costs no frame: the bins of what stays open stay for its
-    // next frame.
+    // Objects were closed: their lists go first. When the heap's use fell by
+    // the threshold (64 MiB: a 1M-line program leaves about 330 MiB in the
+    // heap, a 10,000-line program or a 100,000-triangle model under 10), the
+    // driver drops the bins of their frames too and the heap is given back
+    // once this frame is on screen, on a thread of its own (the return walks
+    // the whole heap: hundreds of ms once it is fragmented). A small close
+    // costs no frame: the bins of what stays open stay for its next frame.
     if (IsOpenGLReady() && IsHeapReturnRequested()) {
         CGlDisplayList::DeleteDropped();
         if (TakeHeapReturnRequest() >= HeapReturnThreshold()) {

@@ -29,9 +29,9 @@ VESK_API std::size_t TakeHeapReturnRequest() noexcept;
 // The heaps' use now (walks the free blocks: not for every allocation).
 VESK_API HeapUse MeasureHeap() noexcept;
 
-// The fall of the heap's use from which a return is worth its cost: 64 MiB,
-// about what the lists and arrays of a 200,000-triangle model leave behind,
-// and more than a heap's free space between allocations (a few MiB).
+// The fall of the heap's use from which a return is worth its cost (the walk
+// of every heap, and fresh pages for what is allocated next): 64 MiB, ten
+// times the free space a heap keeps between allocations.
 constexpr std::size_t kHeapReturnThreshold = std::size_t{64} << 20;
 // The threshold in force (kHeapReturnThreshold unless set otherwise).
 VESK_API std::size_t HeapReturnThreshold() noexcept;

@@ -13,7 +13,8 @@
 //       close against the later frames of LARGE alone.
 //
 // Frames are timed from what asks for them (a close, or a plain repaint for
-// a later frame) to their swap. After each すべて閉じる: its frame, how long the
+// a later frame) to their swap, as time and as the GUI thread's processor
+// time. After each すべて閉じる: its frame, how long the
 // heap return took on its own thread (it starts at that frame's swap), and
 // the longest wait of a 5 ms timer of the GUI thread that allocates
 // meanwhile (measured from the swap on).
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <malloc.h>
@@ -75,6 +77,18 @@ void Report(const std::string& step)
                 StatusMiB("RssAnon"), StatusMiB("RssFile"), double(heap.uordblks) / kMiB,
                 double(heap.fordblks) / kMiB, double(heap.hblkhd) / kMiB);
     std::fflush(stdout);
+}
+
+struct Frame {
+    double ms = -1;
+    double guiCpuMs = 0;
+};
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 class Session {
@@ -129,30 +143,40 @@ public:
     }
     CVesk3DView& View() { return m_view; }
 
-    // Milliseconds from `cause` to the swap of the frame it asked for.
-    double FrameMs(const std::function<void()>& cause)
+    // From `cause` to the swap of the frame it asked for: the time, and the
+    // processor time of the GUI thread (which does the close, the frame's
+    // setup and the driver's binning; the rasterizer threads are not in it),
+    // in ms. The second varies much less on a busy machine.
+    Frame TimeFrame(const std::function<void()>& cause)
     {
         QElapsedTimer since;
-        double ms = -1;
+        Frame frame;
+        const double cpuBefore = ThreadCpuMs();
         const QMetaObject::Connection swapped = QObject::connect(&m_view, &QOpenGLWidget::frameSwapped, [&] {
-            if (ms < 0)
-                ms = double(since.nsecsElapsed()) / 1e6;
+            if (frame.ms < 0) {
+                frame.ms = double(since.nsecsElapsed()) / 1e6;
+                frame.guiCpuMs = ThreadCpuMs() - cpuBefore;
+            }
         });
         since.start();
         cause();
-        while (ms < 0 && since.elapsed() < kGiveUpMs)
+        while (frame.ms < 0 && since.elapsed() < kGiveUpMs)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         QObject::disconnect(swapped);
-        return ms;
+        return frame;
     }
-    // The median of a few later frames, each a plain repaint.
-    double LaterFrameMs()
+    // The medians of a few later frames, each a plain repaint.
+    Frame LaterFrame()
     {
-        std::vector<double> frames;
-        for (int i = 0; i < 5; ++i)
-            frames.push_back(FrameMs([this] { m_view.update(); }));
-        std::nth_element(frames.begin(), frames.begin() + 2, frames.end());
-        return frames[2];
+        std::vector<double> ms, cpu;
+        for (int i = 0; i < 5; ++i) {
+            const Frame frame = TimeFrame([this] { m_view.update(); });
+            ms.push_back(frame.ms);
+            cpu.push_back(frame.guiCpuMs);
+        }
+        std::nth_element(ms.begin(), ms.begin() + 2, ms.end());
+        std::nth_element(cpu.begin(), cpu.begin() + 2, cpu.end());
+        return {ms[2], cpu[2]};
     }
 
 private:
@@ -204,10 +228,10 @@ int CloseRounds(Session& session, int rounds, const QStringList& files)
                 return 1;
             Report("open " + QFileInfo(file).fileName().toStdString());
         }
-        const double later = session.LaterFrameMs();
+        const double later = session.LaterFrame().ms;
         const unsigned returns = HeapReturnCount();
         bool ran = false;
-        const double frame = session.FrameMs([&] { ran = session.Run(CommandId::FileCloseAll); });
+        const double frame = session.TimeFrame([&] { ran = session.Run(CommandId::FileCloseAll); }).ms;
         if (!ran)
             return 1;
         const ReturnWait wait = WaitForTheReturn(returns);
@@ -231,18 +255,19 @@ int SmallCloses(Session& session, int times, const QString& large, const QString
         session.Open(small);
         if (!session.Settle() || tree->topLevelItemCount() != 2)
             return 1;
-        const double later = session.LaterFrameMs();
+        const Frame later = session.LaterFrame();
         const unsigned returns = HeapReturnCount();
         // As 閉じる does on the small object's item.
-        const double frame = session.FrameMs([tree] {
+        const Frame frame = session.TimeFrame([tree] {
             tree->DeleteItem(tree->topLevelItem(1));
             CMainFrame::InvalidateActiveView();
         });
         if (!session.Settle())
             return 1;
-        std::printf("small close %d: later frame %.1f ms, frame after the close %.1f ms (longer by %.1f), heap "
-                    "returns %u\n",
-                    time, later, frame, frame - later, HeapReturnCount() - returns);
+        std::printf("small close %d: GUI thread %.1f ms for the frame after the close, %.1f for a later frame "
+                    "(longer by %.1f); time %.1f ms, later %.1f (longer by %.1f); heap returns %u\n",
+                    time, frame.guiCpuMs, later.guiCpuMs, frame.guiCpuMs - later.guiCpuMs, frame.ms, later.ms,
+                    frame.ms - later.ms, HeapReturnCount() - returns);
     }
     Report("after the small closes");
     return 0;
