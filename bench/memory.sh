@@ -11,12 +11,12 @@
 #     the longest wait of the GUI thread meanwhile. Goal: that wait no longer
 #     than a later frame of the scene before the close.
 #   small close: the 1M program open, a 10,000-line program opened and
-#     closed alone (閉じる), five times. Goal: the frame after each close takes
-#     the GUI thread no more than 10 ms longer than a later frame of the 1M
-#     program (the median of five), in processor time: the close and the
-#     frame's own work without the rasterizer threads, which a busy machine
-#     delays by much more than 10 ms from one frame to the next. The frames'
-#     times are shown beside it.
+#     closed alone (閉じる), five times. The 1M program is drawn until the
+#     small one is in (its lists and the driver's bins of its frames stay)
+#     and hidden for the timed frames: its own frames vary by a hundred ms
+#     from one to the next on a busy machine, the goal is 10. Goal: the frame
+#     after each close no more than 10 ms longer than a later frame (the
+#     median of five). The GUI thread's processor time is shown beside it.
 #   picks: 要素特性 picks on the 1M torus (face mode) and the 1M program (line
 #     mode), 20 each. Goal: RSS after the 20th pick within 10 MiB of RSS
 #     after the first.
@@ -79,8 +79,8 @@ fi
 if [[ -z "$only" || "$only" == smallclose ]]; then
   out="$(session smallclose 5 "$dir/mixed-1M.nc" "$dir/mixed-10k.nc")" || { echo "$out"; exit 1; }
   echo "$out"
-  awk '/^small close [0-9]+:/ { gsub(/[);]/, "", $21); if ($21 + 0 > worst || n == 0) worst = $21 + 0; ++n }
-       END { printf "small close: longest lengthening of the frame on the GUI thread %.1f ms (goal <= 10: %s)\n",
+  awk '/^small close [0-9]+:/ { gsub(/[);]/, "", $29); if ($29 + 0 > worst || n == 0) worst = $29 + 0; ++n }
+       END { printf "small close: longest lengthening of the frame %.1f ms (goal <= 10: %s)\n",
                     worst, worst <= 10 ? "met" : "NOT met" }' <<<"$out"
 fi
 if [[ -z "$only" || "$only" == picks ]]; then

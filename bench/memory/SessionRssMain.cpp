@@ -10,7 +10,10 @@
 //       object PICKS times.
 //   vesk_session_rss smallclose TIMES LARGE SMALL   opens LARGE, then TIMES
 //       over opens SMALL and closes it alone (閉じる): the frame after each
-//       close against the later frames of LARGE alone.
+//       close against the later frames of the same scene. LARGE is drawn until
+//       SMALL is in (its lists and the driver's bins of its frames are
+//       there) and hidden for the frames that are timed, whose times then
+//       vary by a few ms instead of a hundred on a busy machine.
 //
 // Frames are timed from what asks for them (a close, or a plain repaint for
 // a later frame) to their swap, as time and as the GUI thread's processor
@@ -251,11 +254,16 @@ int SmallCloses(Session& session, int times, const QString& large, const QString
     if (!session.Settle())
         return 1;
     CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
+    QTreeWidgetItem* largeItem = tree->topLevelItem(0);
     for (int time = 1; time <= times; ++time) {
+        CTreeCtrlRenderingObject::SetCheck(largeItem, true);
         session.Open(small);
         if (!session.Settle() || tree->topLevelItemCount() != 2)
             return 1;
-        const Frame later = session.LaterFrame();
+        CTreeCtrlRenderingObject::SetCheck(largeItem, false);
+        CMainFrame::InvalidateActiveView();
+        if (!session.Settle())
+            return 1;
         const unsigned returns = HeapReturnCount();
         // As 閉じる does on the small object's item.
         const Frame frame = session.TimeFrame([tree] {
@@ -264,6 +272,8 @@ int SmallCloses(Session& session, int times, const QString& large, const QString
         });
         if (!session.Settle())
             return 1;
+        // The same scene drawn again.
+        const Frame later = session.LaterFrame();
         std::printf("small close %d: GUI thread %.1f ms for the frame after the close, %.1f for a later frame "
                     "(longer by %.1f); time %.1f ms, later %.1f (longer by %.1f); heap returns %u\n",
                     time, frame.guiCpuMs, later.guiCpuMs, frame.guiCpuMs - later.guiCpuMs, frame.ms, later.ms,
