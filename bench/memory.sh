@@ -15,8 +15,9 @@
 #     small one is in (its lists and the driver's bins of its frames stay)
 #     and hidden for the timed frames: its own frames vary by a hundred ms
 #     from one to the next on a busy machine, the goal is 10. Goal: the frame
-#     after each close no more than 10 ms longer than a later frame (the
-#     median of five). The GUI thread's processor time is shown beside it.
+#     after each close no more than 10 ms longer than a later frame of the
+#     same scene (the median of five). The GUI thread's processor time is
+#     shown beside it.
 #   picks: 要素特性 picks on the 1M torus (face mode) and the 1M program (line
 #     mode), 20 each. Goal: RSS after the 20th pick within 10 MiB of RSS
 #     after the first.
