@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,15 @@ protected:
         const QString to = dir.filePath(name);
         QFile::copy(from, to);
         return to;
+    }
+    // The OBJ writer's place among the writers (every writer is listed); -1 without it.
+    int ObjWriterPosition()
+    {
+        const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
+        for (int i = 0; i < static_cast<int>(writers.size()); ++i)
+            if (writers[i].defaultExtension == QStringLiteral(".obj"))
+                return i;
+        return -1;
     }
     // The bracket model imported as the first root item; null when it did not open.
     CRenderingObjectModel* ImportBracket()
@@ -192,18 +202,37 @@ TEST_F(Import, AFifoIsRefusedWithItsReadersMessageAndTheNextFileOpens)
 // The program itself, given a FIFO on its command line: it opens the FIFO
 // without waiting and lets it go, and then still ends on SIGTERM (a program
 // waiting in open for a writer never let go of it and ignored the signal).
+// The FIFO follows a file that opens and sits in a folder of its own: once
+// that file is read and closed, the program goes on to the FIFO, refuses it
+// without opening it and shows its message, where SIGTERM ends it. The folder
+// it remembers at its end, the FIFO's, shows that it got there.
 TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
 {
-    for (const QString& name : {QStringLiteral("fifo.nc"), QStringLiteral("fifo.stl")}) {
+    struct Case { QString fifo; QString first; };
+    const Case cases[] = {
+        {QStringLiteral("fifo.nc"), kExamples + QStringLiteral("/bracket.nc")},
+        {QStringLiteral("fifo.stl"), kData + QStringLiteral("/models/bracket.stl")},
+    };
+    for (const Case& c : cases) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        const QString fifo = home.filePath(name);
+        ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("fifos")));
+        const QString fifos = home.filePath(QStringLiteral("fifos"));
+        const QString fifo = fifos + u'/' + c.fifo;
         ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString firstName = QFileInfo(c.first).fileName();
+        ASSERT_TRUE(QFile::copy(c.first, home.filePath(firstName)));
         FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
+        FolderWatch opens(fifos, IN_OPEN);
         QProcess viewer;
-        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {fifo}));
-        ASSERT_GE(reads.Count(name, 60000), 1) << qPrintable(name);
-        EXPECT_TRUE(EndsOnSigterm(viewer)) << qPrintable(name);
+        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {home.filePath(firstName), fifo}));
+        ASSERT_GE(reads.Count(firstName, 60000), 1) << qPrintable(c.fifo);
+        EXPECT_TRUE(EndsOnSigterm(viewer)) << qPrintable(c.fifo);
+        EXPECT_EQ(opens.Count(c.fifo), 0) << qPrintable(c.fifo);
+        const QSettings settings(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
+                                               QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
+                                 QSettings::IniFormat);
+        EXPECT_EQ(settings.value(QStringLiteral("Vesk3DView/InitialDir")).toString(), fifos) << qPrintable(c.fifo);
     }
 }
 
@@ -295,11 +324,7 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
 {
     CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
-    const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
-    int obj = -1;
-    for (int i = 0; i < static_cast<int>(writers.size()); ++i)
-        if (writers[i].defaultExtension == QStringLiteral(".obj"))
-            obj = i;
+    const int obj = ObjWriterPosition();
     ASSERT_GE(obj, 0);
     CVesk3DView::SetExportFilterIndex(3 + obj);  // every writer is listed
 
@@ -380,11 +405,7 @@ TEST_F(Import, AFailedObjExportNamesTheFileThatFailed)
 {
     CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
-    const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
-    int obj = -1;
-    for (int i = 0; i < static_cast<int>(writers.size()); ++i)
-        if (writers[i].defaultExtension == QStringLiteral(".obj"))
-            obj = i;
+    const int obj = ObjWriterPosition();
     ASSERT_GE(obj, 0);
     QDir(dir.path()).mkdir(QStringLiteral("m.mtl"));
     struct Case { const char* target; const char* failed; };
