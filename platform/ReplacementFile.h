@@ -46,7 +46,8 @@ public:
     // the usual mode of a new file under the umask. False, with nothing made
     // or changed, when the target is no regular file, may not be written, its
     // folder takes no new file, or the old contents of a file to be written in
-    // place cannot be copied aside.
+    // place cannot be copied aside (also when the user may write it but not
+    // read it).
     bool Create(const char* target);
     // Appends `size` bytes; false once any write failed.
     bool Write(const void* bytes, std::size_t size);
