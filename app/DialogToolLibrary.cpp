@@ -311,7 +311,7 @@ void CDialogToolLibrary::OnInitDialog()
 {
     const QString path = ToolLibraryReadPath();
     std::vector<CToolModelSetting> tools;
-    if (!ReadToolLibraryCsv(path, tools)) {
+    if (!ReadToolLibraryCsv(path, tools, &m_encoding)) {
         ShowFileMessage(QString::fromUtf8(kReadFailed), path, this);
         QMetaObject::invokeMethod(this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
@@ -477,7 +477,7 @@ bool CDialogToolLibrary::SaveLibrary()
 {
     const QString path = UserToolLibraryPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!WriteToolLibraryCsv(path, CollectSettings())) {
+    if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding)) {
         ShowFileMessage(QString::fromUtf8(kSaveFailed), path, this);
         return false;
     }
@@ -621,7 +621,7 @@ void CDialogToolLibrary::OnExport()
         return;
     const QString path =
         ChooseFile(this, QFileDialog::AcceptSave, kCsvFilter, 0, QString(), QStringLiteral("csv"));
-    if (!path.isEmpty() && !WriteToolLibraryCsv(path, CollectSettings()))
+    if (!path.isEmpty() && !WriteToolLibraryCsv(path, CollectSettings(), m_encoding))
         ShowFileMessage(QString::fromUtf8(kSaveFailed), path, this);
 }
 
