@@ -44,12 +44,12 @@ std::uint64_t BytesToRead(const GtsCounts& counts)
 // What the tables of a file may take at most: kTableBytesPerFileByte times
 // its size plus kTableBytesBeyondTheFile. Whole records take at most 2 table
 // bytes a file byte for vertices ("0 0 0") and edges ("1 2"), and 6.7 for
-// faces ("1 2 3"); whole surfaces take about 0.7 as this program writes them
-// and 1.0 with shared vertices ("%f" coordinates). So a cut file loads while
-// it holds a tenth of its whole file with the densest writing and a
-// sixtieth with the usual one, and a surface of up to 64 MiB of tables
-// (about a million faces) loads from any cut; a header asking for more than
-// its file can hold fails before anything is made.
+// faces ("1 2 3"); whole surfaces take about 0.65 as this program writes
+// them and 1.0 with shared vertices ("%f" coordinates). So a cut file loads
+// while it holds a tenth of its whole file with the densest writing and
+// about a sixtieth with the usual ones, and a surface of up to 64 MiB of
+// tables (about a million faces) loads from any cut; a header asking for
+// more than its file can hold fails before anything is made.
 constexpr std::uint64_t kTableBytesPerFileByte = 64;
 constexpr std::uint64_t kTableBytesBeyondTheFile = std::uint64_t{64} << 20;
 
