@@ -313,7 +313,7 @@ void CDialogToolLibrary::OnInitDialog()
 {
     const QString path = ToolLibraryReadPath();
     std::vector<CToolModelSetting> tools;
-    if (!ReadToolLibraryCsv(path, tools)) {
+    if (!ReadToolLibraryCsv(path, tools, &m_encoding)) {
         ShowFileMessage(QString::fromUtf8(kReadFailed), path, this);
         QMetaObject::invokeMethod(this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
@@ -480,7 +480,7 @@ bool CDialogToolLibrary::SaveLibrary()
     const QString path = UserToolLibraryPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     ClearSaveFailure();
-    if (!WriteToolLibraryCsv(path, CollectSettings())) {
+    if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding)) {
         ShowFileMessage(QString::fromUtf8(kSaveFailed), SaveFailureNames(path), this);
         return false;
     }
@@ -627,7 +627,7 @@ void CDialogToolLibrary::OnExport()
     if (path.isEmpty())
         return;
     ClearSaveFailure();
-    if (!WriteToolLibraryCsv(path, CollectSettings()))
+    if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding))
         ShowFileMessage(QString::fromUtf8(kSaveFailed), SaveFailureNames(path), this);
 }
 
