@@ -44,12 +44,13 @@ public:
     // and VmRSS read once the arrays were gone: about 16 for points, 22 for
     // line strips, 33 for coloured lines and for triangles with normals, 66-68
     // for triangles with colours and normals; the resident peak while
-    // compiling stays within that.
+    // compiling was at most 2 bytes a vertex above the growth.
     static constexpr std::uint64_t kListBytesPerVertex = 72;
     // Memory the lists leave to the driver for drawing frames: its bins of
     // primitives (scenes of up to 36 MiB, several in flight) and the copies of
     // the arrays drawn from memory. Measured with the same program, a frame
-    // of 4M vertices from lists or arrays took up to 70 MiB at its peak.
+    // of 2M or 4M vertices from lists or from arrays raised the resident peak
+    // by up to 70 MiB.
     static constexpr std::uint64_t kDriverFrameReserveBytes = std::uint64_t{256} << 20;
 
     CGlDisplayListPieces() = default;
@@ -113,6 +114,7 @@ private:
     void DrawFromArrays(std::size_t begin, std::size_t end) const;
     // Every piece compiled: the arrays go, and the list waits no more.
     void ReleaseArrays();
+    // Out of the queue of lists that wait for pieces.
     void LeaveQueue();
 
     std::unique_ptr<CGlVertexArrays> m_arrays;  // null once every piece is compiled
