@@ -37,7 +37,7 @@
 
 class CGlDisplayListPieces {
 public:
-    // Bytes a compiled list takes per vertex on Mesa's llvmpipe (22.3), the
+    // Bytes a compiled list takes per vertex on the llvmpipe of Mesa 22.3, the
     // most of the layouts the scene draws. Measured with
     // bench/scene/ListCostMain.cpp (vesk_list_cost): 1M and 4M distinct
     // vertices of each layout compiled in pieces, the growth of VmSize, VmData
