@@ -5,6 +5,7 @@
 #include "app/DialogRenderingObjectCodeList.h"
 #include "app/DockablePaneObjectTree.h"
 #include "app/MainFrame.h"
+#include "app/PickAnswerFirst.h"
 #include "app/ReportList.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
@@ -425,6 +426,28 @@ TEST_F(ViewMouse, TheMiddleButtonConfirmsTheOpenToolDialogOfItsMode)
         EXPECT_EQ(tool.isVisible(), mode != PM::PM_ROTATIONCENTER) << mode;
         View().ToolDialogSlot(CVesk3DView::TD_ROTATIONCENTER) = nullptr;
     }
+}
+
+// A window shown for an answer that the window system never exposes holds
+// the view's repaint back only for a while.
+TEST(PickAnswerFirst, AnAnswerNeverExposedHoldsTheViewsRepaintBackOnlyForAWhile)
+{
+    QWidget view;
+    view.resize(60, 60);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget answer;
+    answer.setAttribute(Qt::WA_DontShowOnScreen);
+    answer.show();
+    ASSERT_TRUE(answer.isVisible());
+    ASSERT_NE(answer.windowHandle(), nullptr);
+    ASSERT_FALSE(answer.windowHandle()->isExposed());
+    QCoreApplication::sendPostedEvents(&view, QEvent::UpdateRequest);  // the view's own paints are done
+    PaintOrder paints;
+    paints.Watch(&view, QStringLiteral("view"));
+    auto* first = new CPickAnswerFirst(&view);
+    first->UpdateViewAfter({&answer});
+    EXPECT_TRUE(WaitFor([&] { return !paints.order.isEmpty(); }));
 }
 
 TEST(ViewPickHits, ReduceToTheRecordsToChooseAmong)
