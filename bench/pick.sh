@@ -129,7 +129,7 @@ class Screen:
             if shown(pixels):
                 return now - since, (now - since) / polls
             if now - since > timeout:
-                sys.exit(f"nothing came on screen within {timeout} s")
+                sys.exit(f"nothing came on screen within {timeout} s in {rect}")
             time.sleep(0.0005)
 
 # The window (x, y, w, h) of X window `window`.
@@ -160,6 +160,7 @@ class Viewer:
         self.lines = queue.Queue()
         threading.Thread(target=self.read, daemon=True).start()
         self.view = None
+        self.step = "the first frame"  # named in a failure
 
     def read(self):
         for line in self.process.stderr:
@@ -172,7 +173,7 @@ class Viewer:
             try:
                 words = self.lines.get(timeout=max(0.0, end - time.monotonic()))
             except queue.Empty:
-                sys.exit(f"the viewer said nothing within {timeout} s")
+                sys.exit(f"the viewer said nothing within {timeout} s (waiting for {self.step})")
             if words and words[0] == "view":
                 self.view = [int(v) for v in words[1:5]]
             elif words:
@@ -196,7 +197,7 @@ class Viewer:
                     self.view = [int(v) for v in words[1:5]]
             except queue.Empty:
                 return
-        sys.exit("frames never settled")
+        sys.exit(f"frames never settled (after {self.step})")
 
     def rss_mib(self):
         with open(f"/proc/{self.process.pid}/status") as status:
@@ -252,6 +253,7 @@ def run(name, path, torus, load_timeout, quiet):
     # period) or None.
     def click(probe=None, report=None, before_middle=lambda: None):
         before = screen.grab(probe[0]) if probe else None
+        v.step = "a pick's handling and frame"
         _, released = screen.click(at[0], at[1], 3)
         seen = screen.wait_for(probe[0], probe[1](before), released, load_timeout) if probe else None
         reported, handled, frame = False, None, None
@@ -268,6 +270,7 @@ def run(name, path, torus, load_timeout, quiet):
             before_middle()
             v.settle(1.0, load_timeout)
             before = screen.grab(report[0]) if report else None
+            v.step = "the report after the middle button"
             pressed, _ = screen.click(at[0], at[1], 2)  # the press takes the candidate
             taken = screen.wait_for(report[0], report[1](before), pressed, load_timeout) if report else None
             v.wait("report", load_timeout)
@@ -282,7 +285,7 @@ def run(name, path, torus, load_timeout, quiet):
     def find_decision():
         window = xdotool_out("search", "--sync", "--onlyvisible", "--name", "ピックオブジェクト決定",
                              timeout=load_timeout).split()[0]
-        time.sleep(0.5)
+        v.settle(1.0, load_timeout)  # painted
         dx, dy, dw, dh = geometry(window)
         rect = (dx + dw // 4, dy + dh // 4, dw // 2, dh // 2)
         decision.append((rect, screen.grab(rect)))
@@ -307,6 +310,7 @@ def run(name, path, torus, load_timeout, quiet):
         click()  # takes it back: the next pick writes the report again
     xdotool("windowfocus", "--sync", main)
     xdotool("key", "Right")
+    v.step = "the frame after the Right arrow"
     later = v.wait("frame", load_timeout)
     v.close()
     growth = (rss[-1] - rss[0]) / (picks - 1) if picks > 1 else 0.0
