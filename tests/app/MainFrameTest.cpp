@@ -84,7 +84,8 @@ protected:
     {
         QString title;
         std::vector<int> ids;
-        QTimer::singleShot(50, [&] {
+        QObject watch;  // a timer not fired by a menu dies with this call
+        QTimer::singleShot(50, &watch, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
