@@ -2,12 +2,50 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
 using Range = CGlVertexArrays::Range;
 
 std::size_t g_pieceVertices = 1u << 14;
+
+// The compile step going on (CompilePending, or a frame that compiles every
+// piece): each list asks for room for its missing lists once in a step.
+unsigned g_step = 0;
+// What lists may still take in this step: read at the step's first question,
+// less what it has granted since.
+std::optional<std::uint64_t> g_stepRoom;
+
+void BeginCompileStep()
+{
+    ++g_step;
+    g_stepRoom.reset();
+}
+
+std::uint64_t& StepRoom()
+{
+    if (!g_stepRoom) {
+        const std::uint64_t available = CGlDisplayList::AvailableBytes();
+        const std::uint64_t reserve = CGlDisplayListPieces::kDriverFrameReserveBytes;
+        g_stepRoom = available > reserve ? available - reserve : 0;
+    }
+    return *g_stepRoom;
+}
+
+// Clears the error flags of the context and tells whether one was `error`.
+// Bounded: a lost context may answer with an error for ever.
+bool TakeGlErrors(GLenum error)
+{
+    bool seen = false;
+    for (int k = 0; k < 8; ++k) {
+        const GLenum flagged = glGetError();
+        if (flagged == GL_NO_ERROR)
+            break;
+        seen = seen || flagged == error;
+    }
+    return seen;
+}
 
 // The lists that keep their arrays (some pieces missing), in the order they
 // were cut.
@@ -61,6 +99,11 @@ void CGlDisplayListPieces::SetPieceVertices(std::size_t vertices)
 bool CGlDisplayListPieces::HasArrays() const
 {
     return m_arrays && m_generation == CGlDisplayList::ContextGeneration();
+}
+
+bool CGlDisplayListPieces::IsWaiting() const
+{
+    return HasArrays() && !m_stopped;
 }
 
 bool CGlDisplayListPieces::IsComplete() const
@@ -134,14 +177,17 @@ void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) co
 
 bool CGlDisplayListPieces::CompileNext()
 {
+    if (HasArrays() && !m_stopped && !TakeRoomForMissingLists())
+        StopCompiling();
     std::size_t begin = 0;
-    for (std::size_t k = 0; k < m_pieceEnds.size() && HasArrays(); ++k) {
+    for (std::size_t k = 0; k < m_pieceEnds.size() && HasArrays() && !m_stopped; ++k) {
         CGlDisplayList& list = m_lists[k];
         const std::size_t end = m_pieceEnds[k];
         if (!list.Exists()) {
-            glNewList(list.Generate(), GL_COMPILE);
-            DrawFromArrays(begin, end);
-            glEndList();
+            if (!CompilePiece(list, begin, end)) {
+                StopCompiling();
+                return false;
+            }
             if (IsComplete())
                 ReleaseArrays();
             else if (end < m_calls.size())
@@ -150,12 +196,55 @@ bool CGlDisplayListPieces::CompileNext()
         }
         begin = end;
     }
+    // Arrays cut in a context that went are of no use; those of a list that
+    // stopped compiling still draw.
+    if (!m_stopped)
+        ReleaseArrays();
     return false;
+}
+
+bool CGlDisplayListPieces::CompilePiece(CGlDisplayList& list, std::size_t begin, std::size_t end) const
+{
+    const GLuint name = list.Generate();
+    if (name == 0)
+        return false;
+    TakeGlErrors(GL_NO_ERROR);
+    glNewList(name, GL_COMPILE);
+    DrawFromArrays(begin, end);
+    glEndList();
+    if (!TakeGlErrors(GL_OUT_OF_MEMORY))
+        return true;
+    list.Drop();
+    return false;
+}
+
+bool CGlDisplayListPieces::TakeRoomForMissingLists()
+{
+    if (m_roomStep == g_step)
+        return true;
+    m_roomStep = g_step;
+    const std::size_t compiled = CompiledCount();
+    const std::size_t begin = compiled == 0 ? 0 : m_pieceEnds[compiled - 1];
+    std::uint64_t vertices = 0;
+    for (std::size_t call = begin; call < m_calls.size(); ++call)
+        vertices += static_cast<std::uint64_t>(m_calls[call].count);
+    std::uint64_t& room = StepRoom();
+    if (vertices > room / kListBytesPerVertex)
+        return false;
+    room -= vertices * kListBytesPerVertex;
+    return true;
+}
+
+void CGlDisplayListPieces::StopCompiling()
+{
+    m_stopped = true;
+    LeaveQueue();
 }
 
 void CGlDisplayListPieces::Draw()
 {
     if (!CGlDisplayList::IsDeferringFrame()) {
+        BeginCompileStep();
         while (CompileNext()) {
         }
     }
@@ -178,6 +267,11 @@ void CGlDisplayListPieces::ReleaseArrays()
 {
     m_arrays.reset();
     m_calls = {};
+    LeaveQueue();
+}
+
+void CGlDisplayListPieces::LeaveQueue()
+{
     std::vector<CGlDisplayListPieces*>& pending = PendingLists();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
@@ -188,6 +282,8 @@ void CGlDisplayListPieces::Drop()
         m_lists[k].Drop();
     m_lists.reset();
     m_pieceEnds.clear();
+    m_stopped = false;
+    m_roomStep = 0;
     ReleaseArrays();
 }
 
@@ -198,12 +294,11 @@ bool CGlDisplayListPieces::CompilePending(unsigned pieces, double seconds)
     const auto inTime = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds;
     };
+    BeginCompileStep();
     for (unsigned done = 0; done < pieces && !pending.empty() && inTime();) {
-        // A list with nothing left that it can compile waits no more.
+        // A list that compiles nothing more has left the queue.
         if (pending.front()->CompileNext())
             ++done;
-        else
-            pending.front()->ReleaseArrays();
     }
     return !pending.empty();
 }
