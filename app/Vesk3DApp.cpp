@@ -12,6 +12,7 @@
 #include "scene/SettingsProfile.h"
 #include "scene/Vesk3DManagerPickObject.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include <QSettings>
 #include <QUrl>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -97,8 +100,19 @@ int CVesk3DApp::Run()
         return 1;
     const int result = exec();
     // The program ends now: a further request to end it (a second SIGTERM)
-    // must not kill it while it tears down.
+    // must not kill it while it ends.
     IgnoreTerminationSignals();
+    // Whatever ended the loop, the settings are written as the close writes them.
+    m_mainFrame->DestroyWindow();
+    // What is left is memory, the GL driver's threads and the connection to
+    // the window system, all of which the system takes back with the process:
+    // tearing them down one by one made most of the end's time (several tenths
+    // of a second on a busy machine). Only a copied clipboard waits for the
+    // orderly end, where it is handed to the desktop's clipboard keeper.
+    if (!clipboard()->ownsClipboard()) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     ExitInstance();
     return result;
 }

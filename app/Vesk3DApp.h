@@ -33,7 +33,10 @@ public:
     // its close has not) and gives the signals back their former handlers.
     void ExitInstance();
     // The program's life: InitInstance, the event loop until the window has
-    // closed, ExitInstance; the exit code (1 when the start failed).
+    // closed and written the settings, then the end of the process with the
+    // loop's exit code, without tearing down what the system takes back
+    // (ExitInstance and a return only while this program owns the
+    // clipboard); 1 when the start failed.
     int Run();
     // Writes the recent-file list.
     void SaveStdProfileSettings() const;

@@ -74,7 +74,7 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
         if (std::exchange(m_returnHeapAfterSwap, false))
-            ReturnHeap();
+            ReturnHeapInBackground();
     });
     setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
@@ -440,12 +440,19 @@ void CVesk3DView::initializeGL()
 
 void CVesk3DView::paintGL()
 {
-    // Objects were closed: their lists go first, then the driver's bins of
-    // their frames; the heap is given back once this frame is on screen.
-    if (IsOpenGLReady() && TakeHeapReturnRequest()) {
+    // Objects were closed: their lists go first. When the heap's use fell by
+    // the threshold (64 MiB: a 1M-line program leaves about 330 MiB in the
+    // heap, a 10,000-line program or a 100,000-triangle model under 10), the
+    // driver drops the bins of their frames too and the heap is given back
+    // once this frame is on screen, on a thread of its own (the return walks
+    // the whole heap: hundreds of ms once it is fragmented). A small close
+    // costs no frame: the bins of what stays open stay for its next frame.
+    if (IsOpenGLReady() && IsHeapReturnRequested()) {
         CGlDisplayList::DeleteDropped();
-        CycleDriverScenes();
-        m_returnHeapAfterSwap = true;
+        if (TakeHeapReturnRequest() >= HeapReturnThreshold()) {
+            CycleDriverScenes();
+            m_returnHeapAfterSwap = true;
+        }
     }
     COpenGLUtilView::paintGL();
     if (m_openAfterPaint) {

@@ -6,7 +6,18 @@
 #   close: the mixed 1M-line program and the 1M-triangle torus (the inputs of
 #     bench/peers.sh) opened and closed with すべて閉じる, three rounds. Goals:
 #     RSS after the third close within 20 MiB of RSS after the first, and
-#     within 1.2 x RSS before the first load + 50 MiB.
+#     within 1.2 x RSS before the first load + 50 MiB. Each close also
+#     reports its frame, how long the heap return took on its own thread and
+#     the longest wait of the GUI thread meanwhile. Goal: that wait no longer
+#     than a later frame of the scene before the close.
+#   small close: the 1M program open, a 10,000-line program opened and
+#     closed alone (閉じる), five times. The 1M program is drawn until the
+#     small one is in (its lists and the driver's bins of its frames stay)
+#     and hidden for the timed frames: its own frames vary by a hundred ms
+#     from one to the next on a busy machine, the goal is 10. Goal: the frame
+#     after each close no more than 10 ms longer than a later frame of the
+#     same scene (the median of five). The GUI thread's processor time is
+#     shown beside it.
 #   picks: 要素特性 picks on the 1M torus (face mode) and the 1M program (line
 #     mode), 20 each. Goal: RSS after the 20th pick within 10 MiB of RSS
 #     after the first.
@@ -14,7 +25,7 @@
 # Each figure is read once the view has been idle for 1.5 s. Never part of
 # the test run.
 #
-#   bench/memory.sh [--only close|picks] [--rounds N] [--picks N] [BUILD_DIR]   (a Release build)
+#   bench/memory.sh [--only close|picks|smallclose] [--rounds N] [--picks N] [BUILD_DIR]   (a Release build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 only=""
@@ -25,7 +36,7 @@ while (($#)); do
     --only) only="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
     --picks) picks="$2"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -38,6 +49,7 @@ done
 
 source "$here/generate-input.sh"
 generate_scenes mixed-1M.nc torus-1M.stl
+generate mixed-10k.nc "$build/bench/vesk_nc_generate" mixed 10000
 
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 session() {
@@ -60,6 +72,17 @@ if [[ -z "$only" || "$only" == close ]]; then
            l - f <= 20 ? "met" : "NOT met"
     printf "before the first load %.1f MiB, limit 1.2 x + 50 = %.1f (%s)\n", b, 1.2 * b + 50,
            l <= 1.2 * b + 50 ? "met" : "NOT met" }'
+  awk '/^close all [0-9]+: later frame/ {
+         later = $8; wait = $(NF - 1); if (wait > later) bad = bad " " $3 }
+       END { printf "close: GUI wait during each heap return no longer than a later frame: %s\n",
+                    bad == "" ? "met" : "NOT met (" bad " )" }' <<<"$out"
+fi
+if [[ -z "$only" || "$only" == smallclose ]]; then
+  out="$(session smallclose 5 "$dir/mixed-1M.nc" "$dir/mixed-10k.nc")" || { echo "$out"; exit 1; }
+  echo "$out"
+  awk '/^small close [0-9]+:/ { gsub(/[);]/, "", $29); if ($29 + 0 > worst || n == 0) worst = $29 + 0; ++n }
+       END { printf "small close: longest lengthening of the frame %.1f ms (goal <= 10: %s)\n",
+                    worst, worst <= 10 ? "met" : "NOT met" }' <<<"$out"
 fi
 if [[ -z "$only" || "$only" == picks ]]; then
   for file in torus-1M.stl mixed-1M.nc; do

@@ -1,26 +1,53 @@
 // Freed heap memory given back to the system.
 //
 // The C library's allocator keeps what the program frees for its next
-// allocations and gives back only the free top of a heap. After a large
-// scene is closed (its arrays, and the display lists and frame bins the GL
-// driver kept on the heap) that leaves hundreds of MiB resident that nothing
-// uses, spread between the blocks still in use. Whoever frees a large part
-// of the heap asks for a return; the owner of the last of that storage (the
-// view, whose next paint deletes the closed objects' lists) carries it out
-// once everything is freed, so the pages go back once and all together.
+// allocations and gives back only the free top of a heap: what is freed
+// between blocks still in use stays resident. A return gives back every whole
+// free page of every heap. Whoever frees a large part of the heap asks for one
+// first; the code that frees the last of that storage takes the requests,
+// learns how far the heap's use fell since the first of them, and carries
+// out one return when that is worth it, so the pages go back once and all
+// together.
 #pragma once
 
 #include "VeskPlatform.h"
 
-// Asks for a return: the owner of the last of the freed storage takes the
-// request and returns the heap once that storage is gone. Any thread.
+// What the heaps hold, from the allocator's own statistics.
+struct HeapUse {
+    std::size_t inUse = 0;  // bytes of blocks in use
+    std::size_t free = 0;   // bytes of free blocks, resident or already given back
+};
+
+// Asks for a return of what is freed from now on: the first request after the
+// last take notes the heap's use. Any thread.
 VESK_API void RequestHeapReturn() noexcept;
 // Whether a return was asked for and not yet taken.
 VESK_API bool IsHeapReturnRequested() noexcept;
-// Takes the requests made so far: true when there was one.
-VESK_API bool TakeHeapReturnRequest() noexcept;
+// Takes the requests made so far: how many bytes the heap's use fell since
+// the first of them (0 without a request or when it did not fall).
+VESK_API std::size_t TakeHeapReturnRequest() noexcept;
+// The heaps' use now (walks the free blocks: not for every allocation).
+VESK_API HeapUse MeasureHeap() noexcept;
+
+// The fall of the heap's use from which a return is worth its cost (the walk
+// of every heap, and fresh pages for what is allocated next): 64 MiB, ten
+// times the free space a heap keeps between allocations.
+constexpr std::size_t kHeapReturnThreshold = std::size_t{64} << 20;
+// The threshold in force (kHeapReturnThreshold unless set otherwise).
+VESK_API std::size_t HeapReturnThreshold() noexcept;
+VESK_API void SetHeapReturnThreshold(std::size_t bytes) noexcept;
+
 // Gives every whole free page of every heap back to the system (the blocks
-// stay free, a later allocation takes a fresh page).
+// stay free, a later allocation takes a fresh page), on the calling thread.
 VESK_API void ReturnHeap() noexcept;
-// The number of returns made so far (for tests and diagnostics).
+// The same on a thread of its own, so the caller goes on at once. The
+// allocator walks one heap at a time under that heap's lock: a thread that
+// allocates from it meanwhile waits until that heap is done. A return asked
+// for while one runs follows it.
+VESK_API void ReturnHeapInBackground() noexcept;
+// Waits until no return runs in the background.
+VESK_API void WaitForHeapReturn() noexcept;
+// The number of returns completed so far, and how long the last one took (for
+// tests and diagnostics).
 VESK_API unsigned HeapReturnCount() noexcept;
+VESK_API double LastHeapReturnSeconds() noexcept;

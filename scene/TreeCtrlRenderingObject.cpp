@@ -43,11 +43,12 @@ bool CTreeCtrlRenderingObject::DeleteItem(QTreeWidgetItem* item)
         DeleteItem(child);
         child = next;
     }
+    // What the object holds goes back to the system once the view's next
+    // paint has deleted its lists, if it held enough: the request notes the
+    // heap's use before it goes.
+    RequestHeapReturn();
     // The object's destructor withdraws its picks and closes its dialogs.
     delete GetObject(item);
-    // What the object held goes back to the system once the view's next
-    // paint has deleted its lists.
-    RequestHeapReturn();
     SetItemData(item, 0);
     RemoveFromSelection(item);
     RemoveItem(item);

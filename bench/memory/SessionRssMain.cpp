@@ -8,6 +8,19 @@
 //   vesk_session_rss picks PICKS FILE       opens FILE, opens 要素特性 in its
 //       face mode (a model) or line mode (a program) and right-clicks the
 //       object PICKS times.
+//   vesk_session_rss smallclose TIMES LARGE SMALL   opens LARGE, then TIMES
+//       over opens SMALL and closes it alone (閉じる): the frame after each
+//       close against the later frames of the same scene. LARGE is drawn until
+//       SMALL is in (its lists and the driver's bins of its frames are
+//       there) and hidden for the frames that are timed, whose times then
+//       vary by a few ms instead of a hundred on a busy machine.
+//
+// Frames are timed from what asks for them (a close, or a plain repaint for
+// a later frame) to their swap, as time and as the GUI thread's processor
+// time. After each すべて閉じる: its frame, how long the
+// heap return took on its own thread (it starts at that frame's swap), and
+// the longest wait of a 5 ms timer of the GUI thread that allocates
+// meanwhile (measured from the swap on).
 //
 // Every figure is read once the view is idle: no frame and no busy event
 // for a while after the last (so the compile of the display lists is done).
@@ -19,6 +32,9 @@
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
+#include "platform/HeapReturn.h"
+#include "scene/ManagerRenderingObject.h"
+#include "scene/TreeCtrlRenderingObject.h"
 #include "scene/Vesk3DManagerPickObject.h"
 
 #include <QAction>
@@ -30,12 +46,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <malloc.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +80,18 @@ void Report(const std::string& step)
                 StatusMiB("RssAnon"), StatusMiB("RssFile"), double(heap.uordblks) / kMiB,
                 double(heap.fordblks) / kMiB, double(heap.hblkhd) / kMiB);
     std::fflush(stdout);
+}
+
+struct Frame {
+    double ms = -1;
+    double guiCpuMs = 0;
+};
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 class Session {
@@ -115,10 +146,76 @@ public:
     }
     CVesk3DView& View() { return m_view; }
 
+    // From `cause` to the swap of the frame it asked for: the time, and the
+    // processor time of the GUI thread (which does the close, the frame's
+    // setup and the driver's binning; the rasterizer threads are not in it),
+    // in ms. The second varies much less on a busy machine.
+    Frame TimeFrame(const std::function<void()>& cause)
+    {
+        QElapsedTimer since;
+        Frame frame;
+        const double cpuBefore = ThreadCpuMs();
+        const QMetaObject::Connection swapped = QObject::connect(&m_view, &QOpenGLWidget::frameSwapped, [&] {
+            if (frame.ms < 0) {
+                frame.ms = double(since.nsecsElapsed()) / 1e6;
+                frame.guiCpuMs = ThreadCpuMs() - cpuBefore;
+            }
+        });
+        since.start();
+        cause();
+        while (frame.ms < 0 && since.elapsed() < kGiveUpMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QObject::disconnect(swapped);
+        return frame;
+    }
+    // The medians of a few later frames, each a plain repaint.
+    Frame LaterFrame()
+    {
+        std::vector<double> ms, cpu;
+        for (int i = 0; i < 5; ++i) {
+            const Frame frame = TimeFrame([this] { m_view.update(); });
+            ms.push_back(frame.ms);
+            cpu.push_back(frame.guiCpuMs);
+        }
+        std::nth_element(ms.begin(), ms.begin() + 2, ms.end());
+        std::nth_element(cpu.begin(), cpu.begin() + 2, cpu.end());
+        return {ms[2], cpu[2]};
+    }
+
 private:
     CVesk3DView& m_view;
     QElapsedTimer m_lastBusy;
 };
+
+struct ReturnWait {
+    double returnMs = -1;      // how long the return took on its thread (-1: none ran)
+    double longestWaitMs = 0;  // the longest lateness of the probe timer meanwhile
+};
+
+// Runs the event loop until the heap return that follows the close has
+// ended (or, when none began, for a second), with a timer that allocates
+// every 5 ms: how late it came at worst is how long the GUI waited.
+ReturnWait WaitForTheReturn(unsigned returnsBefore)
+{
+    ReturnWait wait;
+    QElapsedTimer since;
+    since.start();
+    QElapsedTimer tick;
+    tick.start();
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        wait.longestWaitMs = std::max(wait.longestWaitMs, double(tick.nsecsElapsed()) / 1e6 - 5);
+        std::string held(4096, 'x');  // an allocation, as any event handling makes
+        tick.start();
+    });
+    probe.start(5);
+    while (HeapReturnCount() == returnsBefore && since.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (HeapReturnCount() != returnsBefore)
+        wait.returnMs = LastHeapReturnSeconds() * 1e3;
+    return wait;
+}
 
 bool IsModel(const QString& path)
 {
@@ -134,10 +231,55 @@ int CloseRounds(Session& session, int rounds, const QStringList& files)
                 return 1;
             Report("open " + QFileInfo(file).fileName().toStdString());
         }
-        if (!session.Run(CommandId::FileCloseAll) || !session.Settle())
+        const double later = session.LaterFrame().ms;
+        const unsigned returns = HeapReturnCount();
+        bool ran = false;
+        const double frame = session.TimeFrame([&] { ran = session.Run(CommandId::FileCloseAll); }).ms;
+        if (!ran)
+            return 1;
+        const ReturnWait wait = WaitForTheReturn(returns);
+        if (!session.Settle())
             return 1;
         Report("close all " + std::to_string(round));
+        std::printf("close all %d: later frame before it %.1f ms, its frame %.1f ms, heap return %.1f ms on its "
+                    "thread, longest GUI wait meanwhile %.1f ms\n",
+                    round, later, frame, wait.returnMs, wait.longestWaitMs);
     }
+    return 0;
+}
+
+int SmallCloses(Session& session, int times, const QString& large, const QString& small)
+{
+    session.Open(large);
+    if (!session.Settle())
+        return 1;
+    CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
+    QTreeWidgetItem* largeItem = tree->topLevelItem(0);
+    for (int time = 1; time <= times; ++time) {
+        CTreeCtrlRenderingObject::SetCheck(largeItem, true);
+        session.Open(small);
+        if (!session.Settle() || tree->topLevelItemCount() != 2)
+            return 1;
+        CTreeCtrlRenderingObject::SetCheck(largeItem, false);
+        CMainFrame::InvalidateActiveView();
+        if (!session.Settle())
+            return 1;
+        const unsigned returns = HeapReturnCount();
+        // As 閉じる does on the small object's item.
+        const Frame frame = session.TimeFrame([tree] {
+            tree->DeleteItem(tree->topLevelItem(1));
+            CMainFrame::InvalidateActiveView();
+        });
+        if (!session.Settle())
+            return 1;
+        // The same scene drawn again.
+        const Frame later = session.LaterFrame();
+        std::printf("small close %d: GUI thread %.1f ms for the frame after the close, %.1f for a later frame "
+                    "(longer by %.1f); time %.1f ms, later %.1f (longer by %.1f); heap returns %u\n",
+                    time, frame.guiCpuMs, later.guiCpuMs, frame.guiCpuMs - later.guiCpuMs, frame.ms, later.ms,
+                    frame.ms - later.ms, HeapReturnCount() - returns);
+    }
+    Report("after the small closes");
     return 0;
 }
 
@@ -194,7 +336,8 @@ int Picks(Session& session, int picks, const QString& file)
 
 int Usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s close ROUNDS FILE... | picks PICKS FILE\n", program);
+    std::fprintf(stderr, "usage: %s close ROUNDS FILE... | picks PICKS FILE | smallclose TIMES LARGE SMALL\n",
+                 program);
     return 2;
 }
 
@@ -206,7 +349,8 @@ int main(int argc, char** argv)
         return Usage(argv[0]);
     const std::string mode = argv[1];
     const int count = std::atoi(argv[2]);
-    if ((mode != "close" && mode != "picks") || count < 1 || (mode == "picks" && argc != 4))
+    if ((mode != "close" && mode != "picks" && mode != "smallclose") || count < 1 ||
+        (mode == "picks" && argc != 4) || (mode == "smallclose" && argc != 5))
         return Usage(argv[0]);
     // Fresh settings, as for a new user; the files are not command-line files.
     QTemporaryDir home;
@@ -227,7 +371,9 @@ int main(int argc, char** argv)
     std::printf("%-24s %8s %8s %8s %8s %8s %8s\n", "step", "rss_MiB", "anon", "file", "heap", "heap_free",
                 "mmapped");
     Report("before the first load");
-    const int result = mode == "close" ? CloseRounds(session, count, files) : Picks(session, count, files.front());
+    const int result = mode == "close"   ? CloseRounds(session, count, files)
+                       : mode == "picks" ? Picks(session, count, files.front())
+                                         : SmallCloses(session, count, files[0], files[1]);
     app.MainFrame()->close();
     app.ExitInstance();
     return result;

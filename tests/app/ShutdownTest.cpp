@@ -368,21 +368,31 @@ TEST(ShutdownOfTheProgram, SigtermsUntilItEndsDoNotCutItsEndShort)
     EndWithAnUnsavedToolLibraryOpen(2, 1000);
 }
 
-TEST(ShutdownOfTheProgram, AViewerSentSigtermKeepsItsSettingsAndRecentFile)
+TEST(ShutdownOfTheProgram, AViewerWithAProgramAndAModelSentSigtermKeepsItsSettingsPlacementAndRecentFiles)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString program = home.filePath(QStringLiteral("part.nc"));
     ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/bracket.nc"), program));
+    const QString model = home.filePath(QStringLiteral("cube.obj"));
+    ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/cube.obj"), model));
     FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
 
     QProcess viewer;
-    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program}));
-    // The NC reader has read the command-line file: the import is done
+    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program, model}));
+    // The readers have read both command-line files: the imports are done
     // before the viewer's event loop sees the signal.
     ASSERT_EQ(reads.Count(QStringLiteral("part.nc"), 60000), 1);
+    ASSERT_EQ(reads.Count(QStringLiteral("cube.obj"), 60000), 1);
     ASSERT_TRUE(EndsOnSigterm(viewer));
-    ExpectSettingsWritten(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
-                                        QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
-                          program);
+    const QString settingsFile = home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
+                                               QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf"));
+    ExpectSettingsWritten(settingsFile, model);
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File2")).toString(), program);
+    // The window's placement and docking, as its close writes them.
+    for (const char* key : {"Left", "Top", "Width", "Height", "Maximized", "DockState"})
+        EXPECT_TRUE(settings.contains(QStringLiteral("Workspace/") + QLatin1String(key))) << key;
+    EXPECT_GT(settings.value(QStringLiteral("Workspace/Width")).toInt(), 0);
+    EXPECT_FALSE(settings.value(QStringLiteral("Workspace/DockState")).toString().isEmpty());
 }

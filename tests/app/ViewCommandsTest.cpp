@@ -182,8 +182,12 @@ TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
     // change drops that text's list: off, so that only the closed objects'
     // lists are counted and whole frames compare.
     View().SetRenderTextField(COGLJTextField::TFP_LEFTBOTTOM, false);
-    const auto reportBack =
-        qScopeGuard([this] { View().SetRenderTextField(COGLJTextField::TFP_LEFTBOTTOM, true); });
+    // Whatever the path held is enough here.
+    SetHeapReturnThreshold(0);
+    const auto restore = qScopeGuard([this] {
+        View().SetRenderTextField(COGLJTextField::TFP_LEFTBOTTOM, true);
+        SetHeapReturnThreshold(kHeapReturnThreshold);
+    });
     AddToolPath(TQvVector3f(10, 20, 0));
     // The first frame draws from the arrays, the next compiles the lists.
     ASSERT_TRUE(NextFrame(View()));
@@ -198,11 +202,29 @@ TEST_F(ViewCommands, CloseAllGivesTheHeapBackAfterTheFrameThatDeletedTheLists)
     const QImage first = View().CaptureImage();
     EXPECT_EQ(CGlDisplayList::DroppedCount(), 0u);
     ASSERT_TRUE(NextFrame(View()));
+    // The return runs on its own thread from that frame's swap on.
+    WaitForHeapReturn();
     EXPECT_EQ(HeapReturnCount(), returns + 1);
     EXPECT_FALSE(IsHeapReturnRequested());
     EXPECT_EQ(View().CaptureImage(), first);
     ASSERT_TRUE(NextFrame(View()));
+    WaitForHeapReturn();
     EXPECT_EQ(HeapReturnCount(), returns + 1);
+}
+
+TEST_F(ViewCommands, ClosingASmallObjectGivesNoHeapBack)
+{
+    AddToolPath(TQvVector3f(10, 20, 0));
+    ASSERT_TRUE(NextFrame(View()));
+    ASSERT_TRUE(NextFrame(View()));
+    const unsigned returns = HeapReturnCount();
+    Run(32814);
+    ASSERT_TRUE(IsHeapReturnRequested());
+    ASSERT_TRUE(NextFrame(View()));
+    ASSERT_TRUE(NextFrame(View()));
+    EXPECT_FALSE(IsHeapReturnRequested());
+    WaitForHeapReturn();
+    EXPECT_EQ(HeapReturnCount(), returns);
 }
 
 TEST_F(ViewCommands, DrawingSwitchesFlipAndCarryTheirCheckMark)
