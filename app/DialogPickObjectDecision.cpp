@@ -34,7 +34,7 @@ void CDialogPickObjectDecision::accept()
 {
     if (CManagerPickObject* picks = CManagerPickObject::GetInstance())
         picks->TogglePickObject(picks->TakeCandidatePick());
-    m_view->update();
+    m_view->UpdateAfterPickAnswer();
     QDialog::accept();
 }
 

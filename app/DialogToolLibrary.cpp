@@ -3,11 +3,13 @@
 #include "DataExchange.h"
 #include "DialogButtons.h"
 #include "FileDialogFilter.h"
+#include "FileReplacement.h"
 #include "PluginModelLoading.h"
 #include "ToolLibraryCsv.h"
 #include "ToolModelBuilding.h"
 #include "UserMessage.h"
 
+#include "platform/SaveFailure.h"
 #include "scene/ManagerRenderingObject.h"
 
 #include <QDir>
@@ -311,7 +313,7 @@ void CDialogToolLibrary::OnInitDialog()
 {
     const QString path = ToolLibraryReadPath();
     std::vector<CToolModelSetting> tools;
-    if (!ReadToolLibraryCsv(path, tools)) {
+    if (!ReadToolLibraryCsv(path, tools, &m_encoding)) {
         ShowFileMessage(QString::fromUtf8(kReadFailed), path, this);
         QMetaObject::invokeMethod(this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
@@ -477,8 +479,9 @@ bool CDialogToolLibrary::SaveLibrary()
 {
     const QString path = UserToolLibraryPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!WriteToolLibraryCsv(path, CollectSettings())) {
-        ShowFileMessage(QString::fromUtf8(kSaveFailed), path, this);
+    ClearSaveFailure();
+    if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding)) {
+        ShowFileMessage(QString::fromUtf8(kSaveFailed), SaveFailureNames(path), this);
         return false;
     }
     m_modified = false;
@@ -621,8 +624,11 @@ void CDialogToolLibrary::OnExport()
         return;
     const QString path =
         ChooseFile(this, QFileDialog::AcceptSave, kCsvFilter, 0, QString(), QStringLiteral("csv"));
-    if (!path.isEmpty() && !WriteToolLibraryCsv(path, CollectSettings()))
-        ShowFileMessage(QString::fromUtf8(kSaveFailed), path, this);
+    if (path.isEmpty())
+        return;
+    ClearSaveFailure();
+    if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding))
+        ShowFileMessage(QString::fromUtf8(kSaveFailed), SaveFailureNames(path), this);
 }
 
 void CDialogToolLibrary::OnBrowse(int part)

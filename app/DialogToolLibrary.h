@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PluginHost.h"
+#include "ToolLibraryCsv.h"
 #include "ToolModelSetting.h"
 
 #include <QDialog>
@@ -100,6 +101,8 @@ private:
     const std::vector<PluginLoaderRecord>& m_loaders;
     bool m_modified = false;
     bool m_initialized = false;
+    // The library's encoding as read; its saves and exports keep it.
+    ToolLibraryEncoding m_encoding = ToolLibraryEncoding::kCp932;
     // What the controls show: the numbers and file names as exchanged, the
     // flags as the radios stand (1 for "ﾌｧｲﾙ名：").
     CToolModelSetting m_shown;

@@ -1,16 +1,24 @@
-// Replacing a file's contents whole or not at all, for the program's own
-// files (the tool library, the association files): the Qt face of
-// platform/ReplacementFile.h, which the model writers use as well.
+// Replacing a file's contents whole or giving it back as it was, for the
+// program's own files (the tool library, the association files): the Qt face
+// of platform/ReplacementFile.h, which the model writers use as well; and the
+// names that the message of a failed save gives.
 #pragma once
 
 #include <QString>
 
 #include <string_view>
 
-// Writes `bytes` beside `path` and renames them over it. False, with any old
-// file at `path` untouched and nothing left beside it, when the new file
-// cannot be made, written, synced, closed or renamed, or when the old file
-// is no regular file or may not be written. A link at `path` stays and the
-// file it names is replaced; the new file keeps the old one's permissions,
-// else the usual ones of a new file.
+// Writes `bytes` as the contents of `path`: through a new file beside it
+// renamed over it, or, where that cannot keep everything of the old file,
+// in place (platform/ReplacementFile.h). False, with any old file at `path`
+// as it was and nothing left beside it, when the file cannot be made,
+// written, synced, closed or renamed, or when the old file is no regular
+// file or may not be written. A link at `path` stays and the file it names is
+// written; a new file gets the usual permissions of a new file.
 bool ReplaceFileContents(const QString& path, std::string_view bytes);
+
+// What follows the headline in the message of the save of `path` that just
+// failed: the file that failed as the save noted it (else `path`), then,
+// one a line, each file that now holds old contents which could not be
+// written back (platform/SaveFailure.h).
+QString SaveFailureNames(const QString& path);

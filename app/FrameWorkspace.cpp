@@ -12,11 +12,15 @@
 namespace {
 
 const QString kSection = QStringLiteral("Workspace");
-// How much of a restored window a screen must show, in pixels each way, for
-// the user to reach its title bar and move it.
+// The title bar runs along the window's top edge: just above it where the
+// window manager draws it, just below it where the window draws its own. A
+// restored placement keeps that edge and the kTitleGrip rows below it on one
+// screen's available area along at least kMinVisible pixels of its width, so
+// that the bar can be grabbed and the window moved.
 constexpr int kMinVisible = 48;
+constexpr int kTitleGrip = 16;
 
-bool IsShownBySomeScreen(const QRect& placement)
+bool KeepsTheTitleBarOnAScreen(const QRect& placement)
 {
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -24,15 +28,17 @@ bool IsShownBySomeScreen(const QRect& placement)
     if (placement.width() <= 0 || placement.height() <= 0 || placement.width() > desktop.width() ||
         placement.height() > desktop.height())
         return false;
+    const QRect titleEdge(placement.left(), placement.top(), placement.width(), kTitleGrip);
     for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect shown = placement & screen->availableGeometry();
-        if (shown.width() >= kMinVisible && shown.height() >= kMinVisible)
+        const QRect shown = titleEdge & screen->availableGeometry();
+        if (shown.width() >= kMinVisible && shown.height() == kTitleGrip)
             return true;
     }
     return false;
 }
 
-// A DWORD of the profile holding a signed coordinate.
+// A coordinate, stored as an unsigned 32-bit value (negative ones as their
+// two's complement).
 int GetCoordinate(const CSettingsProfile& profile, const QString& name)
 {
     return static_cast<std::int32_t>(profile.GetInt(name, 0));
@@ -65,7 +71,7 @@ void RestoreWorkspace(QMainWindow& window, int stateVersion)
                           GetCoordinate(profile, QStringLiteral("Top")),
                           GetCoordinate(profile, QStringLiteral("Width")),
                           GetCoordinate(profile, QStringLiteral("Height")));
-    if (IsShownBySomeScreen(placement)) {
+    if (KeepsTheTitleBarOnAScreen(placement)) {
         window.setGeometry(placement);
         if (profile.GetInt(QStringLiteral("Maximized"), 0) != 0)
             window.setWindowState(window.windowState() | Qt::WindowMaximized);

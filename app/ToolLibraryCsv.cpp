@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -19,6 +20,8 @@
 namespace {
 
 using S = CToolModelSetting;
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 // One column of the file: its name and the field it holds, exactly one of
 // the three member pointers set.
@@ -211,17 +214,21 @@ QStringList SplitCsvLine(QStringView line)
     return fields;
 }
 
-bool ParseToolLibraryCsv(const QByteArray& bytes, const QString& folder, std::vector<CToolModelSetting>& list)
+bool ParseToolLibraryCsv(const QByteArray& bytes, const QString& folder, std::vector<CToolModelSetting>& list,
+                         ToolLibraryEncoding* encoding)
 {
     list.clear();
     QByteArrayView content(bytes);
-    // Only the byte-order mark marks UTF-8: many CP932 names (half-width
-    // katakana pairs, kanji before a katakana) are valid UTF-8 too.
-    const bool utf8 = content.startsWith("\xEF\xBB\xBF");
-    if (utf8)
-        content = content.sliced(3);
+    const bool marked = content.startsWith(kByteOrderMark);
+    if (marked)
+        content = content.sliced(kByteOrderMark.size());
     if (content.isEmpty())
         return false;
+    const bool utf8 = marked || IsUtf8RatherThanCp932(std::string_view(content.data(), content.size()));
+    if (encoding)
+        *encoding = marked ? ToolLibraryEncoding::kUtf8WithMark
+                    : utf8 ? ToolLibraryEncoding::kUtf8
+                           : ToolLibraryEncoding::kCp932;
     const std::optional<std::vector<QByteArrayView>> lines = SplitLines(content);
     if (!lines)
         return false;
@@ -248,7 +255,7 @@ bool ParseToolLibraryCsv(const QByteArray& bytes, const QString& folder, std::ve
     return true;
 }
 
-bool ReadToolLibraryCsv(const QString& path, std::vector<CToolModelSetting>& list)
+bool ReadToolLibraryCsv(const QString& path, std::vector<CToolModelSetting>& list, ToolLibraryEncoding* encoding)
 {
     list.clear();
     // A FIFO or a device in the library's place is refused, never waited on.
@@ -263,7 +270,7 @@ bool ReadToolLibraryCsv(const QString& path, std::vector<CToolModelSetting>& lis
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    return ParseToolLibraryCsv(bytes, QFileInfo(path).absolutePath(), list);
+    return ParseToolLibraryCsv(bytes, QFileInfo(path).absolutePath(), list, encoding);
 }
 
 QString FormatToolLibraryCsv(const std::vector<CToolModelSetting>& list)
@@ -281,14 +288,35 @@ QString FormatToolLibraryCsv(const std::vector<CToolModelSetting>& list)
     return text;
 }
 
-bool WriteToolLibraryCsv(const QString& path, const std::vector<CToolModelSetting>& list)
+std::optional<QByteArray> ToolLibraryCsvBytes(const std::vector<CToolModelSetting>& list,
+                                              ToolLibraryEncoding encoding)
+{
+    const QByteArray utf8 = FormatToolLibraryCsv(list).toUtf8();
+    if (encoding == ToolLibraryEncoding::kCp932) {
+        const std::optional<std::string> cp932 = Utf8ToCp932(std::string_view(utf8.data(), utf8.size()));
+        if (!cp932)
+            return std::nullopt;
+        if (!IsUtf8RatherThanCp932(*cp932))
+            return QByteArray::fromStdString(*cp932);
+        encoding = ToolLibraryEncoding::kUtf8WithMark;
+    }
+    // Text of ASCII alone reads the same either way.
+    const bool readsBack = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }) ||
+                           IsUtf8RatherThanCp932(std::string_view(utf8.data(), utf8.size()));
+    if (encoding == ToolLibraryEncoding::kUtf8WithMark || !readsBack)
+        return kByteOrderMark.toByteArray() + utf8;
+    return utf8;
+}
+
+bool WriteToolLibraryCsv(const QString& path, const std::vector<CToolModelSetting>& list,
+                         ToolLibraryEncoding encoding)
 {
     if (path.isEmpty())
         return false;
-    const std::optional<std::string> bytes = Utf8ToCp932(FormatToolLibraryCsv(list).toStdString());
+    const std::optional<QByteArray> bytes = ToolLibraryCsvBytes(list, encoding);
     if (!bytes)
         return false;
-    return ReplaceFileContents(path, *bytes);
+    return ReplaceFileContents(path, std::string_view(bytes->data(), bytes->size()));
 }
 
 QString ToolLibraryFileName()

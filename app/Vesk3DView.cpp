@@ -4,6 +4,7 @@
 #include "DialogRotateSlider.h"
 #include "DialogViewForm.h"
 #include "NcFileFilter.h"
+#include "PickAnswerFirst.h"
 #include "TimingReport.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
@@ -79,6 +80,7 @@ CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTTOP, QString::fromUtf8(kMouseHelp));
     SetAutoText(COGLJTextField::TFP_RIGHTBOTTOM, GetVersionString());
+    m_answerFirst = new CPickAnswerFirst(this);
     // For frame and pick measurements (bench/).
     if (CTimingReport::IsWanted())
         m_timing = new CTimingReport(this, [this] { return !IsTreeEmpty(); });

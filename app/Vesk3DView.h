@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class CPickAnswerFirst;
 class CTimingReport;
 class CPickInformation;
 class CPickObject;
@@ -203,6 +204,8 @@ private:
     bool m_returnHeapAfterSwap = false;
     // Timings on the error output for measurements; null unless asked for.
     CTimingReport* m_timing = nullptr;
+    // Orders a pick's answer before the view's repaint; a child of the view.
+    CPickAnswerFirst* m_answerFirst = nullptr;
 
     // The hand on the scene: buttons, wheel, moves, double clicks, keys, the
     // context menu and the choice among the hits of a right click.
@@ -243,6 +246,9 @@ public:
     // Moves the decision dialog's candidate `steps` places on (negative:
     // back), wrapping around, and highlights it; false without candidates.
     bool StepCandidate(int steps);
+    // Asks for the view's repaint after a pick, once the pick's answer (an
+    // open report's text, the decision dialog) is on the screen.
+    void UpdateAfterPickAnswer();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "DockablePaneObjectTree.h"
 #include "ExportTarget.h"
 #include "FileDialogFilter.h"
+#include "FileReplacement.h"
 #include "MainFrame.h"
 #include "PluginModelLoading.h"
 #include "ProgressCallback.h"
@@ -20,6 +21,7 @@
 #include "core/PluginModelConversion.h"
 #include "core/ProductEdition.h"
 #include "core/QvModel.h"
+#include "platform/SaveFailure.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
@@ -263,14 +265,18 @@ int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
     }
     const CExportTargetGuard guard(target);
     OpenProgress(window(), target);
+    // The writer notes which file failed, and old contents it could not
+    // write back, in the platform library it shares with the program.
+    ClearSaveFailure();
     const int result = writer->SaveModel(QFile::encodeName(target).constData(), &ProgressCallback, &scope.block);
     ProgressCallback(0, -1);
     if (result == 1)
         return 1;
     guard.DiscardWhatThisSaveCreated();
-    if (result == 0)
+    // A cancel is silent unless it could not give an old file back.
+    if (result == 0 && LastSaveFailure().keptCopies.empty())
         return 1;
-    ShowFileMessage(kSaveFailed, target, window());
+    ShowFileMessage(kSaveFailed, SaveFailureNames(target), window());
     return 0;
 }
 

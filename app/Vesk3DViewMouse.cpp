@@ -2,6 +2,7 @@
 // among the hits of a right click. Qt grabs the mouse while a button is held,
 // so a tracking mode needs no capture of its own.
 #include "MainFrame.h"
+#include "PickAnswerFirst.h"
 #include "Vesk3DView.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/PickObject.h"
@@ -158,7 +159,7 @@ void CVesk3DView::OnRButtonUp(int x, int y, const QPoint& globalPos)
     // Hits repaint whether or not the filter admitted one; an overflow (-1)
     // counts as empty space.
     if (Pick(x, y) > 0) {
-        update();
+        UpdateAfterPickAnswer();
         return;
     }
     OnContextMenu(globalPos);
@@ -380,6 +381,11 @@ int CVesk3DView::MakePointOnElementDisplay(CPickObject* pick, int x, int y)
         return 0;
     pick->SetExactPoint(std::make_unique<CDisplayObject>(point));
     return 1;
+}
+
+void CVesk3DView::UpdateAfterPickAnswer()
+{
+    m_answerFirst->UpdateViewAfter({PickDecisionDialog, MeasureDialog, ElementPropertyDialog});
 }
 
 bool CVesk3DView::IsDecisionDialogVisible() const { return PickDecisionDialog && PickDecisionDialog->isVisible(); }

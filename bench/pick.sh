@@ -4,30 +4,38 @@
 # lines (the inputs of bench/peers.sh), the viewer opens the file, the
 # element-property dialog (要素特性) is opened from the menu with its face
 # mode (torus) or line mode (program), and the view is right-clicked on the
-# object, PICKS times (when the click offers several candidates, the middle
-# button takes the one shown, which writes the report); then the Right arrow
-# turns the view once.
+# object: once to start (the first pick builds the block boxes), then PICKS
+# times, each pick followed by a second click on the same place that takes it
+# back (the report empties), so that every timed pick writes a report (when
+# the click offers several candidates, the middle button takes the one shown,
+# which writes the report); then the Right arrow turns the view once.
 #
-# Timed by the viewer itself (VESK_TIMING_REPORT) from the button release or
-# key press: "pick" is the right button's release to the end of its handling
-# (the report's text in the dialog, or the candidates offered; the repaint
-# after it is a later frame), "later frame" the Right arrow to its frame on
-# screen. Resident size (VmRSS) is read after the first pick and after the
+# "on screen" is timed from outside the viewer: the click is sent through
+# XTEST and, from the button's release on, a small rectangle of the report's
+# text (or, when the click offers candidates, of the decision dialog) is read
+# back with XGetImage every millisecond or so until it shows the report (the
+# dialog); the median of the PICKS picks, their spread, and the probe's mean
+# period (its resolution). "frame" is the view's next frame after the click
+# (its swap, by the viewer's own timing). The viewer's own timing
+# (VESK_TIMING_REPORT) also gives "pick": the right button's release to the
+# end of its handling (the report's text in the dialog, or the candidates
+# offered), and "later frame": the Right arrow to its frame on screen.
+# Resident size (VmRSS) is read after the first timed pick and after the
 # last, each once the repaints after it are done: the growth per pick is
 # their difference over PICKS - 1. Under Xvfb, Mesa llvmpipe with
-# LP_NUM_THREADS=4, input by xdotool; each run gets a fresh settings folder.
-# Never part of the test run.
+# LP_NUM_THREADS=4; each run gets a fresh settings folder. Never part of the
+# test run.
 #
-#   bench/pick.sh [--picks N] [--only PATTERN] [BUILD_DIR]   (a Release build)
+#   bench/pick.sh [--picks N] [--only PATTERN] [BUILD_DIR]   (a Release build; N = 20)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-picks=5
+picks=20
 only=""
 while (($#)); do
   case "$1" in
     --picks) picks="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -47,7 +55,7 @@ trap 'rm -rf "$work"' EXIT
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" python3 - "$build/bin/VeskNcViewer" "$dir" "$work" \
   "$picks" "$only" <<'EOF'
-import os, queue, subprocess, sys, tempfile, threading, time
+import ctypes, os, queue, statistics, subprocess, sys, tempfile, threading, time
 
 viewer, inputs, work, picks, only = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 # The torus: major radius 40, tube 12.5, fitted to the view by its box diagonal.
@@ -55,6 +63,93 @@ TORUS_DIAGONAL = (2 * 105.0 ** 2 + 25.0 ** 2) ** 0.5
 
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
+
+def xdotool_out(*args, timeout=60):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=timeout).stdout
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+# The screen as another X client sees it: the pixels of a rectangle of the
+# root window, and buttons pressed through XTEST.
+class Screen:
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            sys.exit("cannot open the X display")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    # The bytes of rectangle (x, y, w, h) of the screen.
+    def grab(self, rect):
+        x, y, w, h = rect
+        image = self.x11.XGetImage(self.display, self.root, x, y, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            sys.exit(f"XGetImage failed for {rect}")
+        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
+        self.x11.XDestroyImage(image)
+        return data
+
+    # Presses and releases `button` at (x, y); the monotonic times at which
+    # the press and the release were sent.
+    def click(self, x, y, button):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        pressed = time.monotonic()
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1, 0)
+        self.x11.XFlush(self.display)
+        released = time.monotonic()
+        self.xtst.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.x11.XFlush(self.display)
+        return pressed, released
+
+    # Seconds from `since` until `shown(pixels of rect)` holds, and the
+    # probe's mean period.
+    def wait_for(self, rect, shown, since, timeout):
+        polls = 0
+        while True:
+            pixels = self.grab(rect)
+            now = time.monotonic()
+            polls += 1
+            if shown(pixels):
+                return now - since, (now - since) / polls
+            if now - since > timeout:
+                sys.exit(f"nothing came on screen within {timeout} s in {rect}")
+            time.sleep(0.0005)
+
+# The window (x, y, w, h) of X window `window`.
+def geometry(window):
+    values = dict(line.split("=") for line in xdotool_out("getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+# The smallest rectangle of `rect` around the pixels in which `a` and `b`
+# (images of it) differ, at most `w` x `h` from its top left corner.
+def changed_part(rect, a, b, w, h):
+    x0, y0, width, height = rect
+    line = len(a) // height
+    rows = [r for r in range(height) if a[r * line:(r + 1) * line] != b[r * line:(r + 1) * line]]
+    if not rows:
+        sys.exit("the report did not change the dialog")
+    step = line // width
+    columns = [c for c in range(width) for r in rows[:h]
+               if a[r * line + c * step:r * line + (c + 1) * step] != b[r * line + c * step:r * line + (c + 1) * step]]
+    left = min(columns)
+    return x0 + left, y0 + rows[0], min(w, width - left), min(h, height - rows[0])
 
 class Viewer:
     def __init__(self, path):
@@ -65,6 +160,7 @@ class Viewer:
         self.lines = queue.Queue()
         threading.Thread(target=self.read, daemon=True).start()
         self.view = None
+        self.step = "the first frame"  # named in a failure
 
     def read(self):
         for line in self.process.stderr:
@@ -77,7 +173,7 @@ class Viewer:
             try:
                 words = self.lines.get(timeout=max(0.0, end - time.monotonic()))
             except queue.Empty:
-                sys.exit(f"the viewer said nothing within {timeout} s")
+                sys.exit(f"the viewer said nothing within {timeout} s (waiting for {self.step})")
             if words and words[0] == "view":
                 self.view = [int(v) for v in words[1:5]]
             elif words:
@@ -101,7 +197,7 @@ class Viewer:
                     self.view = [int(v) for v in words[1:5]]
             except queue.Empty:
                 return
-        sys.exit("frames never settled")
+        sys.exit(f"frames never settled (after {self.step})")
 
     def rss_mib(self):
         with open(f"/proc/{self.process.pid}/status") as status:
@@ -145,30 +241,89 @@ def run(name, path, torus, load_timeout, quiet):
     xdotool("key", "--delay", "300", *(["Down", "Down"] if torus else ["Down"]))
     time.sleep(0.5)
     v.settle(1.0, load_timeout)
-    times, rss = [], []
-    for i in range(picks):
-        xdotool("mousemove", str(at[0]), str(at[1]), "click", "3")
-        reported = False
-        while True:
+    report_rect = geometry(dialog)
+    screen = Screen()
+
+    # Right-clicks at `at`; with `probe` = (rectangle, test made from its
+    # pixels before the click), also times its coming on screen. When the
+    # click offers candidates, the middle button takes the one shown; with
+    # `report`, a probe as `probe`, that report's coming on screen is timed
+    # too. Returns the viewer's own pick time, the seconds to its next frame,
+    # whether the right button wrote the report, and the probes' (seconds,
+    # period) or None.
+    def click(probe=None, report=None, before_middle=lambda: None):
+        before = screen.grab(probe[0]) if probe else None
+        v.step = "a pick's handling and frame"
+        _, released = screen.click(at[0], at[1], 3)
+        seen = screen.wait_for(probe[0], probe[1](before), released, load_timeout) if probe else None
+        reported, handled, frame = False, None, None
+        while handled is None or frame is None:
             word = v.next_word(load_timeout)
             if word[0] == "report":
                 reported = True
-            elif word[0] == "handled":
-                times.append(float(word[1]))
-                break
-        if not reported:  # several candidates: the middle button takes the one shown
-            xdotool("click", "2")
+            elif word[0] == "handled" and handled is None:
+                handled = float(word[1])
+            elif word[0] == "frame" and len(word) == 4 and frame is None:
+                frame = float(word[3])
+        taken = None
+        if not reported:
+            before_middle()
+            v.settle(1.0, load_timeout)
+            before = screen.grab(report[0]) if report else None
+            v.step = "the report after the middle button"
+            pressed, _ = screen.click(at[0], at[1], 2)  # the press takes the candidate
+            taken = screen.wait_for(report[0], report[1](before), pressed, load_timeout) if report else None
             v.wait("report", load_timeout)
         v.settle(1.0, load_timeout)
+        return handled, frame, reported, seen, taken
+
+    # The first pick builds the block boxes, and shows where to look: the
+    # part of the report that its text changed, and the decision dialog as
+    # it looks when shown.
+    dialog_before = screen.grab(report_rect)
+    decision = []
+    def find_decision():
+        window = xdotool_out("search", "--sync", "--onlyvisible", "--name", "ピックオブジェクト決定",
+                             timeout=load_timeout).split()[0]
+        v.settle(1.0, load_timeout)  # painted
+        dx, dy, dw, dh = geometry(window)
+        rect = (dx + dw // 4, dy + dh // 4, dw // 2, dh // 2)
+        decision.append((rect, screen.grab(rect)))
+    first, _, reported, _, _ = click(before_middle=find_decision)
+    changed = lambda before: lambda pixels: pixels != before
+    report = (changed_part(report_rect, dialog_before, screen.grab(report_rect), 160, 14), changed)
+    if reported:
+        probe, what = report, "report"
+    else:
+        rect, look = decision[0]
+        probe, what = (rect, lambda before: lambda pixels: pixels == look), "choice"
+    click()  # takes the first pick back
+    times, frames, seen, taken, rss = [], [], [], [], []
+    for i in range(picks):
+        handled, frame, _, on_screen, report_shown = click(probe, report)
+        times.append(handled)
+        frames.append(frame)
+        seen.append(on_screen)
+        if report_shown:
+            taken.append(report_shown)
         rss.append(v.rss_mib())
+        click()  # takes it back: the next pick writes the report again
     xdotool("windowfocus", "--sync", main)
     xdotool("key", "Right")
-    frame = v.wait("frame", load_timeout)
+    v.step = "the frame after the Right arrow"
+    later = v.wait("frame", load_timeout)
     v.close()
     growth = (rss[-1] - rss[0]) / (picks - 1) if picks > 1 else 0.0
-    print(f"{name:10} pick first {times[0]:7.3f} s  median {sorted(times)[len(times) // 2]:7.3f} s  "
-          f"later frame {frame:7.3f} s  RSS after the first pick {rss[0]:8.1f} MiB, "
-          f"growth per pick {growth:6.1f} MiB", flush=True)
+    def timed(results):
+        values = [seconds for seconds, _ in results]
+        period = 1000 * statistics.mean(p for _, p in results)
+        return (f"median {statistics.median(values):6.3f} s ({min(values):.3f}-{max(values):.3f}, "
+                f"probe every {period:.1f} ms)")
+    print(f"{name:10} pick first {first:6.3f} s, median {statistics.median(times):6.3f} s; "
+          f"{what} on screen {timed(seen)}; "
+          + (f"report after the middle button {timed(taken)}; " if taken else "")
+          + f"frame after the pick median {statistics.median(frames):6.3f} s; later frame {later:6.3f} s; "
+          f"RSS after the first pick {rss[0]:7.1f} MiB, growth per pick {growth:5.1f} MiB", flush=True)
 
 # The frame that compiles a 10M scene's lists keeps the view silent for
 # seconds: the wait for the frames to settle is longer there.

@@ -115,7 +115,41 @@ std::optional<std::string> Iconv(const char* to, const char* from, std::string_v
     return out;
 }
 
+bool IsKanjiOrKana(char32_t c)
+{
+    const bool kanji = (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c == 0x3005;
+    const bool hiragana = (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E;
+    const bool katakana = (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FE);
+    const bool halfWidthKatakana = c >= 0xFF66 && c <= 0xFF9F;
+    return kanji || hiragana || katakana || halfWidthKatakana;
+}
+
 }  // namespace
+
+bool IsUtf8RatherThanCp932(std::string_view bytes)
+{
+    // The UTF-8 reading's characters of three or four bytes.
+    std::string wide;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        const char32_t c = DecodeUtf8(bytes, pos);
+        if (c == 0xFFFFFFFF)
+            return false;
+        if (c >= 0x800)
+            wide.append(bytes.substr(start, pos - start));
+    }
+    if (wide.empty())
+        return false;
+    const std::optional<std::string> cp932 = Iconv("UTF-8", "CP932", bytes, false);
+    if (!cp932)
+        return true;
+    for (std::size_t pos = 0; pos < cp932->size();) {
+        const char32_t c = DecodeUtf8(*cp932, pos);
+        if (c >= 0x80 && !IsKanjiOrKana(c))
+            return true;
+    }
+    return Utf8ToCp932(wide).has_value();
+}
 
 bool IsValidUtf8(std::string_view bytes)
 {

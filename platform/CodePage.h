@@ -11,6 +11,20 @@
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 VESK_API bool IsValidUtf8(std::string_view bytes);
 
+// Whether text without a byte-order mark is UTF-8 rather than CP932: valid
+// UTF-8 holding a character of three or four bytes, unless its CP932
+// reading is kanji and kana only (ASCII aside) while its UTF-8 reading holds
+// such a character that CP932 lacks (CP932 "縲ｱ" is UTF-8 "〱"). Kanji:
+// U+4E00-9FFF, U+F900-FAFF and 々; kana: hiragana with ゝゞ, katakana with
+// ーヽヾ (not ・), half-width katakana from ｦ to ﾟ. So UTF-8 text whose
+// characters of three or four bytes are all ones CP932 holds is never taken
+// for CP932 (there is at least one). CP932 text passes for UTF-8 in
+// 0.86% of the pairs of CP932 characters, 0.36% of those of kanji and kana
+// (0.04% of their triples), as a level-2 kanji (lead byte E0-EA) followed by
+// a half-width kana or by a character whose second byte is 40-7E can (CP932
+// "縲ア" is UTF-8 "〃A").
+VESK_API bool IsUtf8RatherThanCp932(std::string_view bytes);
+
 // UTF-16 from system code-page text. Text that is not valid UTF-8 is taken
 // as CP932; bytes that are not CP932 either become U+FFFD.
 VESK_API std::u16string AnsiToWide(std::string_view bytes);

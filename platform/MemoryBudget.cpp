@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,23 +81,46 @@ private:
     std::string_view m_rest;
 };
 
-std::optional<std::uint64_t> MemAvailableBytes(const std::string& meminfo)
+std::uint64_t SaturatingProduct(std::uint64_t value, std::uint64_t factor)
 {
-    const std::optional<std::string> text = ReadSmallFile(meminfo);
-    if (!text)
-        return std::nullopt;
-    constexpr std::string_view key = "MemAvailable:";
-    Lines lines(*text);
+    return value > kUnlimited / factor ? kUnlimited : value * factor;
+}
+
+// What `limit` leaves once `used` is taken, 0 when nothing.
+std::uint64_t RoomUnder(std::uint64_t limit, std::uint64_t used)
+{
+    return limit > used ? limit - used : 0;
+}
+
+// The number after `key` on the line of `text` that starts with it ("VmSize:"
+// of /proc/self/status, "inactive_file " of memory.stat); nullopt when no line
+// does or the line holds no number.
+std::optional<std::uint64_t> KeyedNumber(std::string_view text, std::string_view key)
+{
+    Lines lines(text);
     std::string_view line;
     while (lines.Next(line)) {
-        if (!line.starts_with(key))
-            continue;
-        const std::optional<std::uint64_t> kib = LeadingNumber(line.substr(key.size()));
-        if (!kib)
-            return std::nullopt;
-        return *kib > kUnlimited / 1024 ? kUnlimited : *kib * 1024;
+        if (line.starts_with(key))
+            return LeadingNumber(line.substr(key.size()));
     }
     return std::nullopt;
+}
+
+// A number given in kB on its line of a /proc file, in bytes.
+std::optional<std::uint64_t> KibField(const std::string& path, std::string_view key)
+{
+    const std::optional<std::string> text = ReadSmallFile(path);
+    const std::optional<std::uint64_t> kib = text ? KeyedNumber(*text, key) : std::nullopt;
+    if (!kib)
+        return std::nullopt;
+    return SaturatingProduct(*kib, 1024);
+}
+
+// The number a one-value kernel file starts with.
+std::optional<std::uint64_t> FileNumber(const std::string& path)
+{
+    const std::optional<std::string> text = ReadSmallFile(path);
+    return text ? LeadingNumber(*text) : std::nullopt;
 }
 
 // The space-separated fields of a line.
@@ -113,6 +137,18 @@ std::vector<std::string_view> Fields(std::string_view line)
         start = end + 1;
     }
     return fields;
+}
+
+// True when the comma-separated `list` holds `item`.
+bool ListHolds(std::string_view list, std::string_view item)
+{
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == item)
+            return true;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
 }
 
 bool IsOctalDigit(char c, char highest = '7')
@@ -136,34 +172,64 @@ std::string UnescapeMountPath(std::string_view field)
     return path;
 }
 
-// Where the cgroup v2 hierarchy is mounted and the process's cgroup below
-// that mount ("" for the mount's own cgroup, else "/a/b").
-struct CgroupPlace {
-    std::string mount;
-    std::string below;
+// One mount of a cgroup hierarchy: the cgroup it shows at its mount point.
+struct CgroupMount {
+    std::string root;
+    std::string mountPoint;
 };
 
-// The root and mount point of the first cgroup2 mount.
-std::optional<std::pair<std::string, std::string>> Cgroup2Mount(const std::string& mountinfo)
+// Which hierarchy: cgroup v2, or the cgroup v1 one with the memory
+// controller; the names of its files.
+struct CgroupVersion {
+    bool v1;
+    const char* limit;
+    const char* usage;
+    // The lowest limit of the cgroup and of those above it, in memory.stat;
+    // null when the hierarchy has none.
+    const char* statLimit;
+    // Page cache of the cgroup and those below it that the kernel reclaims
+    // before it kills, in memory.stat.
+    const char* statReclaimable;
+};
+
+constexpr CgroupVersion kCgroupV2{false, "memory.max", "memory.current", nullptr, "inactive_file "};
+constexpr CgroupVersion kCgroupV1{true, "memory.limit_in_bytes", "memory.usage_in_bytes",
+                                  "hierarchical_memory_limit ", "total_inactive_file "};
+
+// True for a mountinfo type and super options of the hierarchy: "cgroup2",
+// or "cgroup" with the memory controller among the options.
+bool IsHierarchyMount(const CgroupVersion& version, std::string_view type, std::string_view superOptions)
 {
+    if (!version.v1)
+        return type == "cgroup2";
+    return type == "cgroup" && ListHolds(superOptions, "memory");
+}
+
+// Every mount of the hierarchy.
+std::vector<CgroupMount> HierarchyMounts(const std::string& mountinfo, const CgroupVersion& version)
+{
+    std::vector<CgroupMount> mounts;
     const std::optional<std::string> text = ReadSmallFile(mountinfo);
     if (!text)
-        return std::nullopt;
+        return mounts;
     Lines lines(*text);
     std::string_view line;
     while (lines.Next(line)) {
-        // id parent device root mount-point options [optional...] - type source ...
+        // id parent device root mount-point options [optional...] - type source super-options
         const std::vector<std::string_view> fields = Fields(line);
         const auto dash = std::find(fields.begin(), fields.end(), "-");
-        if (fields.size() < 6 || dash == fields.end() || dash + 1 == fields.end() || dash[1] != "cgroup2")
+        if (fields.size() < 6 || dash - fields.begin() < 6 || fields.end() - dash < 4 ||
+            !IsHierarchyMount(version, dash[1], dash[3]))
             continue;
-        return std::pair(UnescapeMountPath(fields[3]), UnescapeMountPath(fields[4]));
+        mounts.push_back({UnescapeMountPath(fields[3]), UnescapeMountPath(fields[4])});
     }
-    return std::nullopt;
+    return mounts;
 }
 
-// The process's cgroup v2 path ("0::/a/b"), as the hierarchy's root sees it.
-std::optional<std::string> Cgroup2Path(const std::string& cgroup)
+// The process's cgroup in the hierarchy ("/a/b"), as the hierarchy's root
+// sees it: the "0::/a/b" line for v2, the line that names the memory
+// controller ("4:memory:/a/b") for v1.
+std::optional<std::string> CgroupPath(const std::string& cgroup, const CgroupVersion& version)
 {
     const std::optional<std::string> text = ReadSmallFile(cgroup);
     if (!text)
@@ -171,59 +237,102 @@ std::optional<std::string> Cgroup2Path(const std::string& cgroup)
     Lines lines(*text);
     std::string_view line;
     while (lines.Next(line)) {
-        if (line.starts_with("0::/"))
-            return std::string(line.substr(3));
+        // hierarchy-id:controllers:path
+        const std::size_t first = line.find(':');
+        const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+        if (second == std::string_view::npos || line.substr(second + 1, 1) != "/")
+            continue;
+        const std::string_view id = line.substr(0, first);
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        const bool holds = version.v1 ? id != "0" && ListHolds(controllers, "memory")
+                                      : id == "0" && controllers.empty();
+        if (holds)
+            return std::string(line.substr(second + 1));
     }
     return std::nullopt;
 }
 
-std::optional<CgroupPlace> FindCgroup(const MemoryInfoFiles& files)
+// The process's cgroup below a mount: "" for the mount's own cgroup, else
+// "/a/b"; nullopt when the mount shows a part of the hierarchy without it.
+std::optional<std::string> PathBelowMount(std::string path, const std::string& root)
 {
-    const auto mount = Cgroup2Mount(files.mountinfo);
-    std::optional<std::string> path = Cgroup2Path(files.cgroup);
-    if (!mount || !path)
-        return std::nullopt;
-    const auto& [root, mountPoint] = *mount;
     // The mount shows the hierarchy from `root` down: the cgroup must lie there.
     if (root != "/") {
-        if (!path->starts_with(root) || (path->size() > root.size() && (*path)[root.size()] != '/'))
+        if (!path.starts_with(root) || (path.size() > root.size() && path[root.size()] != '/'))
             return std::nullopt;
-        path->erase(0, root.size());
+        path.erase(0, root.size());
     }
-    if (*path == "/")
-        path->clear();
-    if (path->find("/..") != std::string::npos)
+    if (path == "/")
+        path.clear();
+    if (path.find("/..") != std::string::npos)
         return std::nullopt;
-    return CgroupPlace{mountPoint, *path};
+    return path;
 }
 
-// The least room left under the memory limits of the cgroup and of those
-// above it up to the mount; UINT64_MAX when none has a limit.
-std::uint64_t CgroupRoom(CgroupPlace place)
+// The room left under the memory limit of one cgroup folder; UINT64_MAX
+// when it has none.
+std::uint64_t FolderRoom(const std::string& folder, const CgroupVersion& version)
 {
+    const std::optional<std::string> stat = ReadSmallFile(folder + "/memory.stat");
+    std::optional<std::uint64_t> limit = FileNumber(folder + "/" + version.limit);
+    if (const std::optional<std::uint64_t> statLimit =
+            version.statLimit && stat ? KeyedNumber(*stat, version.statLimit) : std::nullopt)
+        limit = std::min(limit.value_or(kUnlimited), *statLimit);
+    if (!limit)
+        return kUnlimited;
+    const std::uint64_t used = FileNumber(folder + "/" + version.usage).value_or(0);
+    const std::uint64_t reclaimable = stat ? KeyedNumber(*stat, version.statReclaimable).value_or(0) : 0;
+    return RoomUnder(*limit, RoomUnder(used, reclaimable));
+}
+
+// The least room left under the memory limits of the process's cgroup and
+// of those above it, in every mount of the hierarchy that shows it.
+std::uint64_t HierarchyRoom(const MemoryInfoFiles& files, const CgroupVersion& version)
+{
+    const std::optional<std::string> path = CgroupPath(files.cgroup, version);
+    if (!path)
+        return kUnlimited;
     std::uint64_t room = kUnlimited;
-    for (;;) {
-        const std::string folder = place.mount + place.below;
-        const std::optional<std::string> max = ReadSmallFile(folder + "/memory.max");
-        if (const std::optional<std::uint64_t> limit = max ? LeadingNumber(*max) : std::nullopt) {
-            const std::optional<std::string> current = ReadSmallFile(folder + "/memory.current");
-            const std::uint64_t used = current ? LeadingNumber(*current).value_or(0) : 0;
-            room = std::min(room, *limit > used ? *limit - used : 0);
+    for (const CgroupMount& mount : HierarchyMounts(files.mountinfo, version)) {
+        std::optional<std::string> below = PathBelowMount(*path, mount.root);
+        while (below) {
+            room = std::min(room, FolderRoom(mount.mountPoint + *below, version));
+            if (below->empty())
+                break;
+            below->resize(below->rfind('/'));
         }
-        if (place.below.empty())
-            return room;
-        place.below.resize(place.below.rfind('/'));
     }
+    return room;
+}
+
+// A soft resource limit of the process in bytes; UINT64_MAX for none.
+std::uint64_t OwnLimit(int resource)
+{
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kUnlimited;
+    return limit.rlim_cur;
+}
+
+// What the address-space and data limits leave the process.
+std::uint64_t ResourceLimitRoom(const MemoryInfoFiles& files)
+{
+    const std::uint64_t addressSpace = files.addressSpaceLimit.value_or(OwnLimit(RLIMIT_AS));
+    const std::uint64_t data = files.dataLimit.value_or(OwnLimit(RLIMIT_DATA));
+    std::uint64_t room = kUnlimited;
+    if (addressSpace != kUnlimited)
+        room = RoomUnder(addressSpace, KibField(files.status, "VmSize:").value_or(0));
+    if (data != kUnlimited)
+        room = std::min(room, RoomUnder(data, KibField(files.status, "VmData:").value_or(0)));
+    return room;
 }
 
 }  // namespace
 
 std::uint64_t AvailableMemoryBytes(const MemoryInfoFiles& files)
 {
-    std::uint64_t available = MemAvailableBytes(files.meminfo).value_or(kUnlimited);
-    if (const std::optional<CgroupPlace> place = FindCgroup(files))
-        available = std::min(available, CgroupRoom(*place));
-    return available;
+    return std::min({KibField(files.meminfo, "MemAvailable:").value_or(kUnlimited),
+                     HierarchyRoom(files, kCgroupV2), HierarchyRoom(files, kCgroupV1), ResourceLimitRoom(files)});
 }
 
 std::uint64_t FileLoadBudgetBytes()

@@ -2,32 +2,30 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 int OpenRegularFile(const char* path, struct stat* status)
 {
-    // O_NONBLOCK keeps open() from waiting for a FIFO's writer or a device;
-    // O_NOCTTY keeps a terminal from becoming the controlling one.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    // O_PATH opens no file: the handle names the object without the open
+    // that would wait for a FIFO's writer or wake a device.
+    const int handle = open(path, O_PATH | O_CLOEXEC);
+    if (handle < 0)
         return -1;
-    const auto fail = [fd](int error) {
-        close(fd);
-        errno = error;
-        return -1;
-    };
     struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return fail(errno);
-    if (!S_ISREG(info.st_mode))
-        return fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    // Reads of a regular file ignore the flag; cleared so that nobody who
-    // takes the descriptor over meets a surprise.
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return fail(errno);
-    if (status)
+    int error = 0;
+    if (fstat(handle, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    // The same object again, whatever its name has become meanwhile.
+    const int fd = error ? -1 : open(("/proc/self/fd/" + std::to_string(handle)).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (!error && fd < 0)
+        error = errno;
+    close(handle);
+    errno = error;
+    if (fd >= 0 && status)
         *status = info;
     return fd;
 }

@@ -1,48 +1,31 @@
 #include "ReplacementFile.h"
 
+#include "FileAttributes.h"
+#include "SaveFailure.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
-#include <optional>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;  // the kernel's own limit before ELOOP
 // Bytes of the target's name kept in the temporary's name, so that the dot,
 // the name and ".XXXXXX" stay within a name's 255 bytes.
 constexpr std::size_t kNameBytesKept = 200;
 constexpr int kTemporaryNameAttempts = 100;
 
-// The folder part of `path` up to its last slash included; "" for a bare name.
-std::string FolderOf(const std::string& path)
+// The path through which the kernel reaches what `fd` was opened on: the
+// same object, whatever its names have become since.
+std::string ProcPath(int fd)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// `path` with the symbolic links at its end followed; a name that does not
-// exist ends the walk (a new file, or a dangling link's target). Nothing
-// when a link cannot be read or the links loop.
-std::optional<std::string> FollowLinks(std::string path)
-{
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-        char link[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), link, sizeof link);
-        if (length < 0)
-            return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
-        if (length == 0 || static_cast<std::size_t>(length) == sizeof link)
-            return std::nullopt;
-        const std::string next(link, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path) + next;
-    }
-    return std::nullopt;
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 // Six letters and digits, different at every call.
@@ -63,29 +46,11 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// Gives the temporary the old file's owner and group, or its group alone
-// (a user may give a group of their own); true when either was given.
-bool KeepOwner(int fd, const struct stat& old)
+void CloseIfOpen(int& fd) noexcept
 {
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-}
-
-// Makes the rename itself last. A failure changes nothing: the file is in place.
-void SyncFolderOf(const std::string& path)
-{
-    const std::string folder = FolderOf(path);
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Whether an existing target may be replaced: a regular file that this
-// process may write, as opening it for writing would have required.
-bool MayReplace(const std::string& target, const struct stat& old)
-{
-    return S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 }  // namespace
@@ -98,45 +63,135 @@ ReplacementFile::~ReplacementFile()
 bool ReplacementFile::Create(const char* target)
 {
     Abort();
-    m_failed = false;
     if (!target || !*target)
         return false;
-    std::optional<std::string> resolved = FollowLinks(target);
-    if (!resolved)
-        return false;
-    const std::string folder = FolderOf(*resolved);
-    const std::string name = resolved->substr(folder.size());
-    if (name.empty() || name == "." || name == "..")
-        return false;
+    m_named = target;
+    // Without O_NOFOLLOW: the kernel follows a link as its own open would,
+    // and opens nothing but a handle, so a device or a FIFO is never opened.
+    const int pathFd = ::open(target, O_PATH | O_CLOEXEC);
+    struct stat link {};
+    const bool made = pathFd >= 0 ? OpenOld(pathFd)
+                      : errno != ENOENT ? false
+                      : ::lstat(target, &link) == 0 ? S_ISLNK(link.st_mode) && CreateThroughLink()
+                                                    : errno == ENOENT && CreateNew();
+    if (!made) {
+        Fail();
+        Abort();
+    }
+    return made;
+}
+
+bool ReplacementFile::OpenOld(int pathFd)
+{
+    m_oldFd = pathFd;
     struct stat old {};
-    const bool exists = ::stat(resolved->c_str(), &old) == 0;
-    if (exists ? !MayReplace(*resolved, old) : errno != ENOENT)
+    if (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode) || !FindFolder())
         return false;
-    // An old file's contents are private until its own bits are given.
-    const mode_t mode = exists ? 0600 : 0666;
-    const std::string prefix = folder + "." + name.substr(0, kNameBytesKept) + ".";
-    for (int attempt = 0; attempt < kTemporaryNameAttempts && m_fd < 0; ++attempt) {
+    // Opening it for writing is what a plain write does: it may, or the save may not.
+    const std::string path = ProcPath(m_oldFd);
+    int writable = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (writable < 0)
+        writable = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);  // then only a replacement can keep it
+    if (writable < 0)
+        return false;
+    if (old.st_nlink == 1 && MakeTemporary(0600)) {
+        if (GiveAttributesOf(path.c_str(), old, m_fd)) {
+            ::close(writable);
+            return true;
+        }
+        DropTemporary();
+    }
+    m_inPlace = true;
+    m_fd = writable;
+    return m_kept.Keep(m_fd, m_name);
+}
+
+bool ReplacementFile::CreateThroughLink()
+{
+    // A dangling link: the kernel's own open makes the file it names, or
+    // refuses where it would refuse to follow the link.
+    m_fd = ::open(m_named.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat made {};
+    if (m_fd < 0 || ::fstat(m_fd, &made) != 0 || !S_ISREG(made.st_mode))
+        return false;
+    m_oldFd = ::open(ProcPath(m_fd).c_str(), O_PATH | O_CLOEXEC);
+    m_inPlace = true;
+    // A file that appeared there meanwhile is an old file like any other.
+    m_created = made.st_size == 0;
+    return m_oldFd >= 0 && FindFolder() && (m_created || m_kept.Keep(m_fd, m_name));
+}
+
+bool ReplacementFile::CreateNew()
+{
+    const std::size_t slash = m_named.rfind('/');
+    m_name = slash == std::string::npos ? m_named : m_named.substr(slash + 1);
+    if (m_name.empty() || m_name == "." || m_name == "..")
+        return false;
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_named.substr(0, slash);
+    m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    char real[PATH_MAX];
+    const ssize_t length = m_folderFd < 0 ? -1 : ::readlink(ProcPath(m_folderFd).c_str(), real, sizeof real);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof real)
+        return false;
+    m_target.assign(real, static_cast<std::size_t>(length));
+    m_target += m_target.back() == '/' ? m_name : "/" + m_name;
+    return MakeTemporary(0666);
+}
+
+bool ReplacementFile::FindFolder()
+{
+    char real[PATH_MAX];
+    const ssize_t length = ::readlink(ProcPath(m_oldFd).c_str(), real, sizeof real);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof real || real[0] != '/')
+        return false;
+    m_target.assign(real, static_cast<std::size_t>(length));
+    const std::size_t slash = m_target.rfind('/');
+    m_name = m_target.substr(slash + 1);
+    m_folderFd = ::open(slash == 0 ? "/" : m_target.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // The name found must still be the file opened (else it went meanwhile).
+    struct stat old {}, named {};
+    if (m_folderFd < 0 || ::fstat(m_oldFd, &old) != 0 ||
+        ::fstatat(m_folderFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != old.st_dev ||
+        named.st_ino != old.st_ino)
+        return false;
+    m_device = old.st_dev;
+    m_inode = old.st_ino;
+    return true;
+}
+
+bool ReplacementFile::MakeTemporary(mode_t mode)
+{
+    std::string prefix(1, '.');
+    prefix.append(m_name, 0, kNameBytesKept).append(1, '.');
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string temporary = prefix + RandomSuffix();
-        m_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (m_fd >= 0)
+        m_fd = ::openat(m_folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (m_fd >= 0) {
             m_temporary = std::move(temporary);
-        else if (errno != EEXIST)
+            return true;
+        }
+        if (errno != EEXIST)
             return false;
     }
-    if (m_fd < 0)
-        return false;
-    if (exists) {
-        KeepOwner(m_fd, old);  // file systems without owners refuse; the file is written all the same
-        ::fchmod(m_fd, old.st_mode & 07777);
-    }
-    m_target = std::move(*resolved);
-    return true;
+    return false;
+}
+
+void ReplacementFile::DropTemporary() noexcept
+{
+    CloseIfOpen(m_fd);
+    if (!m_temporary.empty())
+        ::unlinkat(m_folderFd, m_temporary.c_str(), 0);
+    m_temporary.clear();
 }
 
 bool ReplacementFile::Write(const void* bytes, std::size_t size)
 {
     if (m_fd < 0)
         m_failed = true;
+    if (!m_failed && m_inPlace && !m_touched) {
+        m_touched = true;
+        m_failed = ::ftruncate(m_fd, 0) != 0;
+    }
     const char* at = static_cast<const char*>(bytes);
     while (!m_failed && size > 0) {
         const ssize_t wrote = ::write(m_fd, at, size);
@@ -149,61 +204,148 @@ bool ReplacementFile::Write(const void* bytes, std::size_t size)
         at += wrote;
         size -= static_cast<std::size_t>(wrote);
     }
+    if (m_failed)
+        Fail();
     return !m_failed;
 }
 
 bool ReplacementFile::Finish()
 {
     if (m_fd >= 0) {
+        if (!m_failed && m_inPlace && !m_touched)
+            Write(nullptr, 0);  // new contents of no bytes
         if (::fsync(m_fd) != 0)
             m_failed = true;
         // Linux releases the descriptor even when close is interrupted.
         if (::close(m_fd) != 0 && errno != EINTR)
             m_failed = true;
         m_fd = -1;
+        if (m_failed)
+            Fail();
     }
-    return !m_failed && !m_temporary.empty();
+    return !m_failed && (m_inPlace ? m_oldFd >= 0 : !m_temporary.empty());
 }
 
 bool ReplacementFile::Commit()
 {
-    if (Finish() && RenameIntoPlace())
+    if (Finish() && (m_inPlace || RenameIntoPlace())) {
+        Release();
         return true;
+    }
     Abort();
     return false;
 }
 
 bool ReplacementFile::RenameIntoPlace()
 {
-    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (::renameat(m_folderFd, m_temporary.c_str(), m_folderFd, m_name.c_str()) != 0) {
+        Fail();
         return false;
-    Forget();
-    SyncFolderOf(m_target);
+    }
+    m_temporary.clear();
+    SyncFolder();
     return true;
+}
+
+// Makes a rename itself last. A failure changes nothing: the file is in place.
+void ReplacementFile::SyncFolder() const
+{
+    const int fd = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void ReplacementFile::Abort() noexcept
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    if (!m_temporary.empty())
-        ::unlink(m_temporary.c_str());
-    Forget();
+    DropTemporary();
+    if (m_inPlace && (m_touched || m_created))
+        GiveBack();
+    Release();
+}
+
+void ReplacementFile::GiveBack() noexcept
+{
+    if (m_created) {
+        struct stat named {};
+        if (::fstatat(m_folderFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == m_device &&
+            named.st_ino == m_inode)
+            ::unlinkat(m_folderFd, m_name.c_str(), 0);
+        return;
+    }
+    const int fd = ::open(ProcPath(m_oldFd).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const bool back = fd >= 0 && m_kept.WriteBack(fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (back)
+        return;
+    Fail();
+    try {
+        NoteKeptCopy(m_kept.Leave());
+    } catch (...) {
+        // Without memory for the note the copy still stays where it is.
+    }
+}
+
+void ReplacementFile::Fail() noexcept
+{
+    try {
+        NoteFailedFile(m_named);
+    } catch (...) {
+        // The save fails all the same; only its message names the target.
+    }
+}
+
+void ReplacementFile::Release() noexcept
+{
+    CloseIfOpen(m_fd);
+    m_kept.Remove();
+    CloseIfOpen(m_oldFd);
+    CloseIfOpen(m_folderFd);
+    m_temporary.clear();
+    m_target.clear();
+    m_name.clear();
+    m_device = 0;
+    m_inode = 0;
+    m_inPlace = m_created = m_touched = m_failed = false;
+}
+
+bool ReplacementFile::SameFileAs(const ReplacementFile& other) const
+{
+    const bool bothOld = m_inode != 0 && other.m_inode != 0;
+    return (bothOld && m_device == other.m_device && m_inode == other.m_inode) ||
+           (!m_target.empty() && m_target == other.m_target);
 }
 
 bool ReplacementFile::CommitBoth(ReplacementFile& first, ReplacementFile& second)
 {
-    if (!first.Finish() || !second.Finish()) {
+    bool committed = first.Finish() && second.Finish();
+    if (committed && !first.m_inPlace && !second.m_inPlace)
+        return ReplaceBoth(first, second);
+    // Written in place, a file is whole once finished: at most one rename is left.
+    committed = committed && (first.m_inPlace || first.RenameIntoPlace()) &&
+                (second.m_inPlace || second.RenameIntoPlace());
+    if (!committed) {
         first.Abort();
         second.Abort();
         return false;
     }
+    first.Release();
+    second.Release();
+    return true;
+}
+
+bool ReplacementFile::ReplaceBoth(ReplacementFile& first, ReplacementFile& second)
+{
     // The first goes in by swapping names with its old file, which then waits
     // under the temporary's name until the second is in place. Without an old
     // file, or where names cannot be swapped, it is renamed.
-    const bool swapped = ::renameat2(AT_FDCWD, first.m_temporary.c_str(), AT_FDCWD, first.m_target.c_str(),
-                                     RENAME_EXCHANGE) == 0;
+    const auto swap = [&first] {
+        return ::renameat2(first.m_folderFd, first.m_temporary.c_str(), first.m_folderFd, first.m_name.c_str(),
+                           RENAME_EXCHANGE) == 0;
+    };
+    const bool swapped = swap();
     const bool wasNew = !swapped && errno == ENOENT;
     if (!swapped && !first.RenameIntoPlace()) {
         first.Abort();
@@ -212,17 +354,21 @@ bool ReplacementFile::CommitBoth(ReplacementFile& first, ReplacementFile& second
     }
     if (!second.RenameIntoPlace()) {
         second.Abort();
-        if (swapped && ::renameat2(AT_FDCWD, first.m_temporary.c_str(), AT_FDCWD, first.m_target.c_str(),
-                                   RENAME_EXCHANGE) == 0)
+        if (swapped && swap()) {
             first.Abort();  // the temporary's name holds the new file again
-        else if (wasNew)
-            ::unlink(first.m_target.c_str());
-        first.Forget();  // an old file that could not be put back stays under the temporary's name
+            return false;
+        }
+        if (wasNew)
+            ::unlinkat(first.m_folderFd, first.m_name.c_str(), 0);
+        first.m_temporary.clear();  // an old file that could not be put back stays under the temporary's name
+        first.Release();
         return false;
     }
     if (swapped) {
-        first.Abort();  // the old file
-        SyncFolderOf(first.m_target);
+        first.DropTemporary();  // the old file
+        first.SyncFolder();
     }
+    first.Release();
+    second.Release();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "GlDisplayList.h"
 
+#include "platform/MemoryBudget.h"
+
 #include <QObject>
 #include <QOpenGLContext>
 
@@ -22,6 +24,10 @@ unsigned g_generation = 1;
 bool g_deferring = false;
 bool g_deferred = false;
 
+// Set by the test hooks.
+std::optional<std::uint64_t> g_availableForTest;
+GLuint (*g_generateForTest)(GLsizei) = nullptr;
+
 }  // namespace
 
 bool CGlDisplayList::Exists() const
@@ -31,10 +37,11 @@ bool CGlDisplayList::Exists() const
 
 GLuint CGlDisplayList::Generate()
 {
+    const bool due = m_compileDue;
     Drop();
-    m_compileDue = false;
-    m_name = glGenLists(1);
+    m_name = g_generateForTest ? g_generateForTest(1) : glGenLists(1);
     m_generation = g_generation;
+    m_compileDue = due && m_name == 0;
     return m_name;
 }
 
@@ -99,4 +106,19 @@ unsigned CGlDisplayList::DroppedCount()
 unsigned CGlDisplayList::ContextGeneration()
 {
     return g_generation;
+}
+
+std::uint64_t CGlDisplayList::AvailableBytes()
+{
+    return g_availableForTest ? *g_availableForTest : AvailableMemoryBytes();
+}
+
+void CGlDisplayList::SetAvailableBytesForTest(std::optional<std::uint64_t> bytes)
+{
+    g_availableForTest = bytes;
+}
+
+void CGlDisplayList::SetNameGeneratorForTest(GLuint (*generate)(GLsizei range))
+{
+    g_generateForTest = generate;
 }

@@ -14,6 +14,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <optional>
+
 class QOpenGLContext;
 
 class CGlDisplayList {
@@ -29,7 +32,9 @@ public:
     // The list name, 0 when there is none.
     GLuint Name() const { return Exists() ? m_name : 0; }
     // Makes a new name (glGenLists) with the view's context current; the
-    // previous list, if any, is dropped first.
+    // previous list, if any, is dropped first. 0 when the driver makes none
+    // (out of memory): no list, and a missing list that is due to compile
+    // stays due, so that a deferring frame does not defer it again.
     GLuint Generate();
     // Queues the list for deletion at the next paint and forgets it.
     void Drop();
@@ -53,6 +58,14 @@ public:
     static unsigned DroppedCount();
     // Generation of the current context: changes at every ForgetContext.
     static unsigned ContextGeneration();
+
+    // The bytes the process can still take (AvailableMemoryBytes), which the
+    // lists made from arrays ask before they compile.
+    static std::uint64_t AvailableBytes();
+    // Test hooks: what AvailableBytes answers (nullopt: the machine's), and a
+    // stand-in for glGenLists (null: glGenLists itself).
+    static void SetAvailableBytesForTest(std::optional<std::uint64_t> bytes);
+    static void SetNameGeneratorForTest(GLuint (*generate)(GLsizei range));
 
 private:
     GLuint m_name = 0;           // 0: none

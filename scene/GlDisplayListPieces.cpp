@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -19,6 +20,43 @@ constexpr std::size_t kPieceBytes = 112u << 10;
 
 // The largest piece in vertices; 0: by kPieceBytes.
 std::size_t g_pieceVertices = 0;
+
+// The compile step going on (CompilePending, or a frame that compiles every
+// piece): each list asks for room for its missing lists once in a step.
+unsigned g_step = 0;
+// What lists may still take in this step: read at the step's first question,
+// less what it has granted since.
+std::optional<std::uint64_t> g_stepRoom;
+
+void BeginCompileStep()
+{
+    ++g_step;
+    g_stepRoom.reset();
+}
+
+std::uint64_t& StepRoom()
+{
+    if (!g_stepRoom) {
+        const std::uint64_t available = CGlDisplayList::AvailableBytes();
+        const std::uint64_t reserve = CGlDisplayListPieces::kDriverFrameReserveBytes;
+        g_stepRoom = available > reserve ? available - reserve : 0;
+    }
+    return *g_stepRoom;
+}
+
+// Clears the error flags of the context and tells whether one was `error`.
+// Bounded: a lost context may answer with an error for ever.
+bool TakeGlErrors(GLenum error)
+{
+    bool seen = false;
+    for (int k = 0; k < 8; ++k) {
+        const GLenum flagged = glGetError();
+        if (flagged == GL_NO_ERROR)
+            break;
+        seen = seen || flagged == error;
+    }
+    return seen;
+}
 
 // The lists that keep their arrays (some pieces missing), in the order they
 // were cut.
@@ -92,6 +130,11 @@ void CGlDisplayListPieces::SetPieceVertices(std::size_t vertices)
 bool CGlDisplayListPieces::HasArrays() const
 {
     return m_arrays && m_generation == CGlDisplayList::ContextGeneration();
+}
+
+bool CGlDisplayListPieces::IsWaiting() const
+{
+    return HasArrays() && !m_stopped;
 }
 
 bool CGlDisplayListPieces::IsComplete() const
@@ -168,13 +211,22 @@ void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) co
 
 bool CGlDisplayListPieces::CompileNext()
 {
-    if (!HasArrays() || m_compiled == m_pieceEnds.size())
+    if (HasArrays() && !m_stopped && !TakeRoomForMissingLists())
+        StopCompiling();
+    if (m_stopped)
         return false;
+    // Arrays cut in a context that went are of no use; those of a list that
+    // stopped compiling still draw.
+    if (!HasArrays() || m_compiled == m_pieceEnds.size()) {
+        ReleaseArrays();
+        return false;
+    }
     const std::size_t begin = m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
     const std::size_t end = m_pieceEnds[m_compiled];
-    glNewList(m_lists[m_compiled].Generate(), GL_COMPILE);
-    DrawFromArrays(begin, end);
-    glEndList();
+    if (!CompilePiece(m_lists[m_compiled], begin, end)) {
+        StopCompiling();
+        return false;
+    }
     if (++m_compiled == m_pieceEnds.size())
         ReleaseArrays();
     else
@@ -182,9 +234,47 @@ bool CGlDisplayListPieces::CompileNext()
     return true;
 }
 
+bool CGlDisplayListPieces::CompilePiece(CGlDisplayList& list, std::size_t begin, std::size_t end) const
+{
+    const GLuint name = list.Generate();
+    if (name == 0)
+        return false;
+    TakeGlErrors(GL_NO_ERROR);
+    glNewList(name, GL_COMPILE);
+    DrawFromArrays(begin, end);
+    glEndList();
+    if (!TakeGlErrors(GL_OUT_OF_MEMORY))
+        return true;
+    list.Drop();
+    return false;
+}
+
+bool CGlDisplayListPieces::TakeRoomForMissingLists()
+{
+    if (m_roomStep == g_step)
+        return true;
+    m_roomStep = g_step;
+    const std::size_t begin = m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
+    std::uint64_t vertices = 0;
+    for (std::size_t call = begin; call < m_calls.size(); ++call)
+        vertices += static_cast<std::uint64_t>(m_calls[call].count);
+    std::uint64_t& room = StepRoom();
+    if (vertices > room / kListBytesPerVertex)
+        return false;
+    room -= vertices * kListBytesPerVertex;
+    return true;
+}
+
+void CGlDisplayListPieces::StopCompiling()
+{
+    m_stopped = true;
+    LeaveQueue();
+}
+
 void CGlDisplayListPieces::Draw()
 {
     if (!CGlDisplayList::IsDeferringFrame()) {
+        BeginCompileStep();
         while (CompileNext()) {
         }
     }
@@ -207,6 +297,11 @@ void CGlDisplayListPieces::ReleaseArrays()
 {
     m_arrays.reset();
     m_calls = {};
+    LeaveQueue();
+}
+
+void CGlDisplayListPieces::LeaveQueue()
+{
     std::vector<CGlDisplayListPieces*>& pending = PendingLists();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
@@ -218,6 +313,8 @@ void CGlDisplayListPieces::Drop()
     m_lists.reset();
     m_pieceEnds.clear();
     m_compiled = 0;
+    m_stopped = false;
+    m_roomStep = 0;
     ReleaseArrays();
 }
 
@@ -228,12 +325,11 @@ bool CGlDisplayListPieces::CompilePending(unsigned pieces, double seconds)
     const auto inTime = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds;
     };
+    BeginCompileStep();
     for (unsigned done = 0; done < pieces && !pending.empty() && inTime();) {
-        // A list with nothing left that it can compile waits no more.
+        // A list that compiles nothing more has left the queue.
         if (pending.front()->CompileNext())
             ++done;
-        else
-            pending.front()->ReleaseArrays();
     }
     return !pending.empty();
 }

@@ -18,17 +18,42 @@
 // so a drop in the middle of the compiling cancels the rest. Arrays cut in a
 // context that has gone since are of no use (their pieces have to be drawn
 // again, and part of them may be gone): they count as none.
+//
+// Lists stay within memory: once in each compile step (a CompilePending, or a
+// frame that compiles every piece), before its first piece compiles in that
+// step, a list asks whether its missing pieces' lists fit in what the process
+// can still take, less a reserve for the driver's frames. When they do not,
+// or when the driver makes no list for a piece (no name, or out of memory
+// while compiling it), the list stops compiling for good: its missing pieces
+// draw from the arrays, which it keeps, in every frame, and it waits no more.
 #pragma once
 
 #include "GlDisplayList.h"
 #include "GlVertexArrays.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class CGlDisplayListPieces {
 public:
+    // Bytes a compiled list takes per vertex on the llvmpipe of Mesa 22.3, the
+    // most of the layouts the scene draws. Measured with
+    // bench/scene/ListCostMain.cpp (vesk_list_cost): 1M and 4M distinct
+    // vertices of each layout compiled in pieces, the growth of VmSize, VmData
+    // and VmRSS read once the arrays were gone: about 16 for points, 22 for
+    // line strips, 33 for coloured lines and for triangles with normals, 66-68
+    // for triangles with colours and normals; the resident peak while
+    // compiling was at most 2 bytes a vertex above the growth.
+    static constexpr std::uint64_t kListBytesPerVertex = 72;
+    // Memory the lists leave to the driver for drawing frames: its bins of
+    // primitives (scenes of up to 36 MiB, several in flight) and the copies of
+    // the arrays drawn from memory. Measured with the same program, a frame
+    // of 2M or 4M vertices from lists or from arrays raised the resident peak
+    // by up to 70 MiB.
+    static constexpr std::uint64_t kDriverFrameReserveBytes = std::uint64_t{256} << 20;
+
     CGlDisplayListPieces() = default;
     ~CGlDisplayListPieces() { Drop(); }
     CGlDisplayListPieces(const CGlDisplayListPieces&) = delete;
@@ -37,8 +62,11 @@ public:
     // True when every piece is compiled in the living context.
     bool IsComplete() const;
     // True while the arrays are kept (from SetArrays until the last piece
-    // is compiled) and the context they were cut in lives.
+    // is compiled, for good once the compiling stopped) and the context they
+    // were cut in lives.
     bool HasArrays() const;
+    // True while pieces wait to be compiled.
+    bool IsWaiting() const;
     // The first piece's list name; 0 while it is not compiled.
     GLuint Name() const;
     std::size_t PieceCount() const { return m_pieceEnds.size(); }
@@ -74,12 +102,23 @@ public:
 private:
     // Cuts the arrays' ranges into m_calls and m_pieceEnds.
     void Cut();
-    // Compiles the first missing piece; false when none is missing.
+    // Compiles the first missing piece; false, with the list out of the
+    // queue, when it compiles none.
     bool CompileNext();
+    // Compiles the calls [begin, end) into `list`; false, with no list, when
+    // the driver makes none.
+    bool CompilePiece(CGlDisplayList& list, std::size_t begin, std::size_t end) const;
+    // True when the lists of the missing pieces fit in the room of this
+    // compile step, which they then take; asked once a step.
+    bool TakeRoomForMissingLists();
+    // The missing pieces are drawn from the arrays from now on.
+    void StopCompiling();
     // Draws the calls [begin, end) from the arrays, when they are kept.
     void DrawFromArrays(std::size_t begin, std::size_t end) const;
     // Every piece compiled: the arrays go, and the list waits no more.
     void ReleaseArrays();
+    // Out of the queue of lists that wait for pieces.
+    void LeaveQueue();
 
     std::unique_ptr<CGlVertexArrays> m_arrays;  // null once every piece is compiled
     // Context generation of the cut and of every piece's list. The pieces are
@@ -93,4 +132,8 @@ private:
     std::vector<std::size_t> m_pieceEnds;          // ascending; at least one piece once cut
     std::unique_ptr<CGlDisplayList[]> m_lists;     // one per piece
     std::size_t m_compiled = 0;                    // pieces compiled, in order, since the cut
+    // The compiling stopped (no room, or no list from the driver): the
+    // arrays stay, out of the queue, and no piece is compiled until a new cut.
+    bool m_stopped = false;
+    unsigned m_roomStep = 0;  // the compile step that last gave room to the missing lists
 };

@@ -15,8 +15,10 @@ CPickVolume* g_current = nullptr;
 bool g_forceFullPass = false;
 
 // Relative rounding margin. OpenGL transforms vertices and tests them
-// against the planes in single precision, a few roundings deep; this is
-// about 170 units of the last place of the magnitudes involved.
+// against the planes in single precision, a few roundings deep. A float of
+// magnitude m in [2^e, 2^(e+1)) has a last place of 2^(e-23), so 1e-5 m is
+// 1e-5 * 2^23 * m / 2^e units of its last place: from 83.9 at the bottom of
+// the binade to just under 167.8 at its top.
 constexpr double kRelativeMargin = 1e-5;
 
 double At(const double m[16], int row, int column)

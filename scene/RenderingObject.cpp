@@ -215,7 +215,13 @@ void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool
             draw();
             return;
         }
-        glNewList(list.Generate(), GL_COMPILE);
+        const GLuint name = list.Generate();
+        if (name == 0) {
+            // The driver made no list: drawn directly, tried again next frame.
+            draw();
+            return;
+        }
+        glNewList(name, GL_COMPILE);
         draw();
         glEndList();
     }
@@ -231,7 +237,7 @@ void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList
     }
     CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
     const bool building = !pieces.IsComplete() && !pieces.HasArrays();
-    const bool compiling = !CGlDisplayList::IsDeferringFrame() && !pieces.IsComplete();
+    const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
     const CompileCursor cursor(building || compiling);
     if (building)
         pieces.SetArrays(build());

@@ -187,6 +187,16 @@ const CQvIndexedTriangle* CRenderingObjectGeometricModel::TriangleAt(std::size_t
     return triangle.IsDeleted() ? nullptr : &triangle;
 }
 
+CRenderingObjectGeometricModel::ShownTriangle CRenderingObjectGeometricModel::ShownTriangleAt(
+    std::size_t position) const
+{
+    const CQvIndexedTriangle* triangle = TriangleAt(position);
+    if (!triangle)
+        return {nullptr, kNoColorClass};
+    const int colorClass = GetColorClass(position);
+    return {PassesColorFilter(colorClass) ? triangle : nullptr, colorClass};
+}
+
 const TQvVector3f& CRenderingObjectGeometricModel::Corner(const CQvIndexedTriangle& triangle, int corner) const
 {
     return GetModel()->Vertices[static_cast<std::size_t>(triangle.Vertex[corner])];
@@ -512,11 +522,11 @@ void CRenderingObjectGeometricModel::DrawSelected(int kind) const
     const std::size_t count = m_group ? m_group->TriangleIndices.size() : 0;
     m_pickBlocks.ForEachUnculledRun(planes, 0, count, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            const CQvIndexedTriangle* t = TriangleAt(i);
+            const CQvIndexedTriangle* t = ShownTriangleAt(i).triangle;
             if (!t)
                 continue;
             const TQvVector3f corners[3] = {Corner(*t, 0), Corner(*t, 1), Corner(*t, 2)};
-            if (!planes.Culls(corners, 3) && PassesColorFilter(GetColorClass(i)))
+            if (!planes.Culls(corners, 3))
                 DrawSelectedTriangle(kind, i, *t, corners, planes);
         }
     });

@@ -137,8 +137,16 @@ private:
     const TQvVector3f& Corner(const CQvIndexedTriangle& triangle, int corner) const;
     bool UpdateBoundingBox();
     void WriteFaceAlphaIntoTables();
-    // Calls f(position, triangle, colour class) for every live triangle whose
-    // class passes the filter, in the order of the group's index list.
+    // The triangle at `position` as the drawings, for show and for picks
+    // alike, take it: a live triangle whose colour class passes the filter,
+    // with that class; a null triangle when it is not drawn.
+    struct ShownTriangle {
+        const CQvIndexedTriangle* triangle;
+        int colorClass;
+    };
+    ShownTriangle ShownTriangleAt(std::size_t position) const;
+    // Calls f(position, triangle, colour class) for every shown triangle, in
+    // the order of the group's index list.
     template <class F> void ForEachShownTriangle(F&& f) const;
     // The triangles' corners, edges or faces (PickElementKind) under their
     // names, those that the pick volume culls left out.
@@ -181,11 +189,8 @@ private:
 template <class F> void CRenderingObjectGeometricModel::ForEachShownTriangle(F&& f) const
 {
     for (std::size_t i = 0; m_group && i < m_group->TriangleIndices.size(); ++i) {
-        const CQvIndexedTriangle* triangle = TriangleAt(i);
-        if (!triangle)
-            continue;
-        const int colorClass = GetColorClass(i);
-        if (PassesColorFilter(colorClass))
-            f(i, *triangle, colorClass);
+        const ShownTriangle shown = ShownTriangleAt(i);
+        if (shown.triangle)
+            f(i, *shown.triangle, shown.colorClass);
     }
 }

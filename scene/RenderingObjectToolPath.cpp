@@ -418,14 +418,9 @@ bool CRenderingObjectToolPath::GetCodePolyline(std::uint32_t index, std::vector<
     points.clear();
     if (index >= GetCodeCount())
         return false;
-    const CQvNcCode* code = m_codes[index];
     points.push_back(m_codes.GetPoint(index));
-    if (code->GetType() == NCT_ARC) {
-        const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
-        points.insert(points.end(), arc.begin(), arc.end());
-    } else {
-        points.push_back(code->EndPoint);
-    }
+    const std::span<const TQvVector3f> move = MovePoints(index);
+    points.insert(points.end(), move.begin(), move.end());
     return true;
 }
 
@@ -558,13 +553,10 @@ CGlVertexArrays CRenderingObjectToolPath::PointArrays() const
 CPickPlanes CRenderingObjectToolPath::PickPlanesHere() const
 {
     return m_pickBlocks.PlanesHere(m_codes.size(), [this](std::size_t i, CPickBox& box) {
-        const CQvNcCode* code = m_codes[i];
-        box.Extend(m_codes.GetPoint(static_cast<unsigned>(i)));
-        if (code->GetType() == NCT_ARC) {
-            for (const TQvVector3f& p : static_cast<const CQvNcCodeArc*>(code)->Points)
-                box.Extend(p);
-        }
-        box.Extend(code->EndPoint);
+        const auto index = static_cast<std::uint32_t>(i);
+        box.Extend(m_codes.GetPoint(index));
+        for (const TQvVector3f& p : MovePoints(index))
+            box.Extend(p);
     });
 }
 
@@ -583,35 +575,26 @@ void CRenderingObjectToolPath::DrawSelectedLines() const
 
 void CRenderingObjectToolPath::DrawSelectedCode(std::uint32_t index, const CPickPlanes& planes) const
 {
-    const CQvNcCode* code = m_codes[index];
-    const int type = code->GetType();
-    if (type == NCT_NONE)
-        return;
-    const TQvVector3f start = m_codes.GetPoint(index);
-    if (type != NCT_ARC) {
-        if (planes.Culls({start, code->EndPoint}) || !PassesColorFilter(GetColorClass(index)))
-            return;
-        glPushName(index);
-        DrawSegment(start, code->EndPoint);
-        glPopName();
-        return;
-    }
-    // The code's own name goes with its first segment that is not culled.
+    const bool arc = m_codes[index]->GetType() == NCT_ARC;
+    // The code's own name goes with its first segment that is not culled; an
+    // arc's segments have names of their own under it.
     bool named = false;
-    const NcArcPoints& arc = static_cast<const CQvNcCodeArc*>(code)->Points;
-    for (std::size_t j = 0; j < arc.size(); ++j) {
-        const TQvVector3f& from = j == 0 ? start : arc[j - 1];
-        if (planes.Culls({from, arc[j]}))
+    TQvVector3f from = m_codes.GetPoint(index);
+    const std::span<const TQvVector3f> points = MovePoints(index);
+    for (std::size_t j = 0; j < points.size(); from = points[j++]) {
+        if (planes.Culls({from, points[j]}))
             continue;
         if (!named) {
-            if (!PassesColorFilter(GetColorClass(index)))
+            if (!IsShown(index))
                 return;
             glPushName(index);
             named = true;
         }
-        glPushName(static_cast<GLuint>(j));
-        DrawSegment(from, arc[j]);
-        glPopName();
+        if (arc)
+            glPushName(static_cast<GLuint>(j));
+        DrawSegment(from, points[j]);
+        if (arc)
+            glPopName();
     }
     if (named)
         glPopName();
@@ -639,23 +622,22 @@ void CRenderingObjectToolPath::DrawPoints(int mode)
 void CRenderingObjectToolPath::DrawSelectedPoints() const
 {
     const CPickPlanes planes = PickPlanesHere();
-    auto drawPoint = [](std::uint32_t index, const TQvVector3f& p) {
+    auto drawPoint = [](std::uint32_t index, const TQvVector3f& at) {
         glPushName(index);
         glBegin(GL_POINTS);
-        glVertex3fv(&p.x);
+        glVertex3fv(&at.x);
         glEnd();
         glPopName();
     };
     glPushName(ROT_TOOLPATH);
     glPushName(PEK_POINT);
-    if (m_drawStart == 0 && !planes.Culls({m_codes.MachiningStartPoint}))
-        drawPoint(GetCodeCount(), m_codes.MachiningStartPoint);
+    TQvVector3f p;
+    if (ShownPoint(GetCodeCount(), p) && !planes.Culls({p}))
+        drawPoint(GetCodeCount(), p);
     m_pickBlocks.ForEachUnculledRun(planes, m_drawStart, RangeEnd(), [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
             const auto index = static_cast<std::uint32_t>(i);
-            const TQvVector3f p = LastPoint(index);
-            if (m_codes[index]->GetType() != NCT_NONE && !planes.Culls({p})
-                && PassesColorFilter(GetColorClass(index)))
+            if (ShownPoint(index, p) && !planes.Culls({p}))
                 drawPoint(index, p);
         }
     });

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // How the moves are coloured.
@@ -143,6 +144,21 @@ private:
     // The last code index drawn plus one.
     std::uint32_t RangeEnd() const;
     TQvVector3f LastPoint(std::uint32_t index) const;
+    // How the drawings, for show and for picks alike, take code `index`:
+    // kNoMove for a code without a move (left out; a strip runs on past it),
+    // kHiddenClass for a move of a colour class not shown (a strip ends
+    // before it), else the move's colour class.
+    static constexpr int kNoMove = -1;
+    static constexpr int kHiddenClass = -2;
+    int ShownClass(std::uint32_t index) const;
+    bool IsShown(std::uint32_t index) const { return ShownClass(index) >= 0; }
+    // The points a code's move passes after its start (m_codes.GetPoint):
+    // an arc's points, or the end point alone.
+    std::span<const TQvVector3f> MovePoints(std::uint32_t index) const;
+    // The point of element `element` of the point drawings: the machining
+    // start point for element `count` (while the range starts at the first
+    // code), a shown code's last point; false for an element not drawn.
+    bool ShownPoint(std::uint32_t element, TQvVector3f& point) const;
     void RecomputeBox();
     void ClearTravelCaches();
     void DrawSelectedLines() const;
@@ -176,34 +192,55 @@ private:
     mutable CPickBlockBounds m_pickBlocks;
 };
 
+// The per-code rules below run inside the drawing loops: they stay inline.
+inline int CRenderingObjectToolPath::ShownClass(std::uint32_t index) const
+{
+    if (m_codes[index]->GetType() == NCT_NONE)
+        return kNoMove;
+    const int colorClass = GetColorClass(index);
+    return PassesColorFilter(colorClass) ? colorClass : kHiddenClass;
+}
+
+inline std::span<const TQvVector3f> CRenderingObjectToolPath::MovePoints(std::uint32_t index) const
+{
+    const CQvNcCode* code = m_codes[index];
+    if (code->GetType() == NCT_ARC)
+        return static_cast<const CQvNcCodeArc*>(code)->Points;
+    return {&code->EndPoint, 1};
+}
+
+inline bool CRenderingObjectToolPath::ShownPoint(std::uint32_t element, TQvVector3f& point) const
+{
+    if (element == GetCodeCount()) {
+        point = m_codes.MachiningStartPoint;
+        return m_drawStart == 0;
+    }
+    point = LastPoint(element);
+    return IsShown(element);
+}
+
 template <class Sink> void CRenderingObjectToolPath::PlanLineStrips(Sink& sink) const
 {
     int previousClass = kNoColorClass;
     bool drawing = false;
     for (std::uint32_t i = m_drawStart; i < RangeEnd(); ++i) {
-        const CQvNcCode* code = m_codes[i];
-        const int type = code->GetType();
-        if (type == NCT_NONE)
+        const int colorClass = ShownClass(i);
+        if (colorClass == kNoMove)
             continue;
-        const int colorClass = GetColorClass(i);
-        if (!PassesColorFilter(colorClass)) {
-            previousClass = colorClass;  // splits the strip: nothing bridges a hidden code
+        if (colorClass == kHiddenClass) {
+            previousClass = kHiddenClass;  // splits the strip: nothing bridges a hidden code
             continue;
         }
         if (!drawing || colorClass != previousClass) {
             if (drawing)
                 sink.EndStrip();
             sink.BeginStrip(colorClass);
-            sink.Vertex(i == 0 ? m_codes.MachiningStartPoint : m_codes[i - 1]->EndPoint);
+            sink.Vertex(m_codes.GetPoint(i));
             drawing = true;
         }
         previousClass = colorClass;
-        if (type == NCT_ARC) {
-            for (const TQvVector3f& p : static_cast<const CQvNcCodeArc*>(code)->Points)
-                sink.Vertex(p);
-        } else {
-            sink.Vertex(code->EndPoint);
-        }
+        for (const TQvVector3f& p : MovePoints(i))
+            sink.Vertex(p);
     }
     if (drawing)
         sink.EndStrip();
@@ -211,11 +248,11 @@ template <class Sink> void CRenderingObjectToolPath::PlanLineStrips(Sink& sink) 
 
 template <class Sink> void CRenderingObjectToolPath::PlanPoints(Sink& sink) const
 {
-    if (m_drawStart == 0)
-        sink.Point(GetCodeCount(), m_codes.MachiningStartPoint);
+    TQvVector3f p;
+    if (ShownPoint(GetCodeCount(), p))
+        sink.Point(GetCodeCount(), p);
     for (std::uint32_t i = m_drawStart; i < RangeEnd(); ++i) {
-        if (m_codes[i]->GetType() == NCT_NONE || !PassesColorFilter(GetColorClass(i)))
-            continue;
-        sink.Point(i, LastPoint(i));
+        if (ShownPoint(i, p))
+            sink.Point(i, p);
     }
 }

@@ -1,9 +1,10 @@
-// One section of the per-user profile (QSettings, organisation
-// "Quelm ORSTAVEN", application = the product title), with the semantics of
-// the framework's profile calls: integers are unsigned 32-bit DWORD values
-// read with the caller's current value as the default, real numbers are "%f"
-// texts read back only when non-empty and finite. Value names are used
-// byte-exact.
+// One section of the per-user settings file (QSettings, organisation
+// "Quelm ORSTAVEN", application = the product title). Integers are stored as
+// unsigned 32-bit decimal texts, a negative int32 as its two's complement
+// (-1 as 4294967295); a negative text down to INT32_MIN reads the same way,
+// and a read keeps the caller's current value when the text is missing or
+// not such a number. Reals are "%f" texts in the C locale, read back only
+// when non-empty and finite. Value names are used byte-exact.
 #pragma once
 
 #include <QSettings>
@@ -22,7 +23,8 @@ public:
     CSettingsProfile(const CSettingsProfile&) = delete;
     CSettingsProfile& operator=(const CSettingsProfile&) = delete;
 
-    // The stored DWORD, or `current` when the value is missing or not a number.
+    // The stored unsigned 32-bit value, or `current` when the value is
+    // missing or not a number.
     std::uint32_t GetInt(const QString& name, std::uint32_t current) const;
     void WriteInt(const QString& name, std::uint32_t value);
 

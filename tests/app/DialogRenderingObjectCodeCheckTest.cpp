@@ -184,7 +184,8 @@ TEST_F(CodeCheckDialog, ACheckWithoutValueShowsNAAndIgnoresDoubleClick)
     EXPECT_EQ(dialog->CellText(0, 2), QStringLiteral("N/A"));
     dialog->List()->SelectRow(0);
     bool appeared = false;
-    QTimer::singleShot(300, [&] {
+    QObject watch;  // a late timer dies with the test, not with the next one's locals
+    QTimer::singleShot(300, &watch, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             appeared = true;
             modal->close();
@@ -246,7 +247,8 @@ TEST_F(CodeCheckDialog, RightClickOffersTheReferenceValueOnlyForChecksThatTakeOn
     const auto menuFor = [&](int row) {
         dialog->List()->SelectRow(row);
         QStringList texts;
-        QTimer::singleShot(200, [&] {
+        QObject watch;  // a late timer dies with this call, not with a later caller's locals
+        QTimer::singleShot(200, &watch, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 texts << menu->title();
                 for (QAction* action : menu->actions())

@@ -14,16 +14,22 @@
 #include "scene/RenderingObjectModel.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
+#include "tests/platform/TemporaryFilesFolder.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +64,15 @@ protected:
         QFile::copy(from, to);
         return to;
     }
+    // The OBJ writer's place among the writers (every writer is listed); -1 without it.
+    int ObjWriterPosition()
+    {
+        const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
+        for (int i = 0; i < static_cast<int>(writers.size()); ++i)
+            if (writers[i].defaultExtension == QStringLiteral(".obj"))
+                return i;
+        return -1;
+    }
     // The bracket model imported as the first root item; null when it did not open.
     CRenderingObjectModel* ImportBracket()
     {
@@ -67,6 +82,48 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// A model of `n` separate triangles in one group, large enough that a
+// writer reports progress, and so pumps events, many times.
+std::unique_ptr<CQvModel> SeparateTriangles(int n)
+{
+    auto model = std::make_unique<CQvModel>();
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>(i);
+        model->Vertices.push_back({x, 0, 0});
+        model->Vertices.push_back({x + 1, 0, 0});
+        model->Vertices.push_back({x, 1, 0});
+    }
+    auto group = std::make_unique<CQvGroup>();
+    for (int i = 0; i < n; ++i) {
+        CQvIndexedTriangle triangle{};
+        triangle.Vertex[0] = 3 * i;
+        triangle.Vertex[1] = 3 * i + 1;
+        triangle.Vertex[2] = 3 * i + 2;
+        for (int k = 0; k < 3; ++k)
+            triangle.Normal[k] = -1;
+        triangle.FaceNormal = -1;
+        model->Triangles.push_back(triangle);
+        group->TriangleIndices.push_back(i);
+    }
+    group->Owner = model.get();
+    model->Groups.push_back(std::move(group));
+    return model;
+}
+
+// Sets or clears a file's immutable flag (ext4 and others, as root); false
+// where the file system or the user cannot.
+bool SetImmutable(const QString& path, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
 
 }  // namespace
 
@@ -145,18 +202,37 @@ TEST_F(Import, AFifoIsRefusedWithItsReadersMessageAndTheNextFileOpens)
 // The program itself, given a FIFO on its command line: it opens the FIFO
 // without waiting and lets it go, and then still ends on SIGTERM (a program
 // waiting in open for a writer never let go of it and ignored the signal).
+// The FIFO follows a file that opens and sits in a folder of its own: once
+// that file is read and closed, the program goes on to the FIFO, refuses it
+// without opening it and shows its message, where SIGTERM ends it. The folder
+// it remembers at its end, the FIFO's, shows that it got there.
 TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
 {
-    for (const QString& name : {QStringLiteral("fifo.nc"), QStringLiteral("fifo.stl")}) {
+    struct Case { QString fifo; QString first; };
+    const Case cases[] = {
+        {QStringLiteral("fifo.nc"), kExamples + QStringLiteral("/bracket.nc")},
+        {QStringLiteral("fifo.stl"), kData + QStringLiteral("/models/bracket.stl")},
+    };
+    for (const Case& c : cases) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        const QString fifo = home.filePath(name);
+        ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("fifos")));
+        const QString fifos = home.filePath(QStringLiteral("fifos"));
+        const QString fifo = fifos + u'/' + c.fifo;
         ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString firstName = QFileInfo(c.first).fileName();
+        ASSERT_TRUE(QFile::copy(c.first, home.filePath(firstName)));
         FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
+        FolderWatch opens(fifos, IN_OPEN);
         QProcess viewer;
-        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {fifo}));
-        ASSERT_GE(reads.Count(name, 60000), 1) << qPrintable(name);
-        EXPECT_TRUE(EndsOnSigterm(viewer)) << qPrintable(name);
+        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {home.filePath(firstName), fifo}));
+        ASSERT_GE(reads.Count(firstName, 60000), 1) << qPrintable(c.fifo);
+        EXPECT_TRUE(EndsOnSigterm(viewer)) << qPrintable(c.fifo);
+        EXPECT_EQ(opens.Count(c.fifo), 0) << qPrintable(c.fifo);
+        const QSettings settings(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
+                                               QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
+                                 QSettings::IniFormat);
+        EXPECT_EQ(settings.value(QStringLiteral("Vesk3DView/InitialDir")).toString(), fifos) << qPrintable(c.fifo);
     }
 }
 
@@ -248,11 +324,7 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
 {
     CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
-    const std::vector<PluginWriterRecord>& writers = View().Plugins().Writers();
-    int obj = -1;
-    for (int i = 0; i < static_cast<int>(writers.size()); ++i)
-        if (writers[i].defaultExtension == QStringLiteral(".obj"))
-            obj = i;
+    const int obj = ObjWriterPosition();
     ASSERT_GE(obj, 0);
     CVesk3DView::SetExportFilterIndex(3 + obj);  // every writer is listed
 
@@ -300,7 +372,8 @@ TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
         const FileSizeLimit limit(64);  // a full disk
         messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
     }
-    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + obj});
+    // Both files outgrow the limit; the material file, written out first, is the one named.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + mtl});
     for (const QString& path : {obj, mtl}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -311,31 +384,7 @@ TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
 
 TEST_F(Import, CancelledSaveLeavesNoFile)
 {
-    // A model large enough that the writer reports progress after the first pump.
-    auto model = std::make_unique<CQvModel>();
-    const int n = 300000;
-    for (int i = 0; i < n; ++i) {
-        const float x = static_cast<float>(i);
-        model->Vertices.push_back({x, 0, 0});
-        model->Vertices.push_back({x + 1, 0, 0});
-        model->Vertices.push_back({x, 1, 0});
-    }
-    auto group = std::make_unique<CQvGroup>();
-    for (int i = 0; i < n; ++i) {
-        CQvIndexedTriangle triangle{};
-        triangle.Vertex[0] = 3 * i;
-        triangle.Vertex[1] = 3 * i + 1;
-        triangle.Vertex[2] = 3 * i + 2;
-        for (int k = 0; k < 3; ++k)
-            triangle.Normal[k] = -1;
-        triangle.FaceNormal = -1;
-        model->Triangles.push_back(triangle);
-        group->TriangleIndices.push_back(i);
-    }
-    group->Owner = model.get();
-    model->Groups.push_back(std::move(group));
-    CRenderingObjectModel object(model.release());
-
+    CRenderingObjectModel object(SeparateTriangles(300000).release());
     const QString target = dir.filePath(QStringLiteral("cancelled.dxf"));
     QTimer cancel;
     cancel.setInterval(1);
@@ -347,4 +396,68 @@ TEST_F(Import, CancelledSaveLeavesNoFile)
     cancel.start();
     EXPECT_EQ(View().ExportModel(&object, target), 1);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// The message names the file that failed: the OBJ target that would be its
+// own material file (the writer refuses it, nothing is written), or the
+// material file that cannot be made beside a target that can.
+TEST_F(Import, AFailedObjExportNamesTheFileThatFailed)
+{
+    CRenderingObjectModel* model = ImportBracket();
+    ASSERT_NE(model, nullptr);
+    const int obj = ObjWriterPosition();
+    ASSERT_GE(obj, 0);
+    QDir(dir.path()).mkdir(QStringLiteral("m.mtl"));
+    struct Case { const char* target; const char* failed; };
+    const Case cases[] = {{"x.MTL", "x.MTL"}, {"x.mtl", "x.mtl"}, {"m.obj", "m.mtl"}};
+    for (const Case& c : cases) {
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        CVesk3DView::SetExportFilterIndex(3 + obj);  // the OBJ entry: its writer is used without asking
+        EXPECT_EQ(Messages([&] { EXPECT_EQ(View().ExportModel(model, dir.filePath(QString::fromUtf8(c.target))), 0); }),
+                  QStringList{QStringLiteral("ファイル保存失敗\n") + dir.filePath(QString::fromUtf8(c.failed))})
+            << c.target;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before) << c.target;
+    }
+    CVesk3DView::SetExportFilterIndex(2);
+}
+
+// A file written in place (it has a second name) that fails mid-save and
+// cannot be given back (it became immutable meanwhile): the message names
+// it, then the copy in the temporary-files folder that holds its old
+// contents.
+TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
+{
+    CRenderingObjectModel object(SeparateTriangles(300000).release());
+    const QString target = dir.filePath(QStringLiteral("kept.obj"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old model");
+    }
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(QStringLiteral("second.obj"))).constData()), 0);
+    if (!SetImmutable(target, true) || !SetImmutable(target, false))
+        GTEST_SKIP() << "the immutable flag cannot be set here (it needs root and a file system that has it)";
+    QTemporaryDir copies;
+    const TemporaryFilesFolder copiesFolder(copies.path().toStdString());
+    bool madeImmutable = false;
+    QTimer lock;
+    lock.setInterval(1);
+    QObject::connect(&lock, &QTimer::timeout, [&] {
+        if (!madeImmutable && CDialogProgress::Current())
+            madeImmutable = SetImmutable(target, true);
+    });
+    lock.start();
+    CVesk3DView::SetExportFilterIndex(2);
+    const QStringList messages = Messages([&] { EXPECT_EQ(View().ExportModel(&object, target), 0); });
+    lock.stop();
+    SetImmutable(target, false);
+    ASSERT_TRUE(madeImmutable);
+    const QStringList kept = QDir(copies.path()).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString copy = copies.filePath(kept[0]);
+    EXPECT_TRUE(kept[0].startsWith(QStringLiteral("kept.obj.")));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + target + QStringLiteral("\n") + copy});
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("old model"));
 }

@@ -52,6 +52,16 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
     }
     CDockablePaneObjectTree& Pane() { return *Frame().ObjectTreePane(); }
+    // Stores a placement and a docking state as the next start reads them.
+    static void WriteWorkspace(const QRect& placement, const QByteArray& docking)
+    {
+        CSettingsProfile workspace(QStringLiteral("Workspace"));
+        workspace.WriteInt(QStringLiteral("Left"), static_cast<std::uint32_t>(placement.x()));
+        workspace.WriteInt(QStringLiteral("Top"), static_cast<std::uint32_t>(placement.y()));
+        workspace.WriteInt(QStringLiteral("Width"), static_cast<std::uint32_t>(placement.width()));
+        workspace.WriteInt(QStringLiteral("Height"), static_cast<std::uint32_t>(placement.height()));
+        workspace.WriteString(QStringLiteral("DockState"), QString::fromLatin1(docking.toBase64()));
+    }
 
     // Sends a drop of `urls` to `target`; returns whether it was taken.
     bool Drop(QWidget* target, const QList<QUrl>& urls)
@@ -74,7 +84,8 @@ protected:
     {
         QString title;
         std::vector<int> ids;
-        QTimer::singleShot(50, [&] {
+        QObject watch;  // a timer not fired by a menu dies with this call
+        QTimer::singleShot(50, &watch, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -346,6 +357,7 @@ TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDe
         {"beyond the bottom right", QRect(screen.right() + 10, screen.bottom() + 10, 800, 600), otherToolBars},
         {"beyond the top left", QRect(-3000, -2000, 800, 600), "damaged"},
         {"a sliver left on the screen", QRect(screen.right() - 10, 100, 800, 600), otherToolBars},
+        {"the title bar above the screens", QRect(100, screen.top() - 200, 800, 600), otherToolBars},
         {"larger than the screens", QRect(0, 0, screen.width() * 4, screen.height() * 4), otherToolBars},
         {"no size", QRect(100, 100, 0, 0), QByteArray()},
     };
@@ -353,14 +365,7 @@ TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDe
         SCOPED_TRACE(c.what);
         Frame().close();
         CVesk3DApp::Instance()->ExitInstance();
-        {
-            CSettingsProfile workspace(QStringLiteral("Workspace"));
-            workspace.WriteInt(QStringLiteral("Left"), static_cast<std::uint32_t>(c.placement.x()));
-            workspace.WriteInt(QStringLiteral("Top"), static_cast<std::uint32_t>(c.placement.y()));
-            workspace.WriteInt(QStringLiteral("Width"), static_cast<std::uint32_t>(c.placement.width()));
-            workspace.WriteInt(QStringLiteral("Height"), static_cast<std::uint32_t>(c.placement.height()));
-            workspace.WriteString(QStringLiteral("DockState"), QString::fromLatin1(c.docking.toBase64()));
-        }
+        WriteWorkspace(c.placement, c.docking);
         ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
         ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
         EXPECT_EQ(Frame().size(), QSize(1024, 768));
@@ -368,5 +373,24 @@ TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDe
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(i)), Qt::TopToolBarArea) << i;
         EXPECT_EQ(Frame().dockWidgetArea(&Pane()), Qt::RightDockWidgetArea);
+    }
+}
+
+TEST_F(MainFrame, APlacementWhoseTitleBarAScreenShowsComesBackHoweverLittleOfTheRestShows)
+{
+    const QRect defaultPlacement = Frame().geometry();
+    const auto backToDefault = qScopeGuard([&] { Frame().setGeometry(defaultPlacement); });
+    const QRect screen = Frame().screen()->availableGeometry();
+    const QRect placements[] = {
+        QRect(100, screen.bottom() - 30, 800, 600),  // the top 31 rows
+        QRect(screen.left() - 750, 100, 800, 600),   // the right 50 columns
+    };
+    for (const QRect& placement : placements) {
+        Frame().close();
+        CVesk3DApp::Instance()->ExitInstance();
+        WriteWorkspace(placement, QByteArray());
+        ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+        ASSERT_TRUE(WaitFor([this] { return Frame().isVisible(); }));
+        EXPECT_EQ(Frame().geometry(), placement);
     }
 }

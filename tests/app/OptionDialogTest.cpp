@@ -377,7 +377,8 @@ TEST_F(OptionDialog, AReferenceValueIsEditedOnlyForChecksThatTakeOne)
     // Row 0 offers no editor: no menu on a right click, nothing on a double click.
     page->List()->SelectRow(0);
     bool popup = false;
-    QTimer::singleShot(200, [&] {
+    QObject watch;  // a late timer dies with the test, not with the next one's locals
+    QTimer::singleShot(200, &watch, [&] {
         if (QWidget* menu = QApplication::activePopupWidget()) {
             popup = true;
             menu->close();

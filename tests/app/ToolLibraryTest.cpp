@@ -425,6 +425,25 @@ TEST_F(ToolLibrary, FailedSaveKeepsTheOldFileTheFlagAndTheDialog)
     EXPECT_EQ(ReadBytes(UserToolLibraryPath()), before);
 }
 
+TEST_F(ToolLibrary, ALibraryWrittenInUtf8IsSavedInUtf8WithTheNamesCp932Lacks)
+{
+    WriteBytes(UserToolLibraryPath(), "ToolName,ToolDiameter\n\"𠮷野\",6\n\"ドリル\",10\n");
+    RunLibrary([&](CDialogToolLibrary& dialog) {
+        EXPECT_EQ(Names(TreeOf(dialog)), QStringList({"ドリル", "𠮷野"}));
+        Find(dialog, 1110)->click();
+        EXPECT_EQ(MessageOf([&] { Find(dialog, 1121)->click(); }), QString());
+        EXPECT_FALSE(dialog.IsModified());
+    });
+    const QByteArray saved = ReadBytes(UserToolLibraryPath());
+    EXPECT_TRUE(saved.startsWith("ToolName,")) << saved.left(8).toHex().data();
+    EXPECT_TRUE(saved.contains("\"𠮷野\","));
+    std::vector<CToolModelSetting> tools;
+    ASSERT_TRUE(ReadToolLibraryCsv(UserToolLibraryPath(), tools));
+    EXPECT_EQ(tools.size(), 3u);
+    EXPECT_TRUE(std::any_of(tools.begin(), tools.end(),
+                            [](const CToolModelSetting& tool) { return tool.ToolName == QStringLiteral("𠮷野"); }));
+}
+
 TEST_F(ToolLibrary, BrowsingToolsChangesNothing)
 {
     QByteArray library = ReadBytes(QStringLiteral(VESK_SHIPPED_TOOL_LIBRARY));

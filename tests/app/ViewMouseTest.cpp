@@ -5,6 +5,7 @@
 #include "app/DialogRenderingObjectCodeList.h"
 #include "app/DockablePaneObjectTree.h"
 #include "app/MainFrame.h"
+#include "app/PickAnswerFirst.h"
 #include "app/ReportList.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
@@ -16,9 +17,12 @@
 #include "scene/Vesk3DManagerPickObject.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -125,6 +129,29 @@ protected:
     QPoint m_empty;
 };
 
+// The names of the widgets watched, in the order of their paints.
+class PaintOrder : public QObject {
+public:
+    QStringList order;
+
+    void Watch(QWidget* widget, const QString& name)
+    {
+        m_names[widget] = name;
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            order << m_names.value(watched);
+        return false;
+    }
+
+private:
+    QHash<QObject*, QString> m_names;
+};
+
 const QStringList kContextMenu = {QStringLiteral("回転中心(&R)...\tF5"), QStringLiteral("描画中心(&P)...\tF6"),
                                   QStringLiteral("描画倍率(&Z)...\tF7"), QStringLiteral("ビューアジャスト(&A)\tF8")};
 
@@ -201,6 +228,50 @@ TEST_F(ViewMouse, ARightClickOnAToolPathPicksItsCodeInTheSelectionMode)
     ASSERT_GT(pick.GetInformation().nameCount, 3u);
     EXPECT_EQ(pick.GetInformation().names[2], static_cast<std::uint32_t>(PEK_LINE));
     EXPECT_EQ(pick.GetInformation().names[3], 0u);
+}
+
+// A frame of a large scene takes seconds: a pick's answer is painted before
+// the view is drawn again, be it the report of a click with one hit or the
+// decision dialog of a click with several.
+TEST_F(ViewMouse, APicksAnswerIsPaintedBeforeTheViewIsDrawnAgain)
+{
+    // 要素特性 in its line mode.
+    App().MainFrame()->Action(32804)->trigger();
+    QDialog* report = View().ElementPropertyDialog;
+    ASSERT_NE(report, nullptr);
+    auto* modes = report->findChild<QComboBox*>(QStringLiteral("c1153"));
+    modes->setCurrentIndex(1);
+    emit modes->activated(1);
+    ASSERT_EQ(Picks().GetPickMode(), PM::PM_ELEMENT_LINE);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+    auto* text = report->findChild<QPlainTextEdit*>(QStringLiteral("c1181"));
+    struct Case {
+        const char* name;
+        bool crossed;  // a second path crosses the first under the click
+        QWidget* answer;
+    };
+    const Case cases[] = {{"one hit: the report", false, text->viewport()},
+                          {"two hits: the decision dialog", true, View().PickDecisionDialog}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.crossed) {
+            auto* crossing = new CRenderingObjectToolPath(*m_path);
+            crossing->SetMachiningStartPoint(TQvVector3f(10, 0, 0));
+            crossing->GetCodes().push_back(
+                new CQvNcCodeLine("G01", NCM_G01 | NCM_G90, NCW_XYZ, 100.0f, TQvVector3f(0, 20, 0)));
+            crossing->ResetCodeRange();
+            CManagerRenderingObject::GetInstance()->Tree->InsertObject(crossing, nullptr);
+        }
+        ASSERT_TRUE(NextFrame(View()));
+        PaintOrder paints;
+        paints.Watch(&View(), QStringLiteral("view"));
+        paints.Watch(c.answer, QStringLiteral("answer"));
+        RightClick(m_onPath);
+        ASSERT_TRUE(WaitFor([&] { return paints.order.contains("view") && paints.order.contains("answer"); }));
+        EXPECT_EQ(paints.order.first(), QStringLiteral("answer")) << paints.order.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(text->toPlainText().isEmpty());
+    EXPECT_EQ(Picks().GetCandidates().size(), 2u);
 }
 
 TEST_F(ViewMouse, APointModeWithPointOnElementTakesThePointUnderTheCursor)
@@ -355,6 +426,28 @@ TEST_F(ViewMouse, TheMiddleButtonConfirmsTheOpenToolDialogOfItsMode)
         EXPECT_EQ(tool.isVisible(), mode != PM::PM_ROTATIONCENTER) << mode;
         View().ToolDialogSlot(CVesk3DView::TD_ROTATIONCENTER) = nullptr;
     }
+}
+
+// A window shown for an answer that the window system never exposes holds
+// the view's repaint back only for a while.
+TEST(PickAnswerFirst, AnAnswerNeverExposedHoldsTheViewsRepaintBackOnlyForAWhile)
+{
+    QWidget view;
+    view.resize(60, 60);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget answer;
+    answer.setAttribute(Qt::WA_DontShowOnScreen);
+    answer.show();
+    ASSERT_TRUE(answer.isVisible());
+    ASSERT_NE(answer.windowHandle(), nullptr);
+    ASSERT_FALSE(answer.windowHandle()->isExposed());
+    QCoreApplication::sendPostedEvents(&view, QEvent::UpdateRequest);  // the view's own paints are done
+    PaintOrder paints;
+    paints.Watch(&view, QStringLiteral("view"));
+    auto* first = new CPickAnswerFirst(&view);
+    first->UpdateViewAfter({&answer});
+    EXPECT_TRUE(WaitFor([&] { return !paints.order.isEmpty(); }));
 }
 
 TEST(ViewPickHits, ReduceToTheRecordsToChooseAmong)

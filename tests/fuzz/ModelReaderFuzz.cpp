@@ -6,26 +6,22 @@
 // VESK_FUZZ_EXTENSION names the file (".stl"). With VESK_FUZZ_COMPANION_EXTENSION
 // (".mtl") the input is split at its first zero byte: before it the model
 // file, after it the companion file beside it ("model.obj", "model.mtl").
+//
+// The load budget is the machine's, as in the program: what a reader makes
+// stays within a multiple of its file, so that a header asking for more than
+// its file holds is a finding of the fuzzer's memory limit (-rss_limit_mb)
+// instead of hiding under a small budget.
 #include "FuzzScratch.h"
 #include "core/PluginModel.h"
 #include "core/PluginModelConversion.h"
 #include "core/ProgressCallback.h"
 #include "core/QvModel.h"
-#include "platform/MemoryBudget.h"
 
 #include <cstring>
 #include <string>
 
 VESK_EXPORT int VESK_CALL LoadModel(const char* path, ProgressCallbackProc callback,
                                     PluginModel* model);
-
-// Far below the machine's budget, within the fuzzer's memory limit: a header
-// that asks for more fails as on a machine of less memory.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    static FileLoadBudgetOverride budget(std::uint64_t{64} << 20);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -76,7 +76,7 @@ TEST_F(GtsImportTest, HeaderCountsBeyondTheFileFillTheMissingRecords)
     EXPECT_EQ(model.groups[0].indices.back(), 99);
 }
 
-TEST_F(GtsImportTest, CountsAreBoundOnlyByTheMemoryOneLoadMayTake)
+TEST_F(GtsImportTest, CountsAreBoundByTheMemoryOneLoadMayTake)
 {
     // 12 bytes a vertex, 8 an edge and 40 a face, against a budget of 1 MiB.
     FileLoadBudgetOverride budget(1 << 20);
@@ -100,6 +100,29 @@ TEST_F(GtsImportTest, CountsAreBoundOnlyByTheMemoryOneLoadMayTake)
         EXPECT_EQ(reader.Load(folder.Write("big.gts", c.header + "\n" + triangle), model), c.result) << c.header;
         EXPECT_EQ(model.vertices.size(), 3 * c.vertices) << c.header;
     }
+}
+
+TEST_F(GtsImportTest, HeaderCountsBeyondWhatTheFileCanHoldFailBeforeAnythingIsMade)
+{
+    // A budget that refuses none of these headers: only the file's size may.
+    FileLoadBudgetOverride budget(std::uint64_t{4} << 30);
+    const std::string triangle = kTriangleVertices + "1 2\n2 3\n3 1\n1 2 3\n";
+    // The tables may take 64 bytes a file byte and 64 MiB more: 12 a vertex,
+    // 8 an edge, 40 a face. The header "3 3 N" has 7 digits of N here.
+    const std::uint64_t fileBytes = std::string("3 3 1234567\n").size() + triangle.size();
+    const std::uint32_t mostFaces =
+        static_cast<std::uint32_t>((64 * fileBytes + (std::uint64_t{64} << 20) - 3 * 12 - 3 * 8) / 40);
+    ASSERT_EQ(std::to_string(mostFaces).size(), 7u);
+    TestModel model;
+    const std::string within = "3 3 " + std::to_string(mostFaces) + "\n" + triangle;
+    ASSERT_EQ(reader.Load(folder.Write("cut.gts", within), model), 1);
+    ASSERT_EQ(model.TriangleCount(), mostFaces);
+    EXPECT_EQ(model.Corners(0), (Triangle{0, 1, 2}));
+    EXPECT_EQ(model.Corners(mostFaces - 1), (Triangle{1, 0, 1}));
+    const std::string beyond = "3 3 " + std::to_string(mostFaces + 1) + "\n" + triangle;
+    EXPECT_EQ(reader.Load(folder.Write("cut.gts", beyond), model), -1);
+    // Fifty million faces (2 GB) from a dozen bytes.
+    EXPECT_EQ(reader.Load(folder.Write("tiny.gts", "1 1 50000000\n"), model), -1);
 }
 
 TEST_F(GtsImportTest, MoreFacesThanTwoThirdsOfTheEdges)

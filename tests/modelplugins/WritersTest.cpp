@@ -1,5 +1,7 @@
 #include "ModelPluginHarness.h"
+#include "platform/SaveFailure.h"
 #include "tests/app/FileSizeLimit.h"
+#include "tests/platform/TemporaryFilesFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -176,6 +179,9 @@ TEST_P(EveryWriter, WriteErrorIsReported)
     EXPECT_EQ(writer.Save(Target(), TwoGroups()), -1);
 }
 
+// Old files replaced, or written in place where they have a second name
+// (every one, or the last only: for OBJ the material file alone, so that one
+// file is replaced and the other written in place).
 TEST_P(EveryWriter, AFailedOrCancelledSaveKeepsTheOldFilesAndLeavesNothing)
 {
     struct Case { const char* name; rlim_t sizeLimit; int cancelAt; int result; };
@@ -183,20 +189,33 @@ TEST_P(EveryWriter, AFailedOrCancelledSaveKeepsTheOldFilesAndLeavesNothing)
         {"write fails", 64, -1, -1},
         {"cancelled", RLIM_INFINITY, 1, 0},
     };
+    enum class Old { none, replaced, inPlace, lastInPlace };
+    const ScratchFolder elsewhere, copies;
+    const TemporaryFilesFolder copiesFolder(copies.Path(""));
     for (const Case& c : cases) {
-        for (bool oldFiles : {true, false}) {
+        for (Old oldFiles : {Old::none, Old::replaced, Old::inPlace, Old::lastInPlace}) {
+            const std::string name = c.name + std::string(" ") + std::to_string(static_cast<int>(oldFiles));
             const std::map<std::string, std::string> old =
-                oldFiles ? WriteOldFiles() : std::map<std::string, std::string>{};
+                oldFiles != Old::none ? WriteOldFiles() : std::map<std::string, std::string>{};
+            const std::vector<std::string> names = TargetNames();
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (oldFiles == Old::inPlace || (oldFiles == Old::lastInPlace && i + 1 == names.size()))
+                    std::filesystem::create_hard_link(folder.Path(names[i]), elsewhere.Path(names[i]));
             ProgressLog::Reset(c.cancelAt);
             {
                 const FileSizeLimit limit(c.sizeLimit);
-                EXPECT_EQ(writer.Save(Target(), TwoGroups(), ProgressLog::Callback), c.result) << c.name;
+                EXPECT_EQ(writer.Save(Target(), TwoGroups(), ProgressLog::Callback), c.result) << name;
             }
-            EXPECT_EQ(FilesNow(), old) << c.name;
-            for (const auto& [name, bytes] : old)
-                EXPECT_EQ(ModeOf(folder.Path(name)), 0640u) << c.name << " " << name;
-            for (const std::string& name : TargetNames())
-                std::filesystem::remove(folder.Path(name));
+            EXPECT_EQ(FilesNow(), old) << name;
+            for (const auto& [file, bytes] : old)
+                EXPECT_EQ(ModeOf(folder.Path(file)), 0640u) << name << " " << file;
+            for (const std::string& file : Entries(elsewhere.Path("")))
+                EXPECT_EQ(ScratchFolder::Read(elsewhere.Path(file)), old.at(file)) << name << " " << file;
+            EXPECT_TRUE(Entries(copies.Path("")).empty()) << name;
+            for (const std::string& file : names) {
+                std::filesystem::remove(folder.Path(file));
+                std::filesystem::remove(elsewhere.Path(file));
+            }
         }
     }
 }
@@ -275,15 +294,70 @@ TEST(ObjExport, ExactBytesOfBothFiles)
                                       {2, 3}, {2, 3}, {2, 3}}));
 }
 
-TEST(ObjExport, AMaterialFileThatCannotBeMadeKeepsTheOldModel)
+// The failure is noted with the file that failed, for the program's message.
+TEST(ObjExport, AFileThatCannotBeMadeKeepsTheOldModelAndIsNamed)
 {
     ModelPlugin writer("ObjExport");
-    ScratchFolder folder;
-    const std::string obj = folder.Write("m.obj", "old model");
-    std::filesystem::create_directory(folder.Path("m.mtl"));
-    EXPECT_EQ(writer.Save(obj, TwoGroups()), -1);
-    EXPECT_EQ(ScratchFolder::Read(obj), "old model");
-    EXPECT_EQ(Entries(folder.Path("")), (std::set<std::string>{"m.mtl", "m.obj"}));
+    for (const char* folderName : {"m.mtl", "m.obj"}) {
+        ScratchFolder folder;
+        const std::string obj = folder.Path("m.obj");
+        const std::string mtl = folder.Path("m.mtl");
+        std::filesystem::create_directory(folder.Path(folderName));
+        const std::string old = folder.Write(folderName == std::string("m.mtl") ? "m.obj" : "m.mtl", "old");
+        ClearSaveFailure();
+        EXPECT_EQ(writer.Save(obj, TwoGroups()), -1);
+        EXPECT_EQ(LastSaveFailure().file, folder.Path(folderName));
+        EXPECT_EQ(ScratchFolder::Read(old), "old");
+        EXPECT_EQ(Entries(folder.Path("")), (std::set<std::string>{"m.mtl", "m.obj"}));
+    }
+}
+
+// A model file that would be its own material file is refused before
+// anything is written: its name ends in "mtl" (any case: a file system
+// blind to case takes it for the material file), or the material file's
+// name reaches the model file through a link or is a second name of it.
+TEST(ObjExport, AModelFileThatWouldBeItsOwnMaterialFileIsRefusedUnwritten)
+{
+    ModelPlugin writer("ObjExport");
+    struct Case { const char* name; const char* target; std::function<void(const ScratchFolder&)> setup; };
+    const Case cases[] = {
+        {"new .mtl", "x.mtl", [](const ScratchFolder&) {}},
+        {"new .MTL", "x.MTL", [](const ScratchFolder&) {}},
+        {"old .Mtl", "x.Mtl", [](const ScratchFolder& f) { f.Write("x.Mtl", "old"); }},
+        {"material file a link to the model file", "x.obj",
+         [](const ScratchFolder& f) {
+             f.Write("x.obj", "old");
+             std::filesystem::create_symlink("x.obj", f.Path("x.mtl"));
+         }},
+        {"model file a link to its material file", "x.obj",
+         [](const ScratchFolder& f) {
+             f.Write("x.mtl", "old");
+             std::filesystem::create_symlink("x.mtl", f.Path("x.obj"));
+         }},
+        {"material file a second name of the model file", "x.obj",
+         [](const ScratchFolder& f) {
+             f.Write("x.obj", "old");
+             std::filesystem::create_hard_link(f.Path("x.obj"), f.Path("x.mtl"));
+         }},
+        {"material file a dangling link to the new model file", "x.obj",
+         [](const ScratchFolder& f) { std::filesystem::create_symlink("x.obj", f.Path("x.mtl")); }},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder, copies;
+        c.setup(folder);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : Entries(folder.Path("")))
+            before[name] = ScratchFolder::Read(folder.Path(name));
+        const TemporaryFilesFolder copiesFolder(copies.Path(""));
+        ClearSaveFailure();
+        EXPECT_EQ(writer.Save(folder.Path(c.target), TwoGroups()), -1) << c.name;
+        EXPECT_EQ(LastSaveFailure().file, folder.Path(c.target)) << c.name;
+        std::map<std::string, std::string> after;
+        for (const std::string& name : Entries(folder.Path("")))
+            after[name] = ScratchFolder::Read(folder.Path(name));
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_TRUE(Entries(copies.Path("")).empty()) << c.name;
+    }
 }
 
 TEST(ObjExport, NamesWithLineBreaksKeepTheFileWellFormed)

@@ -2,6 +2,7 @@
 // waits: a FIFO without a writer would block a plain open for ever, so a
 // fault here hangs the suite until its CTest timeout.
 #include "platform/RegularFile.h"
+#include "platform/ReplacementFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +64,49 @@ TEST_F(RegularFile, AnythingElseIsRefusedAtOnce)
         EXPECT_EQ(OpenRegularFile(c.path.c_str()), -1) << c.path;
         EXPECT_EQ(errno, c.error) << c.path;
     }
+}
+
+// The opens of one file that inotify saw (IN_OPEN) while `step` ran.
+int OpensDuring(const fs::path& path, const std::function<void()>& step)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, path.c_str(), IN_OPEN) < 0)
+        return -1;
+    step();
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + length; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+            opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+    close(watch);
+    return opens;
+}
+
+// A FIFO, directly or through a link, is looked at without being opened,
+// for reading as for a save; the watch does see the open of a regular file.
+TEST_F(RegularFile, AFifoIsNeverOpened)
+{
+    const fs::path fifo = dir / "fifo.nc";
+    const fs::path link = dir / "link.stl";
+    const fs::path regular = dir / "part.nc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, link);
+    std::ofstream(regular) << "G00\n";
+    const auto read = [](const fs::path& path) {
+        return [path] {
+            const int fd = OpenRegularFile(path.c_str());
+            if (fd >= 0)
+                close(fd);
+        };
+    };
+    const auto save = [](const fs::path& path) {
+        return [path] { ReplacementFile().Create(path.c_str()); };
+    };
+    EXPECT_EQ(OpensDuring(fifo, read(fifo)), 0);
+    EXPECT_EQ(OpensDuring(fifo, read(link)), 0);
+    EXPECT_EQ(OpensDuring(fifo, save(fifo)), 0);
+    EXPECT_EQ(OpensDuring(fifo, save(link)), 0);
+    EXPECT_EQ(OpensDuring(regular, read(regular)), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Display lists made in pieces: whatever the piece size and however many
 // pieces are compiled, a frame shows the pixels of the arrays drawn whole; a
 // deferring frame compiles nothing, each step between frames no more pieces
-// than it is given; a drop in the middle cancels the rest.
+// than it is given; a drop in the middle cancels the rest. Lists that the
+// memory left does not hold, and pieces the driver makes no list for, are
+// drawn from the arrays, with the same pixels, and wait no more.
 #include "GlTestView.h"
 #include "PieceSize.h"
 
@@ -11,8 +13,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// Stand-ins for glGenLists: real names for the first g_namesLeft lists, then
+// none, as a driver out of memory.
+int g_namesLeft = 0;
+GLuint FewListNames(GLsizei range)
+{
+    return g_namesLeft-- > 0 ? glGenLists(range) : 0;
+}
 
 // Ranges of every kind the scene draws, crossing each other so that the
 // drawing order shows, with a colour per vertex: a long zigzag strip, lines,
@@ -48,10 +59,41 @@ CGlVertexArrays MakeArrays()
     return arrays;
 }
 
+// Arrays of many pages: a grid of points, then a zigzag strip over it.
+CGlVertexArrays MakeLargeArrays()
+{
+    CGlVertexArrays large(3);
+    std::uint8_t color[3] = {90, 200, 30};
+    large.BeginRange(GL_POINTS);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            color[0] = static_cast<std::uint8_t>(x + y);
+            large.SetColor(color);
+            large.Vertex(TQvVector3f(float(x) + 0.5f, float(y) + 0.5f, 0.0f));
+        }
+    }
+    large.BeginRange(GL_LINE_STRIP);
+    for (int k = 0; k < 6000; ++k)
+        large.Vertex(TQvVector3f(float(k % 200), k % 2 ? 199.0f : 121.0f, 0.0f));
+    return large;
+}
+
 class PiecesTest : public ::testing::Test {
 protected:
     PiecesTest() : m_arrays(MakeArrays())
     {
+        m_reference = m_view.Paint([&] { Drawn([&] { m_arrays.Draw(); }); });
+    }
+    ~PiecesTest() override
+    {
+        CGlDisplayList::SetAvailableBytesForTest(std::nullopt);
+        CGlDisplayList::SetNameGeneratorForTest(nullptr);
+    }
+
+    // Draws `arrays` from now on.
+    void UseArrays(CGlVertexArrays arrays)
+    {
+        m_arrays = std::move(arrays);
         m_reference = m_view.Paint([&] { Drawn([&] { m_arrays.Draw(); }); });
     }
 
@@ -71,6 +113,12 @@ protected:
             Drawn([&] { m_pieces.Draw(); });
             CGlDisplayList::EndDeferringFrame();
         });
+    }
+
+    // A frame that compiles every piece it can first.
+    QImage CompilingFrame()
+    {
+        return m_view.Paint([&] { Drawn([&] { m_pieces.Draw(); }); });
     }
 
     // A step between frames: true when pieces are left.
@@ -142,7 +190,7 @@ TEST_F(PiecesTest, AFrameThatDoesNotDeferCompilesEveryPieceAtOnce)
 {
     const PieceSize size(4);
     m_pieces.SetArrays(m_arrays);
-    const QImage image = m_view.Paint([&] { Drawn([&] { m_pieces.Draw(); }); });
+    const QImage image = CompilingFrame();
     EXPECT_TRUE(m_pieces.IsComplete());
     EXPECT_GT(m_pieces.PieceCount(), 10u);
     EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
@@ -189,23 +237,9 @@ TEST_F(PiecesTest, ListsWaitingForPiecesCompileInTheOrderTheyWereCut)
 
 TEST_F(PiecesTest, TheVerticesOfCompiledPiecesGoWhileTheRestStillDraws)
 {
-    // Arrays of many pages: a grid of points, then a zigzag strip over it.
-    CGlVertexArrays large(3);
-    std::uint8_t color[3] = {90, 200, 30};
-    large.BeginRange(GL_POINTS);
-    for (int y = 0; y < 120; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            color[0] = static_cast<std::uint8_t>(x + y);
-            large.SetColor(color);
-            large.Vertex(TQvVector3f(float(x) + 0.5f, float(y) + 0.5f, 0.0f));
-        }
-    }
-    large.BeginRange(GL_LINE_STRIP);
-    for (int k = 0; k < 6000; ++k)
-        large.Vertex(TQvVector3f(float(k % 200), k % 2 ? 199.0f : 121.0f, 0.0f));
-    m_reference = m_view.Paint([&] { Drawn([&] { large.Draw(); }); });
+    UseArrays(MakeLargeArrays());
     const PieceSize size(1499);  // borders off the pages
-    m_pieces.SetArrays(large);
+    m_pieces.SetArrays(m_arrays);
     CompileOverSteps(1, "many pages");
     EXPECT_TRUE(m_pieces.IsComplete());
 }
@@ -286,4 +320,111 @@ TEST(PiecesCut, PiecesAreSizedByTheBytesAListKeepsOfTheirVertices)
         pieces.SetArrays(std::move(arrays));
         EXPECT_EQ(pieces.PieceCount(), c.pieces) << c.what;
     }
+}
+
+TEST_F(PiecesTest, ListsThatTheMemoryLeftDoesNotHoldAreNotMadeAndTheArraysDrawTheFrame)
+{
+    // One piece, so that the lists' vertices are the arrays'.
+    const PieceSize size(m_arrays.VertexCount());
+    const std::uint64_t need = CGlDisplayListPieces::kDriverFrameReserveBytes +
+                               m_arrays.VertexCount() * CGlDisplayListPieces::kListBytesPerVertex;
+    const struct {
+        std::uint64_t available;
+        bool compiled;
+    } cases[] = {{0, false}, {need - 1, false}, {need, true}};
+    for (const auto& c : cases) {
+        const std::string what = "room " + std::to_string(c.available) + " for " + std::to_string(need);
+        CGlDisplayList::SetAvailableBytesForTest(c.available);
+        m_pieces.SetArrays(m_arrays);
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
+        EXPECT_FALSE(Step(10)) << what;
+        EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending()) << what;
+        EXPECT_EQ(m_pieces.IsComplete(), c.compiled) << what;
+        EXPECT_EQ(m_pieces.HasArrays(), !c.compiled) << what;
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
+        // A frame that compiles what it can does not try again.
+        EXPECT_TRUE(CompilingFrame() == m_reference) << what;
+        EXPECT_EQ(m_pieces.CompiledCount(), c.compiled ? 1u : 0u) << what;
+        m_pieces.Drop();
+    }
+}
+
+TEST_F(PiecesTest, ListsCompiledInOneStepShareTheMemoryLeft)
+{
+    const PieceSize size(m_arrays.VertexCount());
+    const std::uint64_t need = m_arrays.VertexCount() * CGlDisplayListPieces::kListBytesPerVertex;
+    for (const std::uint64_t lists : {1, 2}) {
+        CGlDisplayList::SetAvailableBytesForTest(CGlDisplayListPieces::kDriverFrameReserveBytes + lists * need + need / 2);
+        CGlDisplayListPieces later;
+        m_pieces.SetArrays(m_arrays);
+        later.SetArrays(m_arrays);
+        EXPECT_FALSE(Step(2)) << lists;
+        EXPECT_TRUE(m_pieces.IsComplete()) << lists;
+        EXPECT_EQ(later.IsComplete(), lists == 2) << lists;
+        EXPECT_EQ(later.HasArrays(), lists == 1) << lists;
+        m_pieces.Drop();
+    }
+}
+
+TEST_F(PiecesTest, AListAsksForRoomOnceInAStepNotForEachPiece)
+{
+    const std::uint64_t need = m_arrays.VertexCount() * CGlDisplayListPieces::kListBytesPerVertex;
+    CGlDisplayList::SetAvailableBytesForTest(CGlDisplayListPieces::kDriverFrameReserveBytes + need + need / 2);
+    const PieceSize size(16);
+    m_pieces.SetArrays(m_arrays);
+    ASSERT_GT(m_pieces.PieceCount(), 2u);
+    EXPECT_FALSE(Step(100));
+    EXPECT_TRUE(m_pieces.IsComplete());
+}
+
+TEST_F(PiecesTest, AListStoppedMidwayByTheMemoryLeftDrawsItsMissingPiecesFromTheArrays)
+{
+    UseArrays(MakeLargeArrays());
+    const PieceSize size(1499);
+    m_pieces.SetArrays(m_arrays);
+    ASSERT_TRUE(Step(3));
+    // The next step finds no room: the pieces compiled keep their lists.
+    CGlDisplayList::SetAvailableBytesForTest(0);
+    EXPECT_FALSE(Step(3));
+    EXPECT_EQ(m_pieces.CompiledCount(), 3u);
+    EXPECT_TRUE(m_pieces.HasArrays());
+    EXPECT_TRUE(DeferringFrame() == m_reference);
+    EXPECT_TRUE(CompilingFrame() == m_reference);
+    EXPECT_EQ(m_pieces.CompiledCount(), 3u);
+}
+
+TEST_F(PiecesTest, APieceTheDriverMakesNoListForEndsTheCompileAndDrawsFromTheArrays)
+{
+    UseArrays(MakeLargeArrays());
+    const PieceSize size(1499);
+    CGlDisplayList::SetNameGeneratorForTest(FewListNames);
+    for (const int names : {0, 1, 3}) {
+        const std::string what = std::to_string(names) + " names";
+        g_namesLeft = names;
+        m_pieces.SetArrays(m_arrays);
+        ASSERT_GT(m_pieces.PieceCount(), std::size_t(names + 1)) << what;
+        // Every step compiles one piece until the driver makes no list.
+        int steps = 0;
+        while (Step(1) && steps < 100)
+            ++steps;
+        ASSERT_EQ(steps, names) << what;
+        EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending()) << what;
+        EXPECT_EQ(m_pieces.CompiledCount(), std::size_t(names)) << what;
+        EXPECT_TRUE(m_pieces.HasArrays()) << what;
+        // The vertices from the failed piece on are still there.
+        EXPECT_TRUE(DeferringFrame() == m_reference) << what;
+        EXPECT_TRUE(CompilingFrame() == m_reference) << what;
+        m_pieces.Drop();
+    }
+}
+
+TEST_F(PiecesTest, AFrameThatDoesNotDeferEndsWhenTheDriverMakesNoLists)
+{
+    const PieceSize size(4);
+    CGlDisplayList::SetNameGeneratorForTest(FewListNames);
+    g_namesLeft = 2;
+    m_pieces.SetArrays(m_arrays);
+    EXPECT_TRUE(CompilingFrame() == m_reference);
+    EXPECT_EQ(m_pieces.CompiledCount(), 2u);
+    EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
 }

@@ -133,6 +133,40 @@ TEST_F(SceneTest, AxisDrawsItsColoursAndLabelsThroughLists)
     EXPECT_EQ(PixelAt(image, 130, 20), Rgb(255, 0, 0));
 }
 
+TEST_F(SceneTest, AListTheDriverMakesNoNameForIsDrawnDirectlyAndDeferredOnlyOnce)
+{
+    CGlTestView view;
+    CRenderingObjectAxis& axis = *m_manager->GetMainAxis();
+    axis.SetLength(150.0f);
+    m_manager->AxisRenderPoint = 1;
+    bool frameAskedForAnother = false;
+    const auto frame = [&] {
+        return view.Paint([&] {
+            CGlDisplayList::BeginDeferringFrame();
+            glTranslatef(20.5f, 20.5f, 0);
+            axis.Draw(DM_RENDER, false);
+            frameAskedForAnother = CGlDisplayList::EndDeferringFrame();
+        });
+    };
+    frame();
+    const QImage withLists = frame();
+    ASSERT_NE(axis.GetDisplayList(DL_LINES), 0u);
+    axis.DeleteDisplayLists(DL_ALL);
+    struct NoNames {
+        NoNames() { CGlDisplayList::SetNameGeneratorForTest([](GLsizei) { return GLuint{0}; }); }
+        ~NoNames() { CGlDisplayList::SetNameGeneratorForTest(nullptr); }
+    } noNames;
+    // The first frame defers the lists; the next finds no name and draws
+    // directly, and so do all later ones without asking for more frames.
+    EXPECT_TRUE(frame() == withLists);
+    EXPECT_TRUE(frameAskedForAnother);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(frame() == withLists) << k;
+        EXPECT_FALSE(frameAskedForAnother) << k;
+    }
+    EXPECT_EQ(axis.GetDisplayList(DL_LINES), 0u);
+}
+
 TEST_F(DrawnToolPathTest, SelectionNamesOfMovesAndPoints)
 {
     m_manager->ToolPathRenderPoint = 1;

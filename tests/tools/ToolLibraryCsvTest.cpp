@@ -186,6 +186,98 @@ TEST(ToolLibraryCsv, NamesWhoseCodePageBytesAreValidUtf8RoundTrip)
     EXPECT_EQ(again, read);
 }
 
+TEST(ToolLibraryCsv, TextWithoutTheMarkIsUtf8WhenItHoldsLongerSequencesAndReadsAsNoCp932Text)
+{
+    struct Case {
+        const char* what;
+        QByteArray name;  // the bytes between the quotes
+        QString read;
+        ToolLibraryEncoding encoding;
+    };
+    const auto cp932 = [](const char* text) { return QByteArray::fromStdString(*Utf8ToCp932(text)); };
+    const Case cases[] = {
+        {"UTF-8 katakana", "ドリル", "ドリル", ToolLibraryEncoding::kUtf8},
+        // In CP932 a level-2 kanji and a half-width kana, but UTF-8 of a
+        // character CP932 holds.
+        {"UTF-8 kanji", "中", "中", ToolLibraryEncoding::kUtf8},
+        {"UTF-8 beyond CP932", "𠮷野家", "𠮷野家", ToolLibraryEncoding::kUtf8},
+        {"UTF-8 of two-byte sequences only", "Fräser", "Frﾃ､ser", ToolLibraryEncoding::kCp932},
+        {"CP932 half-width kana", cp932("ﾃｰ"), "ﾃｰ", ToolLibraryEncoding::kCp932},
+        // Valid UTF-8 of 〱, which CP932 lacks.
+        {"CP932 level-2 kanji and half-width kana", cp932("縲ｱ"), "縲ｱ", ToolLibraryEncoding::kCp932},
+        {"CP932 kana, kanji and digits", cp932("ﾃｰ縲ｱ10"), "ﾃｰ縲ｱ10", ToolLibraryEncoding::kCp932},
+        {"CP932 katakana", cp932("ボール"), "ボール", ToolLibraryEncoding::kCp932},
+        {"ASCII", "Flat10", "Flat10", ToolLibraryEncoding::kCp932},
+        // The case that reads wrong: CP932 "縲ア" whose UTF-8 reading, "〃A",
+        // is all CP932 too.
+        {"CP932 of both readings", cp932("縲ア"), "〃A", ToolLibraryEncoding::kUtf8},
+    };
+    for (const Case& c : cases) {
+        std::vector<CToolModelSetting> tools;
+        ToolLibraryEncoding encoding = ToolLibraryEncoding::kUtf8WithMark;
+        ASSERT_TRUE(ParseToolLibraryCsv("ToolName\n\"" + c.name + "\"\n", QStringLiteral("/library"), tools,
+                                        &encoding))
+            << c.what;
+        ASSERT_EQ(tools.size(), 1u) << c.what;
+        EXPECT_EQ(tools[0].ToolName.toStdString(), c.read.toStdString()) << c.what;
+        EXPECT_EQ(encoding, c.encoding) << c.what;
+    }
+}
+
+TEST(ToolLibraryCsv, ALibraryIsSavedInTheEncodingItWasReadInAndReadsBackTheSame)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const auto cp932 = [](const char* text) { return QByteArray::fromStdString(*Utf8ToCp932(text)); };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        ToolLibraryEncoding encoding;  // as read
+        QStringList keep;              // the names saved
+        QByteArray saved;              // the saved file's first tool line
+        bool marked;                   // whether the saved file starts with the mark
+    };
+    const Case cases[] = {
+        {"UTF-8", "ToolName\n\"ドリル\"\n\"𠮷\"\n\"한\"\n", ToolLibraryEncoding::kUtf8, {"ドリル", "𠮷", "한"},
+         "\"ドリル\"", false},
+        {"UTF-8 with the mark", mark + "ToolName\n\"ドリル\"\n", ToolLibraryEncoding::kUtf8WithMark, {"ドリル"},
+         "\"ドリル\"", true},
+        {"CP932", cp932("ToolName\n\"ボール\"\n"), ToolLibraryEncoding::kCp932, {"ボール"}, cp932("\"ボール\""),
+         false},
+        // What is left would read as CP932 without the mark.
+        {"UTF-8 left with two-byte sequences", "ToolName\n\"ドリル\"\n\"Fräser\"\n", ToolLibraryEncoding::kUtf8,
+         {"Fräser"}, "\"Fräser\"", true},
+        // What is left would read as UTF-8 (〃A): both readings are kanji and
+        // kana, and the UTF-8 one is all CP932.
+        {"CP932 left with a text that reads as UTF-8", cp932("ToolName\n\"ボール\"\n\"縲ア\"\n"),
+         ToolLibraryEncoding::kCp932, {"縲ア"}, "\"縲ア\"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tools.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+        file.close();
+        std::vector<CToolModelSetting> tools;
+        ToolLibraryEncoding encoding = ToolLibraryEncoding::kUtf8WithMark;
+        ASSERT_TRUE(ReadToolLibraryCsv(path, tools, &encoding));
+        EXPECT_EQ(encoding, c.encoding);
+        std::vector<CToolModelSetting> kept;
+        for (const CToolModelSetting& tool : tools)
+            if (c.keep.contains(tool.ToolName))
+                kept.push_back(tool);
+        ASSERT_EQ(kept.size(), static_cast<std::size_t>(c.keep.size()));
+        ASSERT_TRUE(WriteToolLibraryCsv(path, kept, encoding));
+        const QByteArray bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.startsWith(mark), c.marked);
+        EXPECT_TRUE(bytes.sliced(bytes.indexOf('\n') + 1).startsWith(c.saved)) << bytes.toStdString();
+        std::vector<CToolModelSetting> again;
+        ASSERT_TRUE(ReadToolLibraryCsv(path, again));
+        EXPECT_EQ(again, kept);
+    }
+}
+
 TEST(ToolLibraryCsv, ShippedLibraryReadsWithItsNames)
 {
     std::vector<CToolModelSetting> tools;

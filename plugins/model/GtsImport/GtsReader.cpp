@@ -41,6 +41,23 @@ std::uint64_t BytesToRead(const GtsCounts& counts)
            40 * std::uint64_t{counts.faces};
 }
 
+// What the tables of a file may take at most: kTableBytesPerFileByte times
+// its size plus kTableBytesBeyondTheFile. Whole records take at most 2 table
+// bytes a file byte for vertices ("0 0 0") and edges ("1 2"), and 6.7 for
+// faces ("1 2 3"); whole surfaces take about 0.65 as this program writes
+// them and 1.0 with shared vertices ("%f" coordinates). So a cut file loads
+// while it holds a tenth of its whole file with the densest writing and
+// about a sixtieth with the usual ones, and a surface of up to 64 MiB of
+// tables (about a million faces) loads from any cut; a header asking for
+// more than its file can hold fails before anything is made.
+constexpr std::uint64_t kTableBytesPerFileByte = 64;
+constexpr std::uint64_t kTableBytesBeyondTheFile = std::uint64_t{64} << 20;
+
+bool FileCanHoldTables(const GtsCounts& counts, std::uint64_t fileBytes)
+{
+    return BytesToRead(counts) <= kTableBytesPerFileByte * fileBytes + kTableBytesBeyondTheFile;
+}
+
 // Pass 1: the number of lines and the header's counts.
 std::optional<GtsCounts> CountGtsLines(InputFile& file, std::uint64_t& lines)
 {
@@ -197,7 +214,8 @@ int ReadGtsFile(InputFile& file, ProgressCallbackProc callback, PluginModel* mod
     std::optional<GtsCounts> counts = CountGtsLines(file, lines);
     // A header that asks for more than one load may take fails, as it did
     // where such an allocation failed.
-    if (!counts || BytesToRead(*counts) > FileLoadBudgetBytes() || !file.Rewind())
+    if (!counts || !FileCanHoldTables(*counts, file.Size()) || BytesToRead(*counts) > FileLoadBudgetBytes() ||
+        !file.Rewind())
         return -1;
     float* vertices;
     std::int32_t* triangles;

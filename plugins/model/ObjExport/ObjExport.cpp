@@ -2,6 +2,7 @@
 #include "ObjWriter.h"
 #include "plugins/model/common/PluginEntry.h"
 #include "plugins/model/common/WorkModelConversion.h"
+#include "platform/SaveFailure.h"
 
 #include <string>
 
@@ -27,9 +28,16 @@ MtlPaths MtlPathsFor(std::string_view objPath)
 
 // Both files replace their old ones together, the material file first,
 // and only when both were written whole: after a failure or a cancel both
-// old files stay as they were.
+// old files stay as they were. A model file that would be its own material
+// file (named "mtl" in any case, which a file system blind to case also
+// takes for the material file, or reached from it through a link) is
+// refused before anything is written.
 int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginModel* model)
 {
+    if (HasExtension(path, ".mtl")) {
+        NoteFailedFile(path);
+        return -1;
+    }
     OutputFile obj;
     if (!obj.Open(path))
         return -1;
@@ -37,6 +45,10 @@ int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginM
     OutputFile mtlFile;
     if (!mtlFile.Open(mtl.path.c_str()))
         return -1;
+    if (mtlFile.SameFileAs(obj)) {
+        NoteFailedFile(path);
+        return -1;
+    }
     WorkModel work;
     int result = PluginModelToWorkModel(model, work);
     if (result != 1)

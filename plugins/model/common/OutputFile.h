@@ -1,9 +1,8 @@
 // Buffered writing of a model file: text lines ending in CR LF (LF where a
 // format asks) with numbers in the C format, and little-endian binary
-// fields. The file replaces its target whole or not at all
-// (platform/ReplacementFile.h): nothing on disk changes before Commit, and
-// a file not committed leaves the old one as it was. A write error is kept
-// and reported by Commit.
+// fields. The file replaces its target whole or gives it back as it was
+// (platform/ReplacementFile.h): a file not committed leaves the old one as it
+// was. A write error is kept and reported by Commit.
 #pragma once
 
 #include "platform/ReplacementFile.h"
@@ -18,14 +17,16 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Starts the replacement of `path` (a link's target is the file
-    // replaced); false when the file cannot be made there.
+    // Starts the save of `path` (a link's target is the file written);
+    // false when the file cannot be written there.
     bool Open(const char* path);
     // Writes what is buffered and puts the file in place of the old one;
     // false, with the old file kept, when any step failed.
     bool Commit();
     // Commit of two files at once: both replace their old files, or neither.
     static bool CommitBoth(OutputFile& first, OutputFile& second);
+    // Whether both write one and the same file (through a link or a second name).
+    bool SameFileAs(const OutputFile& other) const { return file_.SameFileAs(other.file_); }
 
     OutputFile& Text(std::string_view text);
     // A name on one line: CR and LF become '_' so that the file keeps its lines.

@@ -54,21 +54,25 @@ int DefaultExtension(const ModelFormat& format, HGLOBAL* extension)
     return 1;
 }
 
-int HasFormatExtension(const ModelFormat& format, const char* path)
+bool HasExtension(const char* path, const char* wanted)
 {
     if (!path)
-        return 0;
+        return false;
     std::string_view name(path);
     std::size_t slash = name.rfind('/');
     if (slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
     std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos)
-        return 0;
+        return false;
     std::string_view extension = name.substr(dot);
     constexpr std::size_t kMaxPart = 255;
     if (extension.size() > kMaxPart)
-        return 0;
-    return extension.size() == std::strlen(format.extension) &&
-           strncasecmp(extension.data(), format.extension, extension.size()) == 0;
+        return false;
+    return extension.size() == std::strlen(wanted) && strncasecmp(extension.data(), wanted, extension.size()) == 0;
+}
+
+int HasFormatExtension(const ModelFormat& format, const char* path)
+{
+    return HasExtension(path, format.extension) ? 1 : 0;
 }

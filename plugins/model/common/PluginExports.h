@@ -24,3 +24,6 @@ int DefaultExtension(const ModelFormat& format, HGLOBAL* extension);
 // the last path component) is the format's extension ignoring case; 0
 // otherwise, also for a null path or an extension longer than 255 bytes.
 int HasFormatExtension(const ModelFormat& format, const char* path);
+// Whether the file name's extension (from its last '.', in the last path
+// component, at most 255 bytes) is `extension` (the dot included) ignoring case.
+bool HasExtension(const char* path, const char* extension);
