@@ -22,6 +22,17 @@ double Now()
     return Seconds(Clock::now().time_since_epoch());
 }
 
+// VESK_PIECE_VERTICES: the largest list piece, so that a measurement can set
+// the pieces against one list per drawing ("max").
+void SetPieceSizeFromEnvironment()
+{
+    const QByteArray size = qgetenv("VESK_PIECE_VERTICES");
+    if (size == "max")
+        CGlDisplayListPieces::SetPieceVertices(static_cast<std::size_t>(-1));
+    else if (!size.isEmpty())
+        CGlDisplayListPieces::SetPieceVertices(size.toULongLong());
+}
+
 }  // namespace
 
 CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFile)
@@ -31,6 +42,7 @@ CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFil
     connect(view, &QOpenGLWidget::frameSwapped, this, &CTimingReport::FrameSwapped);
     connect(&m_pieces, &QTimer::timeout, this, &CTimingReport::LookAtPieces);
     m_pieces.start(10);
+    SetPieceSizeFromEnvironment();
 }
 
 bool CTimingReport::IsWanted()
@@ -69,6 +81,8 @@ bool CTimingReport::eventFilter(QObject*, QEvent* event)
 
 void CTimingReport::LookAtPieces()
 {
+    if (!m_shown)
+        return;
     const bool pending = CGlDisplayListPieces::IsAnyPending();
     if (std::exchange(m_pending, pending) && !pending) {
         std::fprintf(stderr, "compiled %.6f\n", Now());

@@ -14,7 +14,7 @@
 //                      not the repaint it asks for)
 //   report SINCE       a pick report was shown
 //   compiled AT        no display list waits for pieces any more (looked at
-//                      every 10 ms)
+//                      every 10 ms once a file is shown)
 #pragma once
 
 #include <QObject>
@@ -49,7 +49,9 @@ private:
     bool m_placed = false;   // the view's place was printed
     bool m_shown = false;
     bool m_painted = false;  // a paint event came since the last swap
-    bool m_pending = false;  // a list waited for pieces at the last look
+    // A list waited for pieces at the last look since the file was shown (true
+    // before the first: lists compiled whole in the first frame end there).
+    bool m_pending = true;
     std::chrono::steady_clock::time_point m_paintStart;
     std::chrono::steady_clock::time_point m_input;  // the last button release or key press
     QTimer m_pieces;

@@ -8,7 +8,18 @@ namespace {
 
 using Range = CGlVertexArrays::Range;
 
-std::size_t g_pieceVertices = 1u << 14;
+// Mesa keeps the vertices of display lists in blocks of 1 MiB, filled by
+// the lists in the order they are compiled; a list that does not fit in
+// what is left of a block starts a new one, and that rest stays unused.
+// Pieces of a ninth of a block or less (counting the bytes a list keeps of
+// distinct vertices) leave less than one of them unused per block, and fill
+// the blocks about as well as one list does; 16K coloured line vertices,
+// 0.44 MiB, left up to a fifth of every block unused. Smaller pieces only
+// add lists to call.
+constexpr std::size_t kPieceBytes = 112u << 10;
+
+// The largest piece in vertices; 0: by kPieceBytes.
+std::size_t g_pieceVertices = 0;
 
 // The compile step going on (CompilePending, or a frame that compiles every
 // piece): each list asks for room for its missing lists once in a step.
@@ -72,16 +83,36 @@ std::size_t CutUnit(GLenum primitive)
     }
 }
 
-// The vertices of the first part of `range` when it is cut to fit `room`.
-std::size_t CutCount(const Range& range, std::size_t room)
+// A strip's part needs a segment; the other kinds at least a primitive.
+std::size_t LeastPart(GLenum primitive)
+{
+    return primitive == GL_LINE_STRIP ? 2 : CutUnit(primitive);
+}
+
+// The vertices of the longest first part of `range` that fits in `room`
+// vertices, cut where a primitive ends; 0 when none does.
+std::size_t PartThatFits(const Range& range, std::size_t room)
 {
     const std::size_t unit = CutUnit(range.primitive);
-    const std::size_t count = static_cast<std::size_t>(range.count);
     if (unit == 0)
-        return count;
-    // A strip's part needs a segment; the other kinds at least a primitive.
-    const std::size_t least = range.primitive == GL_LINE_STRIP ? 2 : unit;
-    return std::min(count, std::max(least, room - room % unit));
+        return 0;
+    const std::size_t part = std::min(static_cast<std::size_t>(range.count), room - room % unit);
+    return part >= LeastPart(range.primitive) ? part : 0;
+}
+
+// What a piece takes of `range` when even its first part does not fit: the
+// whole range of a kind that is never cut, otherwise one primitive.
+std::size_t SmallestPart(const Range& range)
+{
+    const std::size_t count = static_cast<std::size_t>(range.count);
+    return CutUnit(range.primitive) == 0 ? count : std::min(count, LeastPart(range.primitive));
+}
+
+std::size_t PieceVerticesOf(const CGlVertexArrays& arrays)
+{
+    if (g_pieceVertices > 0)
+        return g_pieceVertices;
+    return std::max<std::size_t>(kPieceBytes / arrays.ListVertexBytes(), 1);
 }
 
 }  // namespace
@@ -93,7 +124,7 @@ std::size_t CGlDisplayListPieces::PieceVertices()
 
 void CGlDisplayListPieces::SetPieceVertices(std::size_t vertices)
 {
-    g_pieceVertices = std::max<std::size_t>(vertices, 1);
+    g_pieceVertices = vertices;
 }
 
 bool CGlDisplayListPieces::HasArrays() const
@@ -108,7 +139,8 @@ bool CGlDisplayListPieces::IsWaiting() const
 
 bool CGlDisplayListPieces::IsComplete() const
 {
-    return !m_pieceEnds.empty() && CompiledCount() == m_pieceEnds.size();
+    return !m_pieceEnds.empty() && m_compiled == m_pieceEnds.size() &&
+           m_generation == CGlDisplayList::ContextGeneration();
 }
 
 GLuint CGlDisplayListPieces::Name() const
@@ -136,8 +168,8 @@ void CGlDisplayListPieces::SetArrays(CGlVertexArrays arrays)
 
 void CGlDisplayListPieces::Cut()
 {
-    const std::size_t limit = g_pieceVertices;
-    std::size_t filled = 0;  // vertices in the piece being made
+    const std::size_t limit = PieceVerticesOf(*m_arrays);
+    std::size_t filled = 0;  // vertices in the piece being made, at most limit
     const auto closePiece = [&] {
         m_pieceEnds.push_back(m_calls.size());
         filled = 0;
@@ -150,13 +182,15 @@ void CGlDisplayListPieces::Cut()
                 filled += count;
                 break;
             }
-            // A range that does not fit starts a piece of its own, and is cut
-            // only when it is longer than a whole piece.
-            if (filled > 0) {
+            // A range that does not fit fills the piece up to its end; one
+            // that cannot be cut so starts the next piece.
+            std::size_t taken = PartThatFits(rest, limit - filled);
+            if (taken == 0 && filled > 0) {
                 closePiece();
                 continue;
             }
-            const std::size_t taken = CutCount(rest, limit);
+            if (taken == 0)
+                taken = SmallestPart(rest);
             m_calls.push_back({rest.primitive, rest.first, static_cast<GLsizei>(taken)});
             closePiece();
             // A strip goes on from the last vertex of the part before.
@@ -179,28 +213,25 @@ bool CGlDisplayListPieces::CompileNext()
 {
     if (HasArrays() && !m_stopped && !TakeRoomForMissingLists())
         StopCompiling();
-    std::size_t begin = 0;
-    for (std::size_t k = 0; k < m_pieceEnds.size() && HasArrays() && !m_stopped; ++k) {
-        CGlDisplayList& list = m_lists[k];
-        const std::size_t end = m_pieceEnds[k];
-        if (!list.Exists()) {
-            if (!CompilePiece(list, begin, end)) {
-                StopCompiling();
-                return false;
-            }
-            if (IsComplete())
-                ReleaseArrays();
-            else if (end < m_calls.size())
-                m_arrays->DiscardBefore(static_cast<std::size_t>(m_calls[end].first));
-            return true;
-        }
-        begin = end;
-    }
+    if (m_stopped)
+        return false;
     // Arrays cut in a context that went are of no use; those of a list that
     // stopped compiling still draw.
-    if (!m_stopped)
+    if (!HasArrays() || m_compiled == m_pieceEnds.size()) {
         ReleaseArrays();
-    return false;
+        return false;
+    }
+    const std::size_t begin = m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
+    const std::size_t end = m_pieceEnds[m_compiled];
+    if (!CompilePiece(m_lists[m_compiled], begin, end)) {
+        StopCompiling();
+        return false;
+    }
+    if (++m_compiled == m_pieceEnds.size())
+        ReleaseArrays();
+    else
+        m_arrays->DiscardBefore(static_cast<std::size_t>(m_calls[end].first));
+    return true;
 }
 
 bool CGlDisplayListPieces::CompilePiece(CGlDisplayList& list, std::size_t begin, std::size_t end) const
@@ -223,8 +254,7 @@ bool CGlDisplayListPieces::TakeRoomForMissingLists()
     if (m_roomStep == g_step)
         return true;
     m_roomStep = g_step;
-    const std::size_t compiled = CompiledCount();
-    const std::size_t begin = compiled == 0 ? 0 : m_pieceEnds[compiled - 1];
+    const std::size_t begin = m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
     std::uint64_t vertices = 0;
     for (std::size_t call = begin; call < m_calls.size(); ++call)
         vertices += static_cast<std::uint64_t>(m_calls[call].count);
@@ -282,6 +312,7 @@ void CGlDisplayListPieces::Drop()
         m_lists[k].Drop();
     m_lists.reset();
     m_pieceEnds.clear();
+    m_compiled = 0;
     m_stopped = false;
     m_roomStep = 0;
     ReleaseArrays();

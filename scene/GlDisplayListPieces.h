@@ -1,6 +1,7 @@
 // A display list made in pieces, so that no frame has to compile a large
-// drawing at once. The vertex arrays of the drawing are cut into pieces of at
-// most PieceVertices() vertices: at the arrays' ranges, and inside a longer
+// drawing at once. The vertex arrays of the drawing are cut into pieces of a
+// size that the driver stores without gaps (a share of its blocks; see the
+// source), each filled up to that size: at the arrays' ranges, and inside a
 // range only where one primitive ends and the next begins (a line strip goes
 // on from the vertex where its piece before ended). Every piece becomes a
 // list of its own. The pieces are drawn in the arrays' order, each through its
@@ -90,9 +91,11 @@ public:
     // hundredths of a second.
     static bool CompileStep();
 
-    // The largest piece, in vertices. Only a range of a kind other than
-    // points, lines, line strips and triangles, which is never cut, can make
-    // a longer one. Applies to the pieces cut after it is set.
+    // The largest piece in vertices, for tests and measurements; 0 (the
+    // default) sizes the pieces for the driver's storage. Only a range of a
+    // kind other than points, lines, line strips and triangles, which is
+    // never cut, can make a longer one. Applies to the pieces cut after it is
+    // set.
     static std::size_t PieceVertices();
     static void SetPieceVertices(std::size_t vertices);
 
@@ -118,8 +121,9 @@ private:
     void LeaveQueue();
 
     std::unique_ptr<CGlVertexArrays> m_arrays;  // null once every piece is compiled
-    // Context generation of the cut. The pieces are compiled in order, and
-    // the vertices before the first missing piece's may be discarded.
+    // Context generation of the cut and of every piece's list. The pieces are
+    // compiled in order, and the vertices before the first missing piece's
+    // may be discarded.
     unsigned m_generation = 0;
     // The arrays' ranges cut at the piece borders, in drawing order; piece k
     // draws the calls from m_pieceEnds[k - 1] (0 for the first) to
@@ -127,6 +131,7 @@ private:
     std::vector<CGlVertexArrays::Range> m_calls;
     std::vector<std::size_t> m_pieceEnds;          // ascending; at least one piece once cut
     std::unique_ptr<CGlDisplayList[]> m_lists;     // one per piece
+    std::size_t m_compiled = 0;                    // pieces compiled, in order, since the cut
     // The compiling stopped (no room, or no list from the driver): the
     // arrays stay, out of the queue, and no piece is compiled until a new cut.
     bool m_stopped = false;

@@ -49,6 +49,12 @@ public:
     {
         return (m_xyz.size() + m_normalArray.size()) * sizeof(float) + m_colors.size();
     }
+    // Bytes a display list compiled from the arrays keeps per vertex under
+    // Mesa: every attribute as floats, and an index.
+    std::size_t ListVertexBytes() const
+    {
+        return sizeof(float) * (3 + static_cast<std::size_t>(m_colorSize) + (m_normals ? 3 : 0)) + sizeof(GLuint);
+    }
     const std::vector<Range>& Ranges() const { return m_ranges; }
     // Draws every range in order; the client array state is left as found.
     void Draw() const;

@@ -260,6 +260,68 @@ TEST_F(PiecesTest, ArraysCutInAContextThatWentCountAsNone)
     CompileOverSteps(3, "in the new context");
 }
 
+namespace {
+
+// Arrays of the given ranges (kind, vertices), positions only.
+CGlVertexArrays RangesOf(std::initializer_list<std::pair<GLenum, int>> ranges)
+{
+    CGlVertexArrays arrays;
+    for (const auto& [primitive, count] : ranges) {
+        arrays.BeginRange(primitive);
+        for (int k = 0; k < count; ++k)
+            arrays.Vertex(TQvVector3f(float(k), 0.0f, 0.0f));
+    }
+    return arrays;
+}
+
+}  // namespace
+
+TEST(PiecesCut, EveryPieceIsFilledUpToItsSizeWhereAPrimitiveEnds)
+{
+    const struct {
+        const char* what;
+        std::size_t pieceVertices;
+        CGlVertexArrays arrays;
+        std::size_t pieces;
+    } cases[] = {
+        {"points over the borders", 10, RangesOf({{GL_POINTS, 6}, {GL_POINTS, 6}, {GL_POINTS, 6}}), 2},
+        {"lines cut after a pair", 8, RangesOf({{GL_LINES, 6}, {GL_LINES, 6}, {GL_LINES, 4}}), 2},
+        {"a strip goes on from its cut", 6, RangesOf({{GL_POINTS, 4}, {GL_LINE_STRIP, 8}}), 3},
+        {"no triangle in the room left", 6, RangesOf({{GL_POINTS, 4}, {GL_TRIANGLES, 6}}), 2},
+        {"a loop is never cut", 6, RangesOf({{GL_POINTS, 4}, {GL_LINE_LOOP, 9}, {GL_POINTS, 2}}), 3},
+    };
+    for (const auto& c : cases) {
+        const PieceSize size(c.pieceVertices);
+        CGlDisplayListPieces pieces;
+        pieces.SetArrays(c.arrays);
+        EXPECT_EQ(pieces.PieceCount(), c.pieces) << c.what;
+    }
+}
+
+TEST(PiecesCut, PiecesAreSizedByTheBytesAListKeepsOfTheirVertices)
+{
+    ASSERT_EQ(CGlDisplayListPieces::PieceVertices(), 0u);
+    const struct {
+        const char* what;
+        int colorSize;
+        bool normals;
+        std::size_t pieces;  // of 20,000 line vertices
+    } cases[] = {
+        {"positions", 0, false, 3},
+        {"with colours", 3, false, 5},
+        {"with colours and normals", 4, true, 8},
+    };
+    for (const auto& c : cases) {
+        CGlVertexArrays arrays(c.colorSize, c.normals);
+        arrays.BeginRange(GL_LINES);
+        for (int k = 0; k < 20000; ++k)
+            arrays.Vertex(TQvVector3f(float(k), 0.0f, 0.0f));
+        CGlDisplayListPieces pieces;
+        pieces.SetArrays(std::move(arrays));
+        EXPECT_EQ(pieces.PieceCount(), c.pieces) << c.what;
+    }
+}
+
 TEST_F(PiecesTest, ListsThatTheMemoryLeftDoesNotHoldAreNotMadeAndTheArraysDrawTheFrame)
 {
     // One piece, so that the lists' vertices are the arrays'.

@@ -1,0 +1,262 @@
+// Scratch: where the pieces' cost comes from. One process per run:
+//   vesk_piece_sweep PROGRAM PIECE_VERTICES [nodiscard] [trim]
+#include "core/NcReader.h"
+#include "bench/support/BenchScene.h"
+#include "scene/GlDisplayList.h"
+#include "scene/GlDisplayListPieces.h"
+#include "scene/RenderingObjectToolPath.h"
+
+#include <QGuiApplication>
+
+#include <GL/gl.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double HeapInUseMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double HeapFreeMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
+}
+
+void BeginFrame(CRenderingObjectToolPath& path)
+{
+    TQvVector3f min;
+    TQvVector3f max;
+    path.GetBoundingBox(min, max);
+    CGlDisplayList::DeleteDropped();
+    glViewport(0, 0, CBenchScene::kWidth, CBenchScene::kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(min.x, max.x, min.y, max.y, -max.z - 1000.0f, -min.z + 1000.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// K lists of N coloured line vertices each: the driver's storage per list.
+int Synthetic(std::size_t n, std::size_t k, int colorSize)
+{
+    CBenchScene scene;
+    const bool normals = std::getenv("SWEEP_NORMALS") != nullptr;
+    const GLenum primitive = std::getenv("SWEEP_STRIP") ? GL_LINE_STRIP : std::getenv("SWEEP_TRIANGLES") ? GL_TRIANGLES : GL_LINES;
+    CGlVertexArrays arrays(colorSize, normals);
+    arrays.Reserve(n * k);
+    arrays.BeginRange(primitive);
+    std::uint8_t color[4] = {10, 20, 30, 255};
+    for (std::size_t i = 0; i < n * k; ++i) {
+        color[0] = static_cast<std::uint8_t>(i);
+        arrays.SetColor(color);
+        arrays.SetNormal(TQvVector3f(float(i % 3), 1.0f, float(i % 5)));
+        arrays.Vertex(TQvVector3f(float(i % 1000), float(i / 1000 % 1000), float(i % 7)));
+    }
+    glFinish();
+    const double heap0 = HeapInUseMiB();
+    const double rss0 = ResidentMiB();
+    std::vector<GLuint> lists(k);
+    const double t0 = Now();
+    for (std::size_t j = 0; j < k; ++j) {
+        CGlVertexArrays::Range call{primitive, static_cast<GLint>(j * n), static_cast<GLsizei>(n)};
+        lists[j] = glGenLists(1);
+        glNewList(lists[j], GL_COMPILE);
+        arrays.Draw(&call, &call + 1);
+        glEndList();
+        if (std::getenv("SWEEP_TRACE") && j < 12) {
+            static double last = heap0;
+            const double now = HeapInUseMiB();
+            std::printf(" %+.3f", now - last);
+            last = now;
+        }
+    }
+    const double compile = Now() - t0;
+    glFinish();
+    const double heap1 = HeapInUseMiB();
+    const double rss1 = ResidentMiB();
+    std::vector<double> frames;
+    for (int f = 0; f < 5; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const double t = Now();
+        if (std::getenv("SWEEP_CALLLISTS"))
+            glCallLists(static_cast<GLsizei>(lists.size()), GL_UNSIGNED_INT, lists.data());
+        else
+            for (GLuint list : lists)
+                glCallList(list);
+        glFinish();
+        frames.push_back(Now() - t);
+    }
+    std::sort(frames.begin(), frames.end());
+    const double bytes = (heap1 - heap0) * 1024.0 * 1024.0;
+    std::printf("n %zu k %zu compile %.3f call %.3f heap %.1f MiB rss %.1f MiB: %.1f B/vertex, %.0f B/list over 28 B/vertex\n",
+                n, k, compile, frames[2], heap1 - heap0, rss1 - rss0, bytes / double(n * k),
+                (bytes - 28.0 * double(n * k)) / double(k));
+    return 0;
+}
+
+// Two paths of the same program, one cut into pieces of `size`, one whole:
+// frames alternate between them.
+int Pair(const char* file, std::size_t size, int rounds)
+{
+    CBenchScene scene;
+    CRenderingObjectToolPath whole(*scene.Manager().GetToolPathDefault());
+    CRenderingObjectToolPath cut(*scene.Manager().GetToolPathDefault());
+    for (CRenderingObjectToolPath* path : {&whole, &cut}) {
+        if (LoadNcFile(file, &path->GetCodes(), nullptr) != 1)
+            return 1;
+        path->ResetCodeRange();
+        CGlDisplayListPieces::SetPieceVertices(path == &whole ? static_cast<std::size_t>(-1) : size);
+        BeginFrame(*path);
+        CGlDisplayList::BeginDeferringFrame();
+        path->Draw(DM_RENDER, false);
+        CGlDisplayList::EndDeferringFrame();
+        while (CGlDisplayListPieces::CompilePending(1000000)) {
+        }
+        glFinish();
+    }
+    const auto frame = [](CRenderingObjectToolPath& path) {
+        BeginFrame(path);
+        const double t = Now();
+        path.Draw(DM_RENDER, false);
+        glFinish();
+        return Now() - t;
+    };
+    frame(whole);
+    frame(cut);
+    std::vector<double> ratios;
+    double sumWhole = 0;
+    double sumCut = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const double a = frame(whole);
+        const double b = frame(cut);
+        ratios.push_back(b / a);
+        sumWhole += a;
+        sumCut += b;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("size %zu pieces %zu: whole %.3f s cut %.3f s, ratio median %.3f (%.3f-%.3f)\n", size,
+                cut.GetDisplayListPieces(DL_LINES).second + cut.GetDisplayListPieces(DL_POINTS).second,
+                sumWhole / rounds, sumCut / rounds, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+    return 0;
+}
+
+// The ranges of the path's line and point arrays, for a simulation of cuts.
+int Ranges(const char* file)
+{
+    CBenchScene scene;
+    CRenderingObjectToolPath path(*scene.Manager().GetToolPathDefault());
+    if (LoadNcFile(file, &path.GetCodes(), nullptr) != 1)
+        return 1;
+    path.ResetCodeRange();
+    for (const CGlVertexArrays& arrays : {path.LineArrays(), path.PointArrays()}) {
+        std::printf("arrays %zu\n", arrays.RangeCount());
+        for (const CGlVertexArrays::Range& r : arrays.Ranges())
+            std::printf("%u %d\n", r.primitive, r.count);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 3)
+        return 2;
+    if (std::strcmp(argv[1], "ranges") == 0)
+        return Ranges(argv[2]);
+    if (std::strcmp(argv[1], "pair") == 0)
+        return Pair(argv[2], std::strtoull(argv[3], nullptr, 10), argc > 4 ? std::atoi(argv[4]) : 10);
+    if (std::strcmp(argv[1], "synthetic") == 0)
+        return Synthetic(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10),
+                         argc > 4 ? std::atoi(argv[4]) : 3);
+    const std::size_t pieceVertices = std::strtoull(argv[2], nullptr, 10);
+    bool trim = false;
+    for (int i = 3; i < argc; ++i)
+        trim = trim || std::strcmp(argv[i], "trim") == 0;
+    CGlDisplayListPieces::SetPieceVertices(pieceVertices);
+    CBenchScene scene;
+    CRenderingObjectToolPath path(*scene.Manager().GetToolPathDefault());
+    if (LoadNcFile(argv[1], &path.GetCodes(), nullptr) != 1)
+        return 1;
+    path.ResetCodeRange();
+    glFinish();
+    const double rssLoaded = ResidentMiB();
+    const double t0 = Now();
+    BeginFrame(path);
+    CGlDisplayList::BeginDeferringFrame();
+    path.Draw(DM_RENDER, false);
+    glFinish();
+    CGlDisplayList::EndDeferringFrame();
+    const double first = Now() - t0;
+    const double rssFirst = ResidentMiB();
+    const std::size_t pieces = path.GetDisplayListPieces(DL_LINES).second + path.GetDisplayListPieces(DL_POINTS).second;
+    const double t1 = Now();
+    double peak = rssFirst;
+    int steps = 0;
+    if (std::getenv("SWEEP_BLOCKS")) {
+        // One piece at a time: the heap's growth per piece.
+        std::vector<int> histogram(8);
+        double last = HeapInUseMiB();
+        int pieceCount = 0;
+        double total = 0;
+        for (bool left = true; left; ++pieceCount) {
+            left = CGlDisplayListPieces::CompilePending(1);
+            const double now = HeapInUseMiB();
+            const double d = now - last;
+            last = now;
+            total += d;
+            ++histogram[d < 0.01 ? 0 : d < 0.5 ? 1 : d < 0.99 ? 2 : d < 1.02 ? 3 : d < 2 ? 4 : 5];
+            if (pieceCount < 40 && std::getenv("SWEEP_BLOCKS")[0] == '2')
+                std::printf(" %+.3f", d);
+        }
+        std::printf("\npieces %d growth %.1f MiB: <0.01 %d, <0.5 %d, <0.99 %d, ~1 %d, <2 %d, more %d\n", pieceCount, total,
+                    histogram[0], histogram[1], histogram[2], histogram[3], histogram[4], histogram[5]);
+    }
+    while (CGlDisplayListPieces::CompileStep()) {
+        ++steps;
+        peak = std::max(peak, ResidentMiB());
+    }
+    glFinish();
+    const double compile = Now() - t1;
+    const double rssDone = ResidentMiB();
+    const double heapUse = HeapInUseMiB();
+    const double heapFree = HeapFreeMiB();
+    if (trim)
+        malloc_trim(0);
+    const double rssTrim = ResidentMiB();
+    std::vector<double> frames;
+    for (int k = 0; k < 7; ++k) {
+        BeginFrame(path);
+        const double t = Now();
+        path.Draw(DM_RENDER, false);
+        glFinish();
+        frames.push_back(Now() - t);
+    }
+    std::sort(frames.begin(), frames.end());
+    const double rssAfter = ResidentMiB();
+    std::printf("piece %zu pieces %zu first %.2f compile %.2f steps %d later %.3f (min %.3f max %.3f) "
+                "rss loaded %.0f first %.0f peak %.0f done %.0f trimmed %.0f after %.0f lists %.0f heap use %.0f free %.0f\n",
+                pieceVertices, pieces, first, compile, steps, frames[3], frames[0], frames[6], rssLoaded, rssFirst, peak,
+                rssDone, rssTrim, rssAfter, rssAfter - rssLoaded, heapUse, heapFree);
+    return 0;
+}
