@@ -1,5 +1,20 @@
-// Scratch: where the pieces' cost comes from. One process per run:
-//   vesk_piece_sweep PROGRAM PIECE_VERTICES [nodiscard] [trim]
+// Where list pieces cost once compiled, for one piece size per process (so
+// that each run starts from a fresh heap and driver). Needs an X display (run
+// it under xvfb-run, Mesa llvmpipe). Modes:
+//
+//   vesk_piece_sweep PROGRAM VERTICES [trim] [blocks]
+//       the tool path of PROGRAM cut into pieces of VERTICES (0: the
+//       program's own size, by the bytes a list keeps; a huge number: one
+//       list per drawing), compiled step by step as the view does: the first
+//       frame, the compile, the later frame (median of 7) and the resident
+//       size at each stage; "trim" gives the heap's free pages back before
+//       the later frames, "blocks" tells how much the heap grew per piece.
+//   vesk_piece_sweep pair PROGRAM VERTICES [ROUNDS]
+//       the same program twice in one process, cut and whole: their later
+//       frames alternate, and the ratio's median and spread are printed.
+//   vesk_piece_sweep synthetic N K [COLOURS]
+//       K lists of N line vertices each (COLOURS bytes of colour a vertex):
+//       the heap each list takes, in bytes per vertex and per list.
 #include "core/NcReader.h"
 #include "bench/support/BenchScene.h"
 #include "scene/GlDisplayList.h"
@@ -58,16 +73,14 @@ void BeginFrame(CRenderingObjectToolPath& path)
 int Synthetic(std::size_t n, std::size_t k, int colorSize)
 {
     CBenchScene scene;
-    const bool normals = std::getenv("SWEEP_NORMALS") != nullptr;
-    const GLenum primitive = std::getenv("SWEEP_STRIP") ? GL_LINE_STRIP : std::getenv("SWEEP_TRIANGLES") ? GL_TRIANGLES : GL_LINES;
-    CGlVertexArrays arrays(colorSize, normals);
+    const GLenum primitive = GL_LINES;
+    CGlVertexArrays arrays(colorSize, false);
     arrays.Reserve(n * k);
     arrays.BeginRange(primitive);
     std::uint8_t color[4] = {10, 20, 30, 255};
     for (std::size_t i = 0; i < n * k; ++i) {
         color[0] = static_cast<std::uint8_t>(i);
         arrays.SetColor(color);
-        arrays.SetNormal(TQvVector3f(float(i % 3), 1.0f, float(i % 5)));
         arrays.Vertex(TQvVector3f(float(i % 1000), float(i / 1000 % 1000), float(i % 7)));
     }
     glFinish();
@@ -81,12 +94,6 @@ int Synthetic(std::size_t n, std::size_t k, int colorSize)
         glNewList(lists[j], GL_COMPILE);
         arrays.Draw(&call, &call + 1);
         glEndList();
-        if (std::getenv("SWEEP_TRACE") && j < 12) {
-            static double last = heap0;
-            const double now = HeapInUseMiB();
-            std::printf(" %+.3f", now - last);
-            last = now;
-        }
     }
     const double compile = Now() - t0;
     glFinish();
@@ -96,11 +103,8 @@ int Synthetic(std::size_t n, std::size_t k, int colorSize)
     for (int f = 0; f < 5; ++f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const double t = Now();
-        if (std::getenv("SWEEP_CALLLISTS"))
-            glCallLists(static_cast<GLsizei>(lists.size()), GL_UNSIGNED_INT, lists.data());
-        else
-            for (GLuint list : lists)
-                glCallList(list);
+        for (GLuint list : lists)
+            glCallList(list);
         glFinish();
         frames.push_back(Now() - t);
     }
@@ -158,22 +162,6 @@ int Pair(const char* file, std::size_t size, int rounds)
     return 0;
 }
 
-// The ranges of the path's line and point arrays, for a simulation of cuts.
-int Ranges(const char* file)
-{
-    CBenchScene scene;
-    CRenderingObjectToolPath path(*scene.Manager().GetToolPathDefault());
-    if (LoadNcFile(file, &path.GetCodes(), nullptr) != 1)
-        return 1;
-    path.ResetCodeRange();
-    for (const CGlVertexArrays& arrays : {path.LineArrays(), path.PointArrays()}) {
-        std::printf("arrays %zu\n", arrays.RangeCount());
-        for (const CGlVertexArrays::Range& r : arrays.Ranges())
-            std::printf("%u %d\n", r.primitive, r.count);
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -182,8 +170,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     if (argc < 3)
         return 2;
-    if (std::strcmp(argv[1], "ranges") == 0)
-        return Ranges(argv[2]);
     if (std::strcmp(argv[1], "pair") == 0)
         return Pair(argv[2], std::strtoull(argv[3], nullptr, 10), argc > 4 ? std::atoi(argv[4]) : 10);
     if (std::strcmp(argv[1], "synthetic") == 0)
@@ -191,8 +177,11 @@ int main(int argc, char** argv)
                          argc > 4 ? std::atoi(argv[4]) : 3);
     const std::size_t pieceVertices = std::strtoull(argv[2], nullptr, 10);
     bool trim = false;
-    for (int i = 3; i < argc; ++i)
+    bool blocks = false;
+    for (int i = 3; i < argc; ++i) {
         trim = trim || std::strcmp(argv[i], "trim") == 0;
+        blocks = blocks || std::strcmp(argv[i], "blocks") == 0;
+    }
     CGlDisplayListPieces::SetPieceVertices(pieceVertices);
     CBenchScene scene;
     CRenderingObjectToolPath path(*scene.Manager().GetToolPathDefault());
@@ -213,7 +202,7 @@ int main(int argc, char** argv)
     const double t1 = Now();
     double peak = rssFirst;
     int steps = 0;
-    if (std::getenv("SWEEP_BLOCKS")) {
+    if (blocks) {
         // One piece at a time: the heap's growth per piece.
         std::vector<int> histogram(8);
         double last = HeapInUseMiB();
@@ -226,10 +215,8 @@ int main(int argc, char** argv)
             last = now;
             total += d;
             ++histogram[d < 0.01 ? 0 : d < 0.5 ? 1 : d < 0.99 ? 2 : d < 1.02 ? 3 : d < 2 ? 4 : 5];
-            if (pieceCount < 40 && std::getenv("SWEEP_BLOCKS")[0] == '2')
-                std::printf(" %+.3f", d);
         }
-        std::printf("\npieces %d growth %.1f MiB: <0.01 %d, <0.5 %d, <0.99 %d, ~1 %d, <2 %d, more %d\n", pieceCount, total,
+        std::printf("pieces %d growth %.1f MiB: <0.01 %d, <0.5 %d, <0.99 %d, ~1 %d, <2 %d, more %d\n", pieceCount, total,
                     histogram[0], histogram[1], histogram[2], histogram[3], histogram[4], histogram[5]);
     }
     while (CGlDisplayListPieces::CompileStep()) {
