@@ -22,9 +22,9 @@
 # VESK_PIECE_VERTICES=max). N alternating pairs of runs per input, the order
 # within a pair swapped from one pair to the next; each run waits, without
 # input, until no list waits for pieces, then 3 s more, reads the resident
-# size (VmRSS) and makes five later frames by arrow keys (their median paint
-# time). Per pair the pieces' figure over the one list's; the row gives the
-# medians of the runs and the median ratio with its spread (lowest-highest).
+# size (VmRSS) and makes five later frames by arrow keys (the least of their
+# paint times: on a busy machine the others carry what else it did). Per pair
+# the pieces' figure over the one list's; the row gives the medians of the runs and the median ratio with its spread (lowest-highest).
 # Goal: both ratios at most 1.05. --lock FILE holds FILE (flock) for one pair
 # at a time, so that others can measure in between (then do not run the
 # script itself under that lock).
@@ -206,7 +206,7 @@ def settled(name, pieces):
     resident = view.status("VmRSS")
     view.focus()
     time.sleep(1.0)
-    later = statistics.median(view.later_frames(5))
+    later = min(view.later_frames(5))
     view.close()
     return dict(resident=resident, later=later)
 
