@@ -24,7 +24,8 @@
 # input, until no list waits for pieces, then 3 s more, reads the resident
 # size (VmRSS) and makes five later frames by arrow keys (the least of their
 # paint times: on a busy machine the others carry what else it did). Per pair
-# the pieces' figure over the one list's; the row gives the medians of the runs and the median ratio with its spread (lowest-highest).
+# the pieces' figure over the one list's; the row gives the medians of the
+# runs and the median ratio with its spread (lowest-highest).
 # Goal: both ratios at most 1.05. --lock FILE holds FILE (flock) for one pair
 # at a time, so that others can measure in between (then do not run the
 # script itself under that lock).
