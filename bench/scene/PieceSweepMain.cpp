@@ -53,22 +53,6 @@ double HeapFreeMiB()
     return static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
 }
 
-void BeginFrame(CRenderingObjectToolPath& path)
-{
-    TQvVector3f min;
-    TQvVector3f max;
-    path.GetBoundingBox(min, max);
-    CGlDisplayList::DeleteDropped();
-    glViewport(0, 0, CBenchScene::kWidth, CBenchScene::kHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(min.x, max.x, min.y, max.y, -max.z - 1000.0f, -min.z + 1000.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // K lists of N coloured line vertices each: the driver's storage per list.
 int Synthetic(std::size_t n, std::size_t k, int colorSize)
 {
@@ -128,7 +112,7 @@ int Pair(const char* file, std::size_t size, int rounds)
             return 1;
         path->ResetCodeRange();
         CGlDisplayListPieces::SetPieceVertices(path == &whole ? static_cast<std::size_t>(-1) : size);
-        BeginFrame(*path);
+        BeginTopViewFrame(*path);
         CGlDisplayList::BeginDeferringFrame();
         path->Draw(DM_RENDER, false);
         CGlDisplayList::EndDeferringFrame();
@@ -137,7 +121,7 @@ int Pair(const char* file, std::size_t size, int rounds)
         glFinish();
     }
     const auto frame = [](CRenderingObjectToolPath& path) {
-        BeginFrame(path);
+        BeginTopViewFrame(path);
         const double t = Now();
         path.Draw(DM_RENDER, false);
         glFinish();
@@ -191,7 +175,7 @@ int main(int argc, char** argv)
     glFinish();
     const double rssLoaded = ResidentMiB();
     const double t0 = Now();
-    BeginFrame(path);
+    BeginTopViewFrame(path);
     CGlDisplayList::BeginDeferringFrame();
     path.Draw(DM_RENDER, false);
     glFinish();
@@ -233,7 +217,7 @@ int main(int argc, char** argv)
     const double rssTrim = ResidentMiB();
     std::vector<double> frames;
     for (int k = 0; k < 7; ++k) {
-        BeginFrame(path);
+        BeginTopViewFrame(path);
         const double t = Now();
         path.Draw(DM_RENDER, false);
         glFinish();

@@ -76,23 +76,6 @@ public:
         return *path;
     }
 
-    // The paint's frame: dropped lists deleted, cleared, the path's box in view.
-    void BeginFrame(CRenderingObjectToolPath& path)
-    {
-        TQvVector3f min;
-        TQvVector3f max;
-        path.GetBoundingBox(min, max);
-        CGlDisplayList::DeleteDropped();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(min.x, max.x, min.y, max.y, -max.z - 1000.0f, -min.z + 1000.0f);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-
 private:
     std::map<std::size_t, std::unique_ptr<CRenderingObjectToolPath>> m_paths;
 };
@@ -115,7 +98,7 @@ std::size_t CountVertices(const CRenderingObjectToolPath& path)
 void BM_FirstFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    TimeFrameAfterDrop(state, path, [&path] { g_scene->BeginFrame(path); }, 0);
+    TimeFrameAfterDrop(state, path, [&path] { BeginTopViewFrame(path); }, 0);
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
 }
 
@@ -124,18 +107,18 @@ void BM_FirstFrame(benchmark::State& state)
 void BM_CompileFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    TimeFrameAfterDrop(state, path, [&path] { g_scene->BeginFrame(path); }, 1);
+    TimeFrameAfterDrop(state, path, [&path] { BeginTopViewFrame(path); }, 1);
     state.counters["vertices"] = static_cast<double>(CountVertices(path));
 }
 
 void BM_LaterFrame(benchmark::State& state)
 {
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
-    g_scene->BeginFrame(path);
+    BeginTopViewFrame(path);
     path.Draw(DM_RENDER, false);  // compiles
     glFinish();
     for (auto _ : state) {
-        g_scene->BeginFrame(path);
+        BeginTopViewFrame(path);
         path.Draw(DM_RENDER, false);
         glFinish();
     }
@@ -151,7 +134,7 @@ void BM_ArrayCompileFloor(benchmark::State& state)
     double growth = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        g_scene->BeginFrame(path);
+        BeginTopViewFrame(path);
         glFinish();
         const double before = ResidentMiB();
         state.ResumeTiming();
@@ -178,7 +161,7 @@ void BM_ClientArrayFloor(benchmark::State& state)
     CRenderingObjectToolPath& path = g_scene->Path(static_cast<std::size_t>(state.range(0)));
     const CGlVertexArrays arrays = path.LineArrays();
     for (auto _ : state) {
-        g_scene->BeginFrame(path);
+        BeginTopViewFrame(path);
         glLineWidth(path.GetLineWidth());
         arrays.Draw();
         glFinish();

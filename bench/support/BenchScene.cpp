@@ -11,6 +11,22 @@
 #include <cstdio>
 #include <unistd.h>
 
+void BeginTopViewFrame(CRenderingObject& object)
+{
+    TQvVector3f min;
+    TQvVector3f max;
+    object.GetBoundingBox(min, max);
+    CGlDisplayList::DeleteDropped();
+    glViewport(0, 0, CBenchScene::kWidth, CBenchScene::kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(min.x, max.x, min.y, max.y, -max.z - 1000.0f, -min.z + 1000.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 double ResidentMiB()
 {
     long pages = 0;

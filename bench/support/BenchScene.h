@@ -31,6 +31,10 @@ void DeferringFrame(CRenderingObject& object);
 void TimeFrameAfterDrop(benchmark::State& state, CRenderingObject& object, const std::function<void()>& beginFrame,
                         int framesBefore);
 
+// The paint's frame of the bench scene's framebuffer: dropped lists
+// deleted, cleared, the object's box in view from above.
+void BeginTopViewFrame(CRenderingObject& object);
+
 class CBenchScene {
 public:
     static constexpr int kWidth = 1024;
