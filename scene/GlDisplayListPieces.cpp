@@ -8,17 +8,24 @@ namespace {
 
 using Range = CGlVertexArrays::Range;
 
-// Mesa keeps the vertices of display lists in blocks of 1 MiB, filled by
-// the lists in the order they are compiled; a list that does not fit in
-// what is left of a block starts a new one, and that rest stays unused.
-// Pieces of a ninth of a block or less (counting the bytes a list keeps of
-// distinct vertices) leave less than one of them unused per block, and fill
-// the blocks about as well as one list does; 16K coloured line vertices,
-// 0.44 MiB, left up to a fifth of every block unused. Smaller pieces only
-// add lists to call.
+// The driver (llvmpipe of Mesa 22.3) grows a list's vertex store in steps
+// and keeps the whole of its last step: measured with vesk_piece_sweep, 300
+// lists of N coloured line vertices (28 bytes each) took 118 KiB a list for
+// N = 4,096 (112 KiB of vertices), 260 KiB for 8,192 (224 KiB) and for 9,300
+// (254 KiB), 520 KiB for 16,384 (448 KiB) and for 18,700 (511 KiB), while
+// lists of more than 8,192 vertices compiled 2.5 to 3 times slower a vertex.
+// Pieces of 112 KiB keep within 6 % of their vertices and compile fastest;
+// with pieces of 16,384 the lists of the 1M-line program took 17 % more than
+// one list.
 constexpr std::size_t kPieceBytes = 112u << 10;
+// Triangles draw fast a vertex on this driver, so that its cost a list shows
+// in their frames: in pieces of 112 KiB the 1M-triangle torus drew a quarter
+// slower than from one list. They keep pieces of 448 KiB (16,384 vertices
+// with normals), whose lists for that torus took less than one list (371
+// against 384 MiB resident).
+constexpr std::size_t kTrianglePieceBytes = 448u << 10;
 
-// The largest piece in vertices; 0: by kPieceBytes.
+// The largest piece in vertices; 0: by the bytes above.
 std::size_t g_pieceVertices = 0;
 
 // The compile step going on (CompilePending, or a frame that compiles every
@@ -112,7 +119,10 @@ std::size_t PieceVerticesOf(const CGlVertexArrays& arrays)
 {
     if (g_pieceVertices > 0)
         return g_pieceVertices;
-    return std::max<std::size_t>(kPieceBytes / arrays.ListVertexBytes(), 1);
+    const std::vector<Range>& ranges = arrays.Ranges();
+    const bool triangles = std::any_of(ranges.begin(), ranges.end(),
+                                       [](const Range& range) { return range.primitive == GL_TRIANGLES; });
+    return std::max<std::size_t>((triangles ? kTrianglePieceBytes : kPieceBytes) / arrays.ListVertexBytes(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A display list made in pieces, so that no frame has to compile a large
 // drawing at once. The vertex arrays of the drawing are cut into pieces of a
-// size that the driver stores without gaps (a share of its blocks; see the
-// source), each filled up to that size: at the arrays' ranges, and inside a
+// size that the driver stores with little waste (see the source), each
+// filled up to that size: at the arrays' ranges, and inside a
 // range only where one primitive ends and the next begins (a line strip goes
 // on from the vertex where its piece before ended). Every piece becomes a
 // list of its own. The pieces are drawn in the arrays' order, each through its

@@ -303,17 +303,20 @@ TEST(PiecesCut, PiecesAreSizedByTheBytesAListKeepsOfTheirVertices)
     ASSERT_EQ(CGlDisplayListPieces::PieceVertices(), 0u);
     const struct {
         const char* what;
+        GLenum primitive;
         int colorSize;
         bool normals;
-        std::size_t pieces;  // of 20,000 line vertices
+        std::size_t pieces;  // of 20,000 vertices
     } cases[] = {
-        {"positions", 0, false, 3},
-        {"with colours", 3, false, 5},
-        {"with colours and normals", 4, true, 8},
+        {"lines, positions", GL_LINES, 0, false, 3},
+        {"lines with colours", GL_LINES, 3, false, 5},
+        {"lines with colours and normals", GL_LINES, 4, true, 8},
+        {"triangles with normals", GL_TRIANGLES, 0, true, 2},
+        {"triangles with colours and normals", GL_TRIANGLES, 4, true, 2},
     };
     for (const auto& c : cases) {
         CGlVertexArrays arrays(c.colorSize, c.normals);
-        arrays.BeginRange(GL_LINES);
+        arrays.BeginRange(c.primitive);
         for (int k = 0; k < 20000; ++k)
             arrays.Vertex(TQvVector3f(float(k), 0.0f, 0.0f));
         CGlDisplayListPieces pieces;
