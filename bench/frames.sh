@@ -50,13 +50,11 @@ build="$(cd "${1:-$here/../build}" && pwd)"
 pattern="${2:-}"
 dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
 viewer="$build/bin/VeskNcViewer"
-for tool in "$viewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"; do
-  [[ -x "$tool" ]] || { echo "missing $tool: build it first" >&2; exit 1; }
-done
+source "$here/generate-input.sh"
+require "$viewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-bench-deps.sh)" >&2; exit 1; }
 
 mkdir -p "$dir"
-source "$here/generate-input.sh"
 generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl torus-10M.stl
 
 work=$(mktemp -d)

@@ -1,6 +1,16 @@
-# Sourced by the benchmark scripts. generate NAME COMMAND...: writes the
-# input $dir/NAME by running COMMAND with the file's path added last, unless
-# an earlier run left it there.
+# Sourced by the benchmark scripts.
+
+# require TOOL...: ends the script unless every TOOL (a path) is an
+# executable, so a missing build shows before any input is made.
+require() {
+  local tool
+  for tool in "$@"; do
+    [[ -x "$tool" ]] || { echo "missing $tool: build the benchmarks first" >&2; exit 1; }
+  done
+}
+
+# generate NAME COMMAND...: writes the input $dir/NAME by running COMMAND
+# with the file's path added last, unless an earlier run left it there.
 generate() {
   local file="$dir/$1"
   shift

@@ -42,12 +42,10 @@ done
 build="$(cd "${1:-$here/../build}" && pwd)"
 dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
 mkdir -p "$dir"
-for tool in bin/VeskNcViewer bench/vesk_nc_generate bin/vesk_torus_generate; do
-  [[ -x "$build/$tool" ]] || { echo "missing $build/$tool: build it first" >&2; exit 1; }
-done
+source "$here/generate-input.sh"
+require "$build/bin/VeskNcViewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-bench-deps.sh)" >&2; exit 1; }
 
-source "$here/generate-input.sh"
 generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl torus-10M.stl
 
 work=$(mktemp -d)

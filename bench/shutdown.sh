@@ -32,10 +32,8 @@ done
 build="$(cd "${1:-$here/../build}" && pwd)"
 dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
 mkdir -p "$dir"
-for tool in bin/VeskNcViewer bench/vesk_nc_generate bin/vesk_torus_generate; do
-  [[ -x "$build/$tool" ]] || { echo "missing $build/$tool: build the benchmarks first" >&2; exit 1; }
-done
 source "$here/generate-input.sh"
+require "$build/bin/VeskNcViewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 generate mixed-10k.nc "$build/bench/vesk_nc_generate" mixed 10000
 generate torus-100k.stl "$build/bin/vesk_torus_generate" 200 250
 
