@@ -149,8 +149,7 @@ bool CGlDisplayListPieces::IsWaiting() const
 
 bool CGlDisplayListPieces::IsComplete() const
 {
-    return !m_pieceEnds.empty() && m_compiled == m_pieceEnds.size() &&
-           m_generation == CGlDisplayList::ContextGeneration();
+    return !m_pieceEnds.empty() && CompiledCount() == m_pieceEnds.size();
 }
 
 GLuint CGlDisplayListPieces::Name() const
@@ -160,10 +159,13 @@ GLuint CGlDisplayListPieces::Name() const
 
 std::size_t CGlDisplayListPieces::CompiledCount() const
 {
-    std::size_t compiled = 0;
-    for (std::size_t k = 0; k < m_pieceEnds.size(); ++k)
-        compiled += m_lists[k].Exists() ? 1 : 0;
-    return compiled;
+    // The lists of a context that went are gone with it.
+    return m_generation == CGlDisplayList::ContextGeneration() ? m_compiled : 0;
+}
+
+std::size_t CGlDisplayListPieces::FirstMissingCall() const
+{
+    return m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
 }
 
 void CGlDisplayListPieces::SetArrays(CGlVertexArrays arrays)
@@ -231,7 +233,7 @@ bool CGlDisplayListPieces::CompileNext()
         ReleaseArrays();
         return false;
     }
-    const std::size_t begin = m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
+    const std::size_t begin = FirstMissingCall();
     const std::size_t end = m_pieceEnds[m_compiled];
     if (!CompilePiece(m_lists[m_compiled], begin, end)) {
         StopCompiling();
@@ -264,7 +266,7 @@ bool CGlDisplayListPieces::TakeRoomForMissingLists()
     if (m_roomStep == g_step)
         return true;
     m_roomStep = g_step;
-    const std::size_t begin = m_compiled == 0 ? 0 : m_pieceEnds[m_compiled - 1];
+    const std::size_t begin = FirstMissingCall();
     std::uint64_t vertices = 0;
     for (std::size_t call = begin; call < m_calls.size(); ++call)
         vertices += static_cast<std::uint64_t>(m_calls[call].count);

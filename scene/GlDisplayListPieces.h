@@ -102,6 +102,8 @@ public:
 private:
     // Cuts the arrays' ranges into m_calls and m_pieceEnds.
     void Cut();
+    // The first call of the first missing piece.
+    std::size_t FirstMissingCall() const;
     // Compiles the first missing piece; false, with the list out of the
     // queue, when it compiles none.
     bool CompileNext();
@@ -131,7 +133,7 @@ private:
     std::vector<CGlVertexArrays::Range> m_calls;
     std::vector<std::size_t> m_pieceEnds;          // ascending; at least one piece once cut
     std::unique_ptr<CGlDisplayList[]> m_lists;     // one per piece
-    std::size_t m_compiled = 0;                    // pieces compiled, in order, since the cut
+    std::size_t m_compiled = 0;                    // pieces compiled, in order, in the cut's context
     // The compiling stopped (no room, or no list from the driver): the
     // arrays stay, out of the queue, and no piece is compiled until a new cut.
     bool m_stopped = false;
