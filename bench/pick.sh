@@ -15,7 +15,10 @@
 # text (or, when the click offers candidates, of the decision dialog) is read
 # back with XGetImage every millisecond or so until it shows the report (the
 # dialog); the median of the PICKS picks, their spread, and the probe's mean
-# period (its resolution). "frame" is the view's next frame after the click
+# period (its resolution). Before each click the viewer is let go idle (it
+# says nothing for longer than 1.5 times its longest paint since the load:
+# a 10M scene's frames take seconds and give no sign while they paint) and
+# the rectangle must not show an answer yet. "frame" is the view's next frame after the click
 # (its swap, by the viewer's own timing). The viewer's own timing
 # (VESK_TIMING_REPORT) also gives "pick": the right button's release to the
 # end of its handling (the report's text in the dialog, or the candidates
@@ -35,7 +38,7 @@ while (($#)); do
   case "$1" in
     --picks) picks="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -117,8 +120,8 @@ class Screen:
         return pressed, released
 
     # Seconds from `since` until `shown(pixels of rect)` holds, and the
-    # probe's mean period.
-    def wait_for(self, rect, shown, since, timeout):
+    # probe's mean period; `what` names the wait in a failure.
+    def wait_for(self, rect, shown, since, timeout, what):
         polls = 0
         while True:
             pixels = self.grab(rect)
@@ -127,8 +130,28 @@ class Screen:
             if shown(pixels):
                 return now - since, (now - since) / polls
             if now - since > timeout:
-                sys.exit(f"nothing came on screen within {timeout} s in {rect}")
+                sys.exit(f"{what} within {timeout} s in {rect}")
             time.sleep(0.0005)
+
+# Where an answer to a pick shows: a rectangle of the screen, its look
+# `look`, and whether the answer is that look (the decision dialog shown) or
+# any other (the report's text, the look being the emptied report).
+class Probe:
+    def __init__(self, rect, look, answer_is_look):
+        self.rect, self.look, self.answer_is_look = rect, look, answer_is_look
+
+    def answered(self, pixels):
+        return (pixels == self.look) == self.answer_is_look
+
+    # Waits until the answer is not on screen: a repaint that takes the last
+    # answer away may still be queued behind a frame.
+    def clear(self, screen, timeout):
+        screen.wait_for(self.rect, lambda pixels: not self.answered(pixels), time.monotonic(), timeout,
+                        "the last answer stayed on screen")
+
+    # Seconds from `since` until the answer is on screen, and the period.
+    def seen(self, screen, since, timeout):
+        return screen.wait_for(self.rect, self.answered, since, timeout, "no answer came on screen")
 
 # The window (x, y, w, h) of X window `window`.
 def geometry(window):
@@ -159,10 +182,21 @@ class Viewer:
         threading.Thread(target=self.read, daemon=True).start()
         self.view = None
         self.step = "the first frame"  # named in a failure
+        # The longest paint since the scene was loaded, None before: the
+        # quiet that shows the viewer idle has to outlast a paint.
+        self.longest_paint = None
+        self.load_quiet = 1.0
 
     def read(self):
         for line in self.process.stderr:
             self.lines.put(line.split())
+
+    # Keeps what a line says of the view's place and of paint times.
+    def note(self, words):
+        if words and words[0] == "view":
+            self.view = [int(v) for v in words[1:5]]
+        elif len(words) == 4 and words[0] == "frame" and self.longest_paint is not None:
+            self.longest_paint = max(self.longest_paint, float(words[1]))
 
     # The words of the next timing line within `timeout` seconds.
     def next_word(self, timeout):
@@ -172,9 +206,8 @@ class Viewer:
                 words = self.lines.get(timeout=max(0.0, end - time.monotonic()))
             except queue.Empty:
                 sys.exit(f"the viewer said nothing within {timeout} s (waiting for {self.step})")
-            if words and words[0] == "view":
-                self.view = [int(v) for v in words[1:5]]
-            elif words:
+            self.note(words)
+            if words and words[0] != "view":
                 return words
 
     # The seconds since the last input of the next line whose first word is
@@ -185,14 +218,20 @@ class Viewer:
             if words[0] == word:
                 return float(words[-1])
 
-    # Waits until no frame has come for `quiet` seconds.
-    def settle(self, quiet, timeout):
+    # The quiet that shows the viewer idle: longer than any paint seen since
+    # the load, and the load's own quiet until one has been seen.
+    def quiet(self):
+        if not self.longest_paint:
+            return self.load_quiet
+        return max(1.0, 1.5 * self.longest_paint + 0.5)
+
+    # Waits until the viewer has said nothing for `quiet` seconds (the
+    # quiet above when None).
+    def settle(self, timeout, quiet=None):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             try:
-                words = self.lines.get(timeout=quiet)
-                if words and words[0] == "view":
-                    self.view = [int(v) for v in words[1:5]]
+                self.note(self.lines.get(timeout=quiet or self.quiet()))
             except queue.Empty:
                 return
         sys.exit(f"frames never settled (after {self.step})")
@@ -214,9 +253,11 @@ class Viewer:
 
 def run(name, path, torus, load_timeout, quiet):
     v = Viewer(path)
+    v.load_quiet = quiet
     while v.next_word(load_timeout) != ["frame", "shown"]:
         pass
-    v.settle(quiet, load_timeout)
+    v.settle(load_timeout)
+    v.longest_paint = 0.0
     x, y, w, h = v.view
     if torus:
         rate = min(w, h) / TORUS_DIAGONAL
@@ -238,22 +279,22 @@ def run(name, path, torus, load_timeout, quiet):
     xdotool("windowfocus", "--sync", dialog)
     xdotool("key", "--delay", "300", *(["Down", "Down"] if torus else ["Down"]))
     time.sleep(0.5)
-    v.settle(1.0, load_timeout)
+    v.settle(load_timeout, quiet)
     report_rect = geometry(dialog)
     screen = Screen()
 
-    # Right-clicks at `at`; with `probe` = (rectangle, test made from its
-    # pixels before the click), also times its coming on screen. When the
-    # click offers candidates, the middle button takes the one shown; with
-    # `report`, a probe as `probe`, that report's coming on screen is timed
-    # too. Returns the viewer's own pick time, the seconds to its next frame,
-    # whether the right button wrote the report, and the probes' (seconds,
-    # period) or None.
+    # Right-clicks at `at`; with `probe` (a Probe), also times the answer's
+    # coming on screen. When the click offers candidates, the middle button
+    # takes the one shown; with `report` (a Probe), that report's coming on
+    # screen is timed too. Returns the viewer's own pick time, the seconds to
+    # its next frame, whether the right button wrote the report, and the
+    # probes' (seconds, period) or None.
     def click(probe=None, report=None, before_middle=lambda: None):
-        before = screen.grab(probe[0]) if probe else None
+        if probe:
+            probe.clear(screen, load_timeout)
         v.step = "a pick's handling and frame"
         _, released = screen.click(at[0], at[1], 3)
-        seen = screen.wait_for(probe[0], probe[1](before), released, load_timeout) if probe else None
+        seen = probe.seen(screen, released, load_timeout) if probe else None
         reported, handled, frame = False, None, None
         while handled is None or frame is None:
             word = v.next_word(load_timeout)
@@ -266,36 +307,37 @@ def run(name, path, torus, load_timeout, quiet):
         taken = None
         if not reported:
             before_middle()
-            v.settle(1.0, load_timeout)
-            before = screen.grab(report[0]) if report else None
+            v.settle(load_timeout)
+            if report:
+                report.clear(screen, load_timeout)
             v.step = "the report after the middle button"
             pressed, _ = screen.click(at[0], at[1], 2)  # the press takes the candidate
-            taken = screen.wait_for(report[0], report[1](before), pressed, load_timeout) if report else None
+            taken = report.seen(screen, pressed, load_timeout) if report else None
             v.wait("report", load_timeout)
-        v.settle(1.0, load_timeout)
+        v.settle(load_timeout)
         return handled, frame, reported, seen, taken
 
     # The first pick builds the block boxes, and shows where to look: the
-    # part of the report that its text changed, and the decision dialog as
-    # it looks when shown.
+    # part of the report that its text changed (as it looks emptied once
+    # the pick is taken back), and the decision dialog as it looks when shown.
     dialog_before = screen.grab(report_rect)
     decision = []
     def find_decision():
         window = xdotool_out("search", "--sync", "--onlyvisible", "--name", "ピックオブジェクト決定",
                              timeout=load_timeout).split()[0]
-        v.settle(1.0, load_timeout)  # painted
+        v.settle(load_timeout)  # painted
         dx, dy, dw, dh = geometry(window)
         rect = (dx + dw // 4, dy + dh // 4, dw // 2, dh // 2)
         decision.append((rect, screen.grab(rect)))
     first, _, reported, _, _ = click(before_middle=find_decision)
-    changed = lambda before: lambda pixels: pixels != before
-    report = (changed_part(report_rect, dialog_before, screen.grab(report_rect), 160, 14), changed)
+    part = changed_part(report_rect, dialog_before, screen.grab(report_rect), 160, 14)
+    click()  # takes the first pick back
+    report = Probe(part, screen.grab(part), answer_is_look=False)
     if reported:
         probe, what = report, "report"
     else:
         rect, look = decision[0]
-        probe, what = (rect, lambda before: lambda pixels: pixels == look), "choice"
-    click()  # takes the first pick back
+        probe, what = Probe(rect, look, answer_is_look=True), "choice"
     times, frames, seen, taken, rss = [], [], [], [], []
     for i in range(picks):
         handled, frame, _, on_screen, report_shown = click(probe, report)
