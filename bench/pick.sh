@@ -18,8 +18,8 @@
 # period (its resolution). Before each click the viewer is let go idle (it
 # says nothing for longer than 1.5 times its longest paint since the load:
 # a 10M scene's frames take seconds and give no sign while they paint) and
-# the rectangle must not show an answer yet. "frame" is the view's next frame after the click
-# (its swap, by the viewer's own timing). The viewer's own timing
+# the rectangle must not show an answer yet. "frame" is the view's next
+# frame after the click (its swap, by the viewer's own timing). The viewer's own timing
 # (VESK_TIMING_REPORT) also gives "pick": the right button's release to the
 # end of its handling (the report's text in the dialog, or the candidates
 # offered), and "later frame": the Right arrow to its frame on screen.
