@@ -12,20 +12,20 @@
 #
 # "on screen" is timed from outside the viewer: the click is sent through
 # XTEST and, from the button's release on, a small rectangle of the report's
-# text (or, when the click offers candidates, of the decision dialog) is read
-# back with XGetImage every millisecond or so until it shows the report (the
-# dialog); the median of the PICKS picks, their spread, and the probe's mean
-# period (its resolution). Before each click the viewer is let go idle (it
-# says nothing for longer than 1.5 times its longest paint since the load:
-# a 10M scene's frames take seconds and give no sign while they paint) and
-# the rectangle must not show an answer yet. "frame" is the view's next
-# frame after the click (its swap, by the viewer's own timing). The viewer's own timing
-# (VESK_TIMING_REPORT) also gives "pick": the right button's release to the
-# end of its handling (the report's text in the dialog, or the candidates
-# offered), and "later frame": the Right arrow to its frame on screen.
-# Resident size (VmRSS) is read after the first timed pick and after the
-# last, each once the repaints after it are done: the growth per pick is
-# their difference over PICKS - 1. Under Xvfb, Mesa llvmpipe with
+# text (or, when the click offers candidates, of the decision dialog) is
+# read back with XGetImage every millisecond or so until it shows the report
+# (the dialog); the median of the PICKS picks, their spread, and the probe's
+# mean period (its resolution). Before each click the viewer is let go idle
+# (it says nothing for longer than 1.5 times its longest paint since the
+# load: a 10M scene's frames take seconds and give no sign while they paint)
+# and the rectangle must not show an answer yet. "frame" is the view's next
+# frame after the click (its swap, by the viewer's own timing). The viewer's
+# own timing (VESK_TIMING_REPORT) also gives "pick": the right button's
+# release to the end of its handling (the report's text in the dialog, or
+# the candidates offered), and "later frame": the Right arrow to its frame
+# on screen. Resident size (VmRSS) is read after the first timed pick and
+# after the last, each once the repaints after it are done: the growth per
+# pick is their difference over PICKS - 1. Under Xvfb, Mesa llvmpipe with
 # LP_NUM_THREADS=4; each run gets a fresh settings folder. Never part of the
 # test run.
 #
