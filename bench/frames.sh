@@ -48,13 +48,11 @@ while (($#)); do
 done
 build="$(cd "${1:-$here/../build}" && pwd)"
 pattern="${2:-}"
-dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
 viewer="$build/bin/VeskNcViewer"
 source "$here/generate-input.sh"
 require "$viewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-bench-deps.sh)" >&2; exit 1; }
 
-mkdir -p "$dir"
 generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl torus-10M.stl
 
 work=$(mktemp -d)

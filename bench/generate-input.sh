@@ -1,11 +1,16 @@
-# Sourced by the benchmark scripts.
+# Sourced by the benchmark scripts, once they know $build.
+
+# The folder of the generated inputs, kept between runs and shared by the
+# benchmarks.
+dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
+mkdir -p "$dir"
 
 # require TOOL...: ends the script unless every TOOL (a path) is an
 # executable, so a missing build shows before any input is made.
 require() {
   local tool
   for tool in "$@"; do
-    [[ -x "$tool" ]] || { echo "missing $tool: build the benchmarks first" >&2; exit 1; }
+    [[ -x "$tool" ]] || { echo "missing $tool: build the benchmarks first (Google Benchmark installed)" >&2; exit 1; }
   done
 }
 

@@ -41,8 +41,6 @@ while (($#)); do
   esac
 done
 build="$(cd "${1:-$here/../build}" && pwd)"
-dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
-mkdir -p "$dir"
 source "$here/generate-input.sh"
 require "$build/bin/vesk_session_rss" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 

@@ -30,18 +30,9 @@ while (($#)); do
   esac
 done
 build="$(cd "${1:-$here/../build}" && pwd)"
-dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
-mkdir -p "$dir"
-
-for tool in bench/vesk_measure bench/vesk_nc_generate bench/vesk_nc_rss bench/vesk_nc_floor \
-            bin/vesk_torus_generate bin/vesk_stl_check bench/vesk_rings_generate bench/vesk_union_process; do
-  if [[ ! -x "$build/$tool" ]]; then
-    echo "missing $build/$tool: build the benchmarks first (Google Benchmark installed)" >&2
-    exit 1
-  fi
-done
-
 source "$here/generate-input.sh"
+require "$build"/{bench/vesk_measure,bench/vesk_nc_generate,bench/vesk_nc_rss,bench/vesk_nc_floor} \
+  "$build"/{bin/vesk_torus_generate,bin/vesk_stl_check,bench/vesk_rings_generate,bench/vesk_union_process}
 generate straight-1M.nc "$build/bench/vesk_nc_generate" straight 1000000
 generate straight-10M.nc "$build/bench/vesk_nc_generate" straight 10000000
 generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl torus-10M.stl

@@ -43,8 +43,6 @@ while (($#)); do
   esac
 done
 build="$(cd "${1:-$here/../build}" && pwd)"
-dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
-mkdir -p "$dir"
 source "$here/generate-input.sh"
 require "$build/bin/VeskNcViewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-bench-deps.sh)" >&2; exit 1; }

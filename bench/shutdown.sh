@@ -30,8 +30,6 @@ while (($#)); do
   esac
 done
 build="$(cd "${1:-$here/../build}" && pwd)"
-dir="${VESK_PEERS_DIR:-/tmp/vesk-peers}"
-mkdir -p "$dir"
 source "$here/generate-input.sh"
 require "$build/bin/VeskNcViewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 generate mixed-10k.nc "$build/bench/vesk_nc_generate" mixed 10000
