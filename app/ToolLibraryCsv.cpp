@@ -300,12 +300,12 @@ std::optional<QByteArray> ToolLibraryCsvBytes(const std::vector<CToolModelSettin
             return QByteArray::fromStdString(*cp932);
         encoding = ToolLibraryEncoding::kUtf8WithMark;
     }
+    if (encoding == ToolLibraryEncoding::kUtf8WithMark)
+        return kByteOrderMark.toByteArray() + utf8;
     // Text of ASCII alone reads the same either way.
     const bool readsBack = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }) ||
                            IsUtf8RatherThanCp932(std::string_view(utf8.data(), utf8.size()));
-    if (encoding == ToolLibraryEncoding::kUtf8WithMark || !readsBack)
-        return kByteOrderMark.toByteArray() + utf8;
-    return utf8;
+    return readsBack ? utf8 : kByteOrderMark.toByteArray() + utf8;
 }
 
 bool WriteToolLibraryCsv(const QString& path, const std::vector<CToolModelSetting>& list,

@@ -21,6 +21,8 @@ std::optional<std::string> ReadSized(Read read)
         const ssize_t size = read(nullptr, 0);
         if (size < 0)
             return std::nullopt;
+        if (size == 0)
+            return std::string();  // asking again with no room would only ask the size again
         std::string bytes(static_cast<std::size_t>(size), '\0');
         const ssize_t got = read(bytes.data(), bytes.size());
         if (got >= 0) {

@@ -122,7 +122,6 @@ HeapUse MeasureHeap() noexcept
 #if defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     use.inUse = info.uordblks;
-    use.free = info.fordblks;
 #endif
     return use;
 }

@@ -15,7 +15,6 @@
 // What the heaps hold, from the allocator's own statistics.
 struct HeapUse {
     std::size_t inUse = 0;  // bytes of blocks in use
-    std::size_t free = 0;   // bytes of free blocks, resident or already given back
 };
 
 // Asks for a return of what is freed from now on: the first request after the

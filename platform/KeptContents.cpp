@@ -4,14 +4,13 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-// Bytes of the file's name kept in the copy's name, within a name's 255.
-constexpr std::size_t kNameBytesKept = 200;
 
 std::string TemporaryFilesFolder()
 {
@@ -19,26 +18,28 @@ std::string TemporaryFilesFolder()
     return folder && *folder ? folder : "/tmp";
 }
 
-// Copies `from` into `to`, both from their starts; false when a read or a
-// write failed. `size` receives the bytes copied.
-bool CopyAll(int from, int to, off_t& size)
+// Copies `from` into `to`, both from their starts: the bytes copied, or -1
+// when a read, a write or the buffer failed (a give-back must not throw).
+off_t CopyAll(int from, int to)
 {
-    const std::unique_ptr<char[]> chunk(new char[kChunk]);
-    size = 0;
+    const std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunk]);
+    if (!chunk)
+        return -1;
+    off_t size = 0;
     for (;;) {
         const ssize_t got = ::pread(from, chunk.get(), kChunk, size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return -1;
         if (got == 0)
-            return true;
+            return size;
         for (ssize_t done = 0; done < got;) {
             const ssize_t wrote = ::pwrite(to, chunk.get() + done, static_cast<std::size_t>(got - done), size + done);
             if (wrote < 0 && errno == EINTR)
                 continue;
             if (wrote <= 0)
-                return false;
+                return -1;
             done += wrote;
         }
         size += got;
@@ -55,13 +56,12 @@ KeptContents::~KeptContents()
 bool KeptContents::Keep(int from, const std::string& name)
 {
     Remove();
-    std::string path = TemporaryFilesFolder() + "/" + name.substr(0, kNameBytesKept) + ".XXXXXX";
+    std::string path = TemporaryFilesFolder() + "/" + name.substr(0, kNameBytesInCopyName) + ".XXXXXX";
     m_fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (m_fd < 0)
         return false;
     m_path = std::move(path);
-    off_t size = 0;
-    if (!CopyAll(from, m_fd, size) || ::fsync(m_fd) != 0) {
+    if (CopyAll(from, m_fd) < 0 || ::fsync(m_fd) != 0) {
         Remove();
         return false;
     }
@@ -70,8 +70,8 @@ bool KeptContents::Keep(int from, const std::string& name)
 
 bool KeptContents::WriteBack(int to) const
 {
-    off_t size = 0;
-    return m_fd >= 0 && CopyAll(m_fd, to, size) && ::ftruncate(to, size) == 0 && ::fsync(to) == 0;
+    const off_t size = m_fd >= 0 ? CopyAll(m_fd, to) : -1;
+    return size >= 0 && ::ftruncate(to, size) == 0 && ::fsync(to) == 0;
 }
 
 void KeptContents::Remove() noexcept

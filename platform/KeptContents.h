@@ -7,6 +7,7 @@
 // not be written back is left where it is for the user to find.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class KeptContents {
@@ -27,6 +28,10 @@ public:
     void Remove() noexcept;
     // Leaves the copy on the disk and gives its path.
     std::string Leave() noexcept;
+
+    // Bytes of a file's name kept in the name of a copy or a temporary, so
+    // that a dot, the name and ".XXXXXX" stay within a name's 255 bytes.
+    static constexpr std::size_t kNameBytesInCopyName = 200;
 
 private:
     void Close() noexcept;

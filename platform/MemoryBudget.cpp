@@ -273,8 +273,12 @@ std::optional<std::string> PathBelowMount(std::string path, const std::string& r
 // when it has none.
 std::uint64_t FolderRoom(const std::string& folder, const CgroupVersion& version)
 {
-    const std::optional<std::string> stat = ReadSmallFile(folder + "/memory.stat");
     std::optional<std::uint64_t> limit = FileNumber(folder + "/" + version.limit);
+    // Reading memory.stat makes the kernel gather its counters: only where
+    // they can matter.
+    if (!limit && !version.statLimit)
+        return kUnlimited;
+    const std::optional<std::string> stat = ReadSmallFile(folder + "/memory.stat");
     if (const std::optional<std::uint64_t> statLimit =
             version.statLimit && stat ? KeyedNumber(*stat, version.statLimit) : std::nullopt)
         limit = std::min(limit.value_or(kUnlimited), *statLimit);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
@@ -16,9 +17,6 @@
 
 namespace {
 
-// Bytes of the target's name kept in the temporary's name, so that the dot,
-// the name and ".XXXXXX" stay within a name's 255 bytes.
-constexpr std::size_t kNameBytesKept = 200;
 constexpr int kTemporaryNameAttempts = 100;
 
 // The path through which the kernel reaches what `fd` was opened on: the
@@ -26,6 +24,16 @@ constexpr int kTemporaryNameAttempts = 100;
 std::string ProcPath(int fd)
 {
     return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The path of what `fd` was opened on, as the kernel last knew it.
+std::optional<std::string> RealPath(int fd)
+{
+    char real[PATH_MAX];
+    const ssize_t length = ::readlink(ProcPath(fd).c_str(), real, sizeof real);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof real)
+        return std::nullopt;
+    return std::string(real, static_cast<std::size_t>(length));
 }
 
 // Six letters and digits, different at every call.
@@ -85,7 +93,7 @@ bool ReplacementFile::OpenOld(int pathFd)
 {
     m_oldFd = pathFd;
     struct stat old {};
-    if (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode) || !FindFolder())
+    if (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode) || !FindFolder(old))
         return false;
     // Opening it for writing is what a plain write does: it may, or the save may not.
     const std::string path = ProcPath(m_oldFd);
@@ -118,7 +126,7 @@ bool ReplacementFile::CreateThroughLink()
     m_inPlace = true;
     // A file that appeared there meanwhile is an old file like any other.
     m_created = made.st_size == 0;
-    return m_oldFd >= 0 && FindFolder() && (m_created || m_kept.Keep(m_fd, m_name));
+    return m_oldFd >= 0 && FindFolder(made) && (m_created || m_kept.Keep(m_fd, m_name));
 }
 
 bool ReplacementFile::CreateNew()
@@ -129,40 +137,37 @@ bool ReplacementFile::CreateNew()
         return false;
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_named.substr(0, slash);
     m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    char real[PATH_MAX];
-    const ssize_t length = m_folderFd < 0 ? -1 : ::readlink(ProcPath(m_folderFd).c_str(), real, sizeof real);
-    if (length <= 0 || static_cast<std::size_t>(length) == sizeof real)
+    std::optional<std::string> real = m_folderFd < 0 ? std::nullopt : RealPath(m_folderFd);
+    if (!real)
         return false;
-    m_target.assign(real, static_cast<std::size_t>(length));
+    m_target = std::move(*real);
     m_target += m_target.back() == '/' ? m_name : "/" + m_name;
     return MakeTemporary(0666);
 }
 
-bool ReplacementFile::FindFolder()
+bool ReplacementFile::FindFolder(const struct stat& old)
 {
-    char real[PATH_MAX];
-    const ssize_t length = ::readlink(ProcPath(m_oldFd).c_str(), real, sizeof real);
-    if (length <= 0 || static_cast<std::size_t>(length) == sizeof real || real[0] != '/')
+    // Known before the name is checked, so that a file made through a link
+    // can be removed whatever fails next.
+    m_device = old.st_dev;
+    m_inode = old.st_ino;
+    std::optional<std::string> real = RealPath(m_oldFd);
+    if (!real || real->front() != '/')
         return false;
-    m_target.assign(real, static_cast<std::size_t>(length));
+    m_target = std::move(*real);
     const std::size_t slash = m_target.rfind('/');
     m_name = m_target.substr(slash + 1);
     m_folderFd = ::open(slash == 0 ? "/" : m_target.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // The name found must still be the file opened (else it went meanwhile).
-    struct stat old {}, named {};
-    if (m_folderFd < 0 || ::fstat(m_oldFd, &old) != 0 ||
-        ::fstatat(m_folderFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != old.st_dev ||
-        named.st_ino != old.st_ino)
-        return false;
-    m_device = old.st_dev;
-    m_inode = old.st_ino;
-    return true;
+    struct stat named {};
+    return m_folderFd >= 0 && ::fstatat(m_folderFd, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == old.st_dev && named.st_ino == old.st_ino;
 }
 
 bool ReplacementFile::MakeTemporary(mode_t mode)
 {
     std::string prefix(1, '.');
-    prefix.append(m_name, 0, kNameBytesKept).append(1, '.');
+    prefix.append(m_name, 0, KeptContents::kNameBytesInCopyName).append(1, '.');
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string temporary = prefix + RandomSuffix();
         m_fd = ::openat(m_folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -360,8 +365,7 @@ bool ReplacementFile::ReplaceBoth(ReplacementFile& first, ReplacementFile& secon
         }
         if (wasNew)
             ::unlinkat(first.m_folderFd, first.m_name.c_str(), 0);
-        first.m_temporary.clear();  // an old file that could not be put back stays under the temporary's name
-        first.Release();
+        first.Release();  // an old file that could not be put back stays under the temporary's name
         return false;
     }
     if (swapped) {

@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class VESK_API ReplacementFile {
@@ -78,7 +79,7 @@ private:
     bool CreateNew();
     bool MakeTemporary(mode_t mode);
     void DropTemporary() noexcept;
-    bool FindFolder();
+    bool FindFolder(const struct stat& old);
     bool RenameIntoPlace();
     void SyncFolder() const;
     static bool ReplaceBoth(ReplacementFile& first, ReplacementFile& second);
