@@ -34,8 +34,9 @@ void CDialogPickObjectDecision::accept()
 {
     if (CManagerPickObject* picks = CManagerPickObject::GetInstance())
         picks->TogglePickObject(picks->TakeCandidatePick());
-    m_view->UpdateAfterPickAnswer();
+    // Hidden first, so that the view's repaint does not wait for this dialog.
     QDialog::accept();
+    m_view->UpdateAfterPickAnswer();
 }
 
 void CDialogPickObjectDecision::reject()

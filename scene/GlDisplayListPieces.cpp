@@ -223,14 +223,18 @@ void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) co
 
 bool CGlDisplayListPieces::CompileNext()
 {
-    if (HasArrays() && !m_stopped && !TakeRoomForMissingLists())
-        StopCompiling();
+    // The arrays of a list that stopped compiling still draw.
     if (m_stopped)
         return false;
-    // Arrays cut in a context that went are of no use; those of a list that
-    // stopped compiling still draw.
+    // Arrays cut in a context that went are of no use. A list compiled
+    // whole has let go of its arrays already: every frame comes here.
     if (!HasArrays() || m_compiled == m_pieceEnds.size()) {
-        ReleaseArrays();
+        if (m_arrays)
+            ReleaseArrays();
+        return false;
+    }
+    if (!TakeRoomForMissingLists()) {
+        StopCompiling();
         return false;
     }
     const std::size_t begin = FirstMissingCall();

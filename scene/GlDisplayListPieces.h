@@ -19,9 +19,9 @@
 // context that has gone since are of no use (their pieces have to be drawn
 // again, and part of them may be gone): they count as none.
 //
-// Lists stay within memory: once in each compile step (a CompilePending, or a
-// frame that compiles every piece), before its first piece compiles in that
-// step, a list asks whether its missing pieces' lists fit in what the process
+// Lists stay within memory: once in each compile step (a CompilePending, or
+// a list's Draw in a frame that compiles every piece), before its first piece
+// compiles in that step, a list asks whether its missing pieces' lists fit in what the process
 // can still take, less a reserve for the driver's frames. When they do not,
 // or when the driver makes no list for a piece (no name, or out of memory
 // while compiling it), the list stops compiling for good: its missing pieces
