@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 CPickAnswerFirst::CPickAnswerFirst(QWidget* view) : QObject(view), m_view(view)
 {
@@ -15,6 +16,7 @@ CPickAnswerFirst::CPickAnswerFirst(QWidget* view) : QObject(view), m_view(view)
 
 void CPickAnswerFirst::UpdateViewAfter(std::initializer_list<QWidget*> answers)
 {
+    m_pickMayFollow = false;
     for (QWidget* answer : answers) {
         if (!answer || !answer->isVisible())
             continue;
@@ -50,8 +52,30 @@ bool CPickAnswerFirst::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void CPickAnswerFirst::SetPickMayFollow(bool mayFollow)
+{
+    m_pickMayFollow = mayFollow;
+    UpdateOwedView();
+}
+
+void CPickAnswerFirst::UpdateViewUnlessPickPending()
+{
+    if (std::exchange(m_owed, true))
+        return;
+    QMetaObject::invokeMethod(this, &CPickAnswerFirst::UpdateOwedView, Qt::QueuedConnection);
+}
+
+void CPickAnswerFirst::UpdateOwedView()
+{
+    if (!m_owed || m_pickMayFollow || !m_waiting.empty())
+        return;
+    m_owed = false;
+    m_view->update();
+}
+
 void CPickAnswerFirst::UpdateView()
 {
+    m_owed = false;
     m_waitEnd.stop();
     for (const QPointer<QWindow>& window : m_waiting) {
         if (window)

@@ -392,10 +392,17 @@ void CVesk3DView::PostOpenCommandLine()
 
 bool CVesk3DView::event(QEvent* event)
 {
-    if (event->type() != static_cast<QEvent::Type>(kOpenCommandLineMessage))
+    switch (static_cast<int>(event->type())) {
+    case kOpenCommandLineMessage:
+        OnOpenCommandLine();
+        return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        OnWindowActivation();
+        return true;
+    default:
         return COpenGLUtilView::event(event);
-    OnOpenCommandLine();
-    return true;
+    }
 }
 
 void CVesk3DView::OnOpenCommandLine()

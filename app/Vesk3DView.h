@@ -257,6 +257,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void StartTracking(int button, int x, int y);
@@ -264,6 +266,12 @@ private:
     std::unique_ptr<CPickObject> ResolveHit(const CPickInformation& hit);
     void DecideAmongHits(std::vector<CPickInformation>& hits, int x, int y);
     bool IsDecisionDialogVisible() const;
+    // After a mouse event with the buttons `held`: the view's repaints for
+    // the focus and the activation wait while the right button is down and
+    // its release may still pick.
+    void NoteWhetherPickMayFollow(Qt::MouseButtons held);
+    // The window was activated or deactivated.
+    void OnWindowActivation();
 
     // Wheel distance not yet turned into a candidate step: below one notch (120).
     int m_candidateWheel = 0;

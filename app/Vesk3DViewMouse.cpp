@@ -162,6 +162,7 @@ void CVesk3DView::OnRButtonUp(int x, int y, const QPoint& globalPos)
         UpdateAfterPickAnswer();
         return;
     }
+    m_answerFirst->SetPickMayFollow(false);
     OnContextMenu(globalPos);
 }
 
@@ -390,6 +391,28 @@ void CVesk3DView::UpdateAfterPickAnswer()
 
 bool CVesk3DView::IsDecisionDialogVisible() const { return PickDecisionDialog && PickDecisionDialog->isVisible(); }
 
+void CVesk3DView::NoteWhetherPickMayFollow(Qt::MouseButtons held)
+{
+    // A release lost to a popup ends the wait at the next move over the view.
+    m_answerFirst->SetPickMayFollow((held & Qt::RightButton) && !MouseMoved);
+}
+
+// Nothing the view draws shows the focus or the window's activation, but
+// like any widget it repaints on them; when they come with a right click,
+// the pick's answer comes first.
+void CVesk3DView::focusInEvent(QFocusEvent*) { m_answerFirst->UpdateViewUnlessPickPending(); }
+
+void CVesk3DView::focusOutEvent(QFocusEvent*) { m_answerFirst->UpdateViewUnlessPickPending(); }
+
+void CVesk3DView::OnWindowActivation()
+{
+    // A widget repaints on activation when its palette differs between the
+    // two; the view has no child widgets to pass the event on to (its
+    // dialogs are windows).
+    if (isVisible() && !palette().isEqual(QPalette::Active, QPalette::Inactive))
+        m_answerFirst->UpdateViewUnlessPickPending();
+}
+
 void CVesk3DView::mousePressEvent(QMouseEvent* event)
 {
     m_cursor = ToDevicePixels(event->position());
@@ -403,6 +426,7 @@ void CVesk3DView::mousePressEvent(QMouseEvent* event)
         OnMButtonDown(x, y);
     else if (event->button() == Qt::RightButton)
         OnRButtonDown(event->buttons() & Qt::LeftButton, x, y);
+    NoteWhetherPickMayFollow(event->buttons());
     event->accept();
 }
 
@@ -413,6 +437,7 @@ void CVesk3DView::mouseReleaseEvent(QMouseEvent* event)
         OnButtonUp();
     else if (event->button() == Qt::RightButton)
         OnRButtonUp(m_cursor.x(), m_cursor.y(), event->globalPosition().toPoint());
+    NoteWhetherPickMayFollow(event->buttons());
     event->accept();
 }
 
@@ -420,6 +445,7 @@ void CVesk3DView::mouseMoveEvent(QMouseEvent* event)
 {
     m_cursor = ToDevicePixels(event->position());
     OnMouseMove(m_cursor.x(), m_cursor.y());
+    NoteWhetherPickMayFollow(event->buttons());
     event->accept();
 }
 
@@ -432,6 +458,7 @@ void CVesk3DView::mouseDoubleClickEvent(QMouseEvent* event)
     }
     m_cursor = ToDevicePixels(event->position());
     OnLButtonDblClk(m_cursor.x(), m_cursor.y());
+    NoteWhetherPickMayFollow(event->buttons());
     event->accept();
 }
 
@@ -441,6 +468,7 @@ void CVesk3DView::wheelEvent(QWheelEvent* event)
     const int delta = static_cast<qint16>(event->angleDelta().y());
     if (delta != 0)
         OnMouseWheel(delta, m_cursor.x(), m_cursor.y());
+    NoteWhetherPickMayFollow(event->buttons());
     event->accept();
 }
 

@@ -19,7 +19,13 @@
 # (it says nothing for longer than 1.5 times its longest paint since the
 # load: a 10M scene's frames take seconds and give no sign while they paint)
 # and the rectangle must not show an answer yet. "frame" is the view's next
-# frame after the click (its swap, by the viewer's own timing). The viewer's
+# frame after the click (its swap, by the viewer's own timing, from the
+# release), and "before the frame" counts the picks whose answer was on
+# screen before that swap. The picks are timed twice: with the view holding
+# the keyboard focus (the click before gave it), and "from the dialog", with
+# the element-property dialog made the active window before each click (the
+# user has just chosen its mode or answered the decision dialog), so that
+# the click activates the main window and gives the view the focus. The viewer's
 # own timing (VESK_TIMING_REPORT) also gives "pick": the right button's
 # release to the end of its handling (the report's text in the dialog, or
 # the candidates offered), and "later frame": the Right arrow to its frame
@@ -38,7 +44,7 @@ while (($#)); do
   case "$1" in
     --picks) picks="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -284,9 +290,9 @@ def run(name, path, torus, load_timeout, quiet):
     # Right-clicks at `at`; with `probe` (a Probe), also times the answer's
     # coming on screen. When the click offers candidates, the middle button
     # takes the one shown; with `report` (a Probe), that report's coming on
-    # screen is timed too. Returns the viewer's own pick time, the seconds to
-    # its next frame, whether the right button wrote the report, and the
-    # probes' (seconds, period) or None.
+    # screen is timed too. Returns the viewer's own pick time, the seconds
+    # from the release to the view's next frame, whether the right button
+    # wrote the report, and the probes' (seconds, period) or None.
     def click(probe=None, report=None, before_middle=lambda: None):
         if probe:
             probe.clear(screen, load_timeout)
@@ -301,7 +307,9 @@ def run(name, path, torus, load_timeout, quiet):
             elif word[0] == "handled" and handled is None:
                 handled = float(word[1])
             elif word[0] == "frame" and len(word) == 4 and frame is None:
-                frame = float(word[3])
+                # Its swap on the monotonic clock: a frame drawn before the
+                # viewer handles the release counts from the release too.
+                frame = float(word[2]) - released
         taken = None
         if not reported:
             before_middle()
@@ -346,6 +354,15 @@ def run(name, path, torus, load_timeout, quiet):
             taken.append(report_shown)
         rss.append(v.rss_mib())
         click()  # takes it back: the next pick writes the report again
+    # The dialog active before each click; its activation repaints the view,
+    # which is let go idle again.
+    from_dialog = []
+    for i in range(picks):
+        xdotool("windowfocus", "--sync", dialog)
+        v.settle(load_timeout)
+        _, frame, _, on_screen, _ = click(probe, report)
+        from_dialog.append((on_screen, frame))
+        click()
     xdotool("windowfocus", "--sync", main)
     xdotool("key", "Right")
     v.step = "the frame after the Right arrow"
@@ -357,11 +374,19 @@ def run(name, path, torus, load_timeout, quiet):
         period = 1000 * statistics.mean(p for _, p in results)
         return (f"median {statistics.median(values):6.3f} s ({min(values):.3f}-{max(values):.3f}, "
                 f"probe every {period:.1f} ms)")
+    # How many of the answers (seconds, period) were on screen before the
+    # view's next frame.
+    def before_frame(answers, frames):
+        return f"{sum(a < f for (a, _), f in zip(answers, frames))} of {len(frames)} before the frame"
+    dialog_seen = [on_screen for on_screen, _ in from_dialog]
+    dialog_frames = [frame for _, frame in from_dialog]
     print(f"{name:10} pick first {first:6.3f} s, median {statistics.median(times):6.3f} s; "
-          f"{what} on screen {timed(seen)}; "
+          f"{what} on screen {timed(seen)}, {before_frame(seen, frames)}; "
           + (f"report after the middle button {timed(taken)}; " if taken else "")
           + f"frame after the pick median {statistics.median(frames):6.3f} s; later frame {later:6.3f} s; "
-          f"RSS after the first pick {rss[0]:7.1f} MiB, growth per pick {growth:5.1f} MiB", flush=True)
+          f"RSS after the first pick {rss[0]:7.1f} MiB, growth per pick {growth:5.1f} MiB; "
+          f"from the dialog: {what} on screen {timed(dialog_seen)}, {before_frame(dialog_seen, dialog_frames)}, "
+          f"frame after the pick median {statistics.median(dialog_frames):6.3f} s", flush=True)
 
 # The frame that compiles a 10M scene's lists keeps the view silent for
 # seconds: the wait for the frames to settle is longer there.

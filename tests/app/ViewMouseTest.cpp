@@ -21,10 +21,13 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +125,31 @@ protected:
         Release(Qt::RightButton, at);
     }
     std::vector<float> Matrix() { return {View().GetObjectMatrix(), View().GetObjectMatrix() + 16}; }
+
+    // 要素特性 opened from the menu, in its line mode and on screen.
+    QDialog* OpenElementPropertyInLineMode()
+    {
+        App().MainFrame()->Action(32804)->trigger();
+        QDialog* report = View().ElementPropertyDialog;
+        if (!report)
+            return nullptr;
+        auto* modes = report->findChild<QComboBox*>(QStringLiteral("c1153"));
+        modes->setCurrentIndex(1);
+        emit modes->activated(1);
+        if (Picks().GetPickMode() != PM::PM_ELEMENT_LINE || !QTest::qWaitForWindowExposed(report))
+            return nullptr;
+        return report;
+    }
+    // A second path that crosses the first under m_onPath.
+    void AddCrossingPath()
+    {
+        auto* crossing = new CRenderingObjectToolPath(*m_path);
+        crossing->SetMachiningStartPoint(TQvVector3f(10, 0, 0));
+        crossing->GetCodes().push_back(
+            new CQvNcCodeLine("G01", NCM_G01 | NCM_G90, NCW_XYZ, 100.0f, TQvVector3f(0, 20, 0)));
+        crossing->ResetCodeRange();
+        CManagerRenderingObject::GetInstance()->Tree->InsertObject(crossing, nullptr);
+    }
 
     CRenderingObjectToolPath* m_path = nullptr;
     QPoint m_center;
@@ -235,15 +263,8 @@ TEST_F(ViewMouse, ARightClickOnAToolPathPicksItsCodeInTheSelectionMode)
 // decision dialog of a click with several.
 TEST_F(ViewMouse, APicksAnswerIsPaintedBeforeTheViewIsDrawnAgain)
 {
-    // 要素特性 in its line mode.
-    App().MainFrame()->Action(32804)->trigger();
-    QDialog* report = View().ElementPropertyDialog;
+    QDialog* report = OpenElementPropertyInLineMode();
     ASSERT_NE(report, nullptr);
-    auto* modes = report->findChild<QComboBox*>(QStringLiteral("c1153"));
-    modes->setCurrentIndex(1);
-    emit modes->activated(1);
-    ASSERT_EQ(Picks().GetPickMode(), PM::PM_ELEMENT_LINE);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
     auto* text = report->findChild<QPlainTextEdit*>(QStringLiteral("c1181"));
     struct Case {
         const char* name;
@@ -254,14 +275,8 @@ TEST_F(ViewMouse, APicksAnswerIsPaintedBeforeTheViewIsDrawnAgain)
                           {"two hits: the decision dialog", true, View().PickDecisionDialog}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.crossed) {
-            auto* crossing = new CRenderingObjectToolPath(*m_path);
-            crossing->SetMachiningStartPoint(TQvVector3f(10, 0, 0));
-            crossing->GetCodes().push_back(
-                new CQvNcCodeLine("G01", NCM_G01 | NCM_G90, NCW_XYZ, 100.0f, TQvVector3f(0, 20, 0)));
-            crossing->ResetCodeRange();
-            CManagerRenderingObject::GetInstance()->Tree->InsertObject(crossing, nullptr);
-        }
+        if (c.crossed)
+            AddCrossingPath();
         ASSERT_TRUE(NextFrame(View()));
         PaintOrder paints;
         paints.Watch(&View(), QStringLiteral("view"));
@@ -272,6 +287,71 @@ TEST_F(ViewMouse, APicksAnswerIsPaintedBeforeTheViewIsDrawnAgain)
     }
     EXPECT_FALSE(text->toPlainText().isEmpty());
     EXPECT_EQ(Picks().GetCandidates().size(), 2u);
+}
+
+// Used last, 要素特性 is the active window: the right click activates the
+// main window and gives the view the focus while the button is down, and a
+// widget repaints on both. The pick's answer still comes first; the view is
+// drawn again after it, and also when nothing picks: a click on empty space,
+// or the window activated without a click.
+TEST_F(ViewMouse, APicksAnswerComesFirstAlsoWhenTheClickActivatesTheMainWindow)
+{
+    QDialog* report = OpenElementPropertyInLineMode();
+    ASSERT_NE(report, nullptr);
+    QWidget* main = App().MainFrame();
+    QDialog* decision = View().PickDecisionDialog;
+    // As some desktop themes have it: a window's colours fade while it is inactive.
+    QPalette fading = View().palette();
+    fading.setColor(QPalette::Inactive, QPalette::Window, fading.color(QPalette::Active, QPalette::Window).darker());
+    struct Case {
+        const char* name;
+        bool crossed;  // a second path crosses the first under the click (added once)
+        bool fades;
+        std::optional<QPoint> click;
+        QWidget* answer;  // null: the click picks nothing
+    };
+    const Case cases[] = {
+        {"one hit: the report", false, false, m_onPath, report->findChild<QPlainTextEdit*>("c1181")->viewport()},
+        {"two hits: the decision dialog", true, false, m_onPath, decision},
+        {"two hits, in a fading palette", true, true, m_onPath, decision},
+        {"empty space: the context menu", true, false, m_empty, nullptr},
+        {"no click", true, false, std::nullopt, nullptr},
+    };
+    bool crossed = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.crossed && !std::exchange(crossed, true))
+            AddCrossingPath();
+        View().setPalette(c.fades ? fading : QPalette());
+        report->activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == report; }));
+        ASSERT_TRUE(NextFrame(View()));
+        PaintOrder paints;
+        paints.Watch(&View(), QStringLiteral("view"));
+        ContextMenuOf([&] {
+            if (!c.click) {
+                main->activateWindow();
+                return;
+            }
+            // Delivered as the window system does: the press, the window it
+            // falls in activated, the release a while after.
+            const QPoint at = View().mapTo(main, *c.click);
+            QTest::mousePress(main->windowHandle(), Qt::RightButton, {}, at);
+            main->activateWindow();
+            WaitFor([&] { return View().hasFocus(); });
+            QTest::qWait(100);
+            if (c.answer)
+                paints.Watch(c.answer, QStringLiteral("answer"));
+            QTest::mouseRelease(main->windowHandle(), Qt::RightButton, {}, at);
+        });
+        ASSERT_TRUE(View().hasFocus());
+        ASSERT_TRUE(WaitFor([&] { return paints.order.contains("view") && (!c.answer || paints.order.contains("answer")); }));
+        if (c.answer) {
+            EXPECT_EQ(paints.order.first(), QStringLiteral("answer")) << paints.order.join(u' ').toStdString();
+        }
+        decision->hide();
+    }
+    EXPECT_FALSE(report->findChild<QPlainTextEdit*>("c1181")->toPlainText().isEmpty());
 }
 
 TEST_F(ViewMouse, APointModeWithPointOnElementTakesThePointUnderTheCursor)
