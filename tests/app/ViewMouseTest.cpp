@@ -329,16 +329,15 @@ TEST_F(ViewMouse, APicksAnswerComesFirstAlsoWhenTheClickActivatesTheMainWindow)
         PaintOrder paints;
         paints.Watch(&View(), QStringLiteral("view"));
         ContextMenuOf([&] {
-            if (!c.click) {
-                main->activateWindow();
-                return;
-            }
             // Delivered as the window system does: the press, the window it
             // falls in activated, the release a while after.
-            const QPoint at = View().mapTo(main, *c.click);
-            QTest::mousePress(main->windowHandle(), Qt::RightButton, {}, at);
+            const QPoint at = View().mapTo(main, c.click.value_or(QPoint()));
+            if (c.click)
+                QTest::mousePress(main->windowHandle(), Qt::RightButton, {}, at);
             main->activateWindow();
             WaitFor([&] { return View().hasFocus(); });
+            if (!c.click)
+                return;
             QTest::qWait(100);
             if (c.answer)
                 paints.Watch(c.answer, QStringLiteral("answer"));
