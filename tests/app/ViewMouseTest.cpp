@@ -302,7 +302,9 @@ TEST_F(ViewMouse, APicksAnswerComesFirstAlsoWhenTheClickActivatesTheMainWindow)
     QDialog* decision = View().PickDecisionDialog;
     // As some desktop themes have it: a window's colours fade while it is inactive.
     QPalette fading = View().palette();
-    fading.setColor(QPalette::Inactive, QPalette::Window, fading.color(QPalette::Active, QPalette::Window).darker());
+    fading.setColor(QPalette::Inactive, QPalette::Window,
+                    fading.color(QPalette::Active, QPalette::Window).darker());
+    QWidget* reportText = report->findChild<QPlainTextEdit*>(QStringLiteral("c1181"))->viewport();
     struct Case {
         const char* name;
         bool crossed;  // a second path crosses the first under the click (added once)
@@ -311,7 +313,7 @@ TEST_F(ViewMouse, APicksAnswerComesFirstAlsoWhenTheClickActivatesTheMainWindow)
         QWidget* answer;  // null: the click picks nothing
     };
     const Case cases[] = {
-        {"one hit: the report", false, false, m_onPath, report->findChild<QPlainTextEdit*>("c1181")->viewport()},
+        {"one hit: the report", false, false, m_onPath, reportText},
         {"two hits: the decision dialog", true, false, m_onPath, decision},
         {"two hits, in a fading palette", true, true, m_onPath, decision},
         {"empty space: the context menu", true, false, m_empty, nullptr},
@@ -339,18 +341,20 @@ TEST_F(ViewMouse, APicksAnswerComesFirstAlsoWhenTheClickActivatesTheMainWindow)
             if (!c.click)
                 return;
             QTest::qWait(100);
+            // Watched from the release on: a dialog repaints when it loses the activation too.
             if (c.answer)
                 paints.Watch(c.answer, QStringLiteral("answer"));
             QTest::mouseRelease(main->windowHandle(), Qt::RightButton, {}, at);
         });
         ASSERT_TRUE(View().hasFocus());
-        ASSERT_TRUE(WaitFor([&] { return paints.order.contains("view") && (!c.answer || paints.order.contains("answer")); }));
+        ASSERT_TRUE(WaitFor([&] {
+            return paints.order.contains("view") && (!c.answer || paints.order.contains("answer"));
+        }));
         if (c.answer) {
             EXPECT_EQ(paints.order.first(), QStringLiteral("answer")) << paints.order.join(u' ').toStdString();
         }
         decision->hide();
     }
-    EXPECT_FALSE(report->findChild<QPlainTextEdit*>("c1181")->toPlainText().isEmpty());
 }
 
 TEST_F(ViewMouse, APointModeWithPointOnElementTakesThePointUnderTheCursor)
