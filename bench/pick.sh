@@ -25,15 +25,15 @@
 # the keyboard focus (the click before gave it), and "from the dialog", with
 # the element-property dialog made the active window before each click (the
 # user has just chosen its mode or answered the decision dialog), so that
-# the click activates the main window and gives the view the focus. The viewer's
-# own timing (VESK_TIMING_REPORT) also gives "pick": the right button's
-# release to the end of its handling (the report's text in the dialog, or
-# the candidates offered), and "later frame": the Right arrow to its frame
-# on screen. Resident size (VmRSS) is read after the first timed pick and
-# after the last, each once the repaints after it are done: the growth per
-# pick is their difference over PICKS - 1. Under Xvfb, Mesa llvmpipe with
-# LP_NUM_THREADS=4; each run gets a fresh settings folder. Never part of the
-# test run.
+# the click activates the main window and gives the view the focus. The
+# viewer's own timing (VESK_TIMING_REPORT) also gives "pick": the right
+# button's release to the end of its handling (the report's text in the
+# dialog, or the candidates offered), and "later frame": the Right arrow to
+# its frame on screen. Resident size (VmRSS) is read after the first timed
+# pick and after the last, each once the repaints after it are done: the
+# growth per pick is their difference over PICKS - 1. Under Xvfb, Mesa
+# llvmpipe with LP_NUM_THREADS=4; each run gets a fresh settings folder.
+# Never part of the test run.
 #
 #   bench/pick.sh [--picks N] [--only PATTERN] [BUILD_DIR]   (a Release build; N = 20)
 set -euo pipefail
