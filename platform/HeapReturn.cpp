@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<unsigned> g_returns{0};
 std::atomic<std::int64_t> g_lastReturnNs{0};
+std::atomic<std::thread::id> g_lastReturnThread{};
 std::atomic<std::size_t> g_threshold{kHeapReturnThreshold};
 
 // Requests since the last take, and the heap's use at the first of them.
@@ -59,6 +60,12 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_ended.wait(lock, [this] { return !m_running; });
+    }
+
+    bool IsRunning()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_running;
     }
 
 private:
@@ -141,6 +148,7 @@ void ReturnHeap() noexcept
     const auto took = std::chrono::steady_clock::now() - start;
     g_lastReturnNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
                          std::memory_order_relaxed);
+    g_lastReturnThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     g_returns.fetch_add(1, std::memory_order_release);
 }
 
@@ -155,6 +163,10 @@ void ReturnHeapInBackground() noexcept
 
 void WaitForHeapReturn() noexcept { Background().Wait(); }
 
+bool IsHeapReturnRunning() noexcept { return Background().IsRunning(); }
+
 unsigned HeapReturnCount() noexcept { return g_returns.load(std::memory_order_acquire); }
 
 double LastHeapReturnSeconds() noexcept { return double(g_lastReturnNs.load(std::memory_order_relaxed)) / 1e9; }
+
+std::thread::id LastHeapReturnThread() noexcept { return g_lastReturnThread.load(std::memory_order_relaxed); }

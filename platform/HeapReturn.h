@@ -12,6 +12,8 @@
 
 #include "VeskPlatform.h"
 
+#include <thread>
+
 // What the heaps hold, from the allocator's own statistics.
 struct HeapUse {
     std::size_t inUse = 0;  // bytes of blocks in use
@@ -46,7 +48,10 @@ VESK_API void ReturnHeap() noexcept;
 VESK_API void ReturnHeapInBackground() noexcept;
 // Waits until no return runs in the background.
 VESK_API void WaitForHeapReturn() noexcept;
-// The number of returns completed so far, and how long the last one took (for
-// tests and diagnostics).
+// Whether a return runs in the background now.
+VESK_API bool IsHeapReturnRunning() noexcept;
+// The number of returns completed so far, how long the last one took and the
+// thread it ran on (for tests and diagnostics).
 VESK_API unsigned HeapReturnCount() noexcept;
 VESK_API double LastHeapReturnSeconds() noexcept;
+VESK_API std::thread::id LastHeapReturnThread() noexcept;

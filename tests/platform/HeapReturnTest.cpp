@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,8 +54,15 @@ TEST(HeapReturn, ATakeTellsHowFarTheHeapsUseFellSinceTheFirstRequest)
 
 TEST(HeapReturn, ABackgroundReturnCompletesOnItsOwnThread)
 {
-    const unsigned before = HeapReturnCount();
-    ReturnHeapInBackground();
-    WaitForHeapReturn();
-    EXPECT_EQ(HeapReturnCount(), before + 1);
+    const struct {
+        void (*start)();
+        bool onCaller;  // the return runs on the thread that asks for it
+    } cases[] = {{ReturnHeap, true}, {ReturnHeapInBackground, false}};
+    for (const auto& c : cases) {
+        const unsigned before = HeapReturnCount();
+        c.start();
+        WaitForHeapReturn();
+        EXPECT_EQ(HeapReturnCount(), before + 1);
+        EXPECT_EQ(LastHeapReturnThread() == std::this_thread::get_id(), c.onCaller) << c.onCaller;
+    }
 }
