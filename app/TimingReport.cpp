@@ -36,7 +36,14 @@ void SetPieceSizeFromEnvironment()
 }  // namespace
 
 CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFile)
-    : QObject(view), m_view(view), m_showsFile(std::move(showsFile)), m_input(Clock::now())
+    : QObject(view),
+      m_view(view),
+      m_showsFile(std::move(showsFile)),
+      m_input(Clock::now()),
+      m_heapReturn([](const CHeapReturnProbe::Figures& figures) {
+          std::fprintf(stderr, "heap return %.6f %.6f\n", figures.returnSeconds, figures.longestWaitSeconds);
+          std::fflush(stderr);
+      })
 {
     view->installEventFilter(this);
     connect(view, &QOpenGLWidget::frameSwapped, this, &CTimingReport::FrameSwapped);
@@ -53,6 +60,11 @@ bool CTimingReport::IsWanted()
 void CTimingReport::Reported()
 {
     PrintSinceInput("report");
+}
+
+void CTimingReport::HeapReturnStarted(unsigned returnsBefore)
+{
+    m_heapReturn.Watch(returnsBefore);
 }
 
 bool CTimingReport::eventFilter(QObject*, QEvent* event)

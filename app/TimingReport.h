@@ -15,7 +15,12 @@
 //   report SINCE       a pick report was shown
 //   compiled AT        no display list waits for pieces any more (looked at
 //                      every 10 ms once a file is shown)
+//   heap return S WAIT the heap given back after a close: seconds on its own
+//                      thread, and the GUI thread's longest wait meanwhile
+//                      (CHeapReturnProbe)
 #pragma once
+
+#include "HeapReturnProbe.h"
 
 #include <QObject>
 #include <QTimer>
@@ -35,6 +40,8 @@ public:
     static bool IsWanted();
     // A pick report has reached its dialog.
     void Reported();
+    // A return of the heap began after `returnsBefore` had completed.
+    void HeapReturnStarted(unsigned returnsBefore);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,4 +62,5 @@ private:
     std::chrono::steady_clock::time_point m_paintStart;
     std::chrono::steady_clock::time_point m_input;  // the last button release or key press
     QTimer m_pieces;
+    CHeapReturnProbe m_heapReturn;
 };

@@ -73,8 +73,12 @@ constexpr int kClipPlaneCount = 6;
 CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (std::exchange(m_returnHeapAfterSwap, false))
-            ReturnHeapInBackground();
+        if (!std::exchange(m_returnHeapAfterSwap, false))
+            return;
+        const unsigned returns = HeapReturnCount();
+        ReturnHeapInBackground();
+        if (m_timing)
+            m_timing->HeapReturnStarted(returns);
     });
     setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# How long the GUI thread waits while the heap is given back after a close,
+# and what the close gives back, in the program itself
+# (build/bin/vesk_session_rss closes) under Xvfb with Mesa llvmpipe
+# (LP_NUM_THREADS=4) and fresh settings.
+#
+# Each scene opens large objects (the mixed NC programs of 1M and 10M lines,
+# the torus of 1M triangles: the inputs of bench/peers.sh) and closes them
+# one at a time (閉じる), so that what is freed lies among what stays open:
+#
+#   together: 1M, 10M and the torus in one drop (the lists of all three
+#     compile at once, their blocks interleaved); closed 10M, torus, 1M.
+#   apart: 1M, 10M, the torus in three drops; closed 10M, 1M, torus.
+#   under: 10M, 1M, the torus in three drops; closed 1M, torus, 10M.
+#
+# After each close: its frame, how long the heap return took on its own
+# thread and the longest lateness of a 10 ms timer of the GUI thread that
+# allocates meanwhile (the GUI's longest wait), and the resident size once
+# the view is idle. Goal: every wait under 50 ms. Never part of the test run.
+#
+#   bench/heapreturn.sh [--only together|apart|under] [BUILD_DIR]   (a Release build)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+only=""
+while (($#)); do
+  case "$1" in
+    --only) only="$2"; shift 2 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    *) break ;;
+  esac
+done
+build="$(cd "${1:-$here/../build}" && pwd)"
+source "$here/generate-input.sh"
+require "$build/bin/vesk_session_rss" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
+generate_scenes mixed-1M.nc mixed-10M.nc torus-1M.stl
+
+export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
+small="$dir/mixed-1M.nc"
+large="$dir/mixed-10M.nc"
+torus="$dir/torus-1M.stl"
+scene() {
+  local name="$1"
+  shift
+  [[ -z "$only" || "$only" == "$name" ]] || return 0
+  echo "== $name (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+  local out
+  out="$(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/bin/vesk_session_rss" closes "$@")" ||
+    { echo "$out"; exit 1; }
+  echo "$out"
+  awk -v name="$name" '/: its frame/ { wait = $(NF - 1); if (wait > worst) worst = wait }
+       END { printf "%s: longest GUI wait during a return %.1f ms (goal < 50: %s)\n", name, worst,
+                    worst < 50 ? "met" : "NOT met" }' <<<"$out"
+}
+scene together 2,3,1 "$small,$large,$torus"
+scene apart 2,1,3 "$small" "$large" "$torus"
+scene under 2,3,1 "$large" "$small" "$torus"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
