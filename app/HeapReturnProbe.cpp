@@ -2,6 +2,8 @@
 
 #include "platform/HeapReturn.h"
 
+#include <QOpenGLWidget>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,16 +16,37 @@ constexpr std::size_t kTickAllocation = 4096;
 
 }  // namespace
 
-CHeapReturnProbe::CHeapReturnProbe(std::function<void(const Figures&)> ended) : m_ended(std::move(ended))
+CHeapReturnProbe::CHeapReturnProbe(const QOpenGLWidget& view, std::function<void(const Figures&)> ended)
+    : m_ended(std::move(ended))
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CHeapReturnProbe::Tick);
+    connect(&view, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (m_timer.isActive()) {
+            m_framed = true;
+            ++m_figures.frames;
+        }
+    });
 }
 
 void CHeapReturnProbe::Watch(unsigned returnsBefore)
 {
     m_returnsBefore = returnsBefore;
-    m_longestWait = 0;
+    m_idleMs = -1;
+    Start();
+}
+
+void CHeapReturnProbe::WatchIdle(int ms)
+{
+    m_idleMs = ms;
+    Start();
+}
+
+void CHeapReturnProbe::Start()
+{
+    m_figures = {};
+    m_framed = false;
+    m_sinceStart.start();
     m_sinceTick.start();
     m_timer.start(kTickMs);
 }
@@ -31,11 +54,14 @@ void CHeapReturnProbe::Watch(unsigned returnsBefore)
 void CHeapReturnProbe::Tick()
 {
     const double late = double(m_sinceTick.nsecsElapsed()) / 1e9 - kTickMs / 1e3;
-    m_longestWait = std::max(m_longestWait, late);
+    double& longest = m_framed ? m_figures.longestWithFrameSeconds : m_figures.longestWaitSeconds;
+    longest = std::max(longest, late);
+    m_framed = false;
     m_held.reset(new char[kTickAllocation]);
     m_sinceTick.start();
-    if (HeapReturnCount() == m_returnsBefore)
+    if (m_idleMs >= 0 ? m_sinceStart.elapsed() < m_idleMs : HeapReturnCount() == m_returnsBefore)
         return;
     m_timer.stop();
-    m_ended({LastHeapReturnSeconds(), m_longestWait});
+    m_figures.returnSeconds = m_idleMs >= 0 ? 0 : LastHeapReturnSeconds();
+    m_ended(m_figures);
 }

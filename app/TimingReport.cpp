@@ -40,8 +40,9 @@ CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFil
       m_view(view),
       m_showsFile(std::move(showsFile)),
       m_input(Clock::now()),
-      m_heapReturn([](const CHeapReturnProbe::Figures& figures) {
-          std::fprintf(stderr, "heap return %.6f %.6f\n", figures.returnSeconds, figures.longestWaitSeconds);
+      m_heapReturn(*view, [](const CHeapReturnProbe::Figures& figures) {
+          std::fprintf(stderr, "heap return %.6f %.6f %.6f %d\n", figures.returnSeconds, figures.longestWaitSeconds,
+                       figures.longestWithFrameSeconds, figures.frames);
           std::fflush(stderr);
       })
 {

@@ -15,8 +15,10 @@
 //   report SINCE       a pick report was shown
 //   compiled AT        no display list waits for pieces any more (looked at
 //                      every 10 ms once a file is shown)
-//   heap return S WAIT the heap given back after a close: seconds on its own
-//                      thread, and the GUI thread's longest wait meanwhile
+//   heap return S WAIT FRAMED N
+//                      the heap given back after a close: seconds on its own
+//                      thread, the GUI thread's longest wait meanwhile outside
+//                      frames and with a frame, the frames meanwhile
 //                      (CHeapReturnProbe)
 #pragma once
 

@@ -15,8 +15,11 @@
 #
 # After each close: its frame, how long the heap return took on its own
 # thread and the longest lateness of a 10 ms timer of the GUI thread that
-# allocates meanwhile (the GUI's longest wait), and the resident size once
-# the view is idle. Goal: every wait under 50 ms. Never part of the test run.
+# allocates meanwhile (the GUI's longest wait; a tick whose wait held a frame
+# of the window, such as the composition after the tree's repaint, apart), and
+# the resident size once the view is idle; beside it the same timer's longest
+# lateness on the idle GUI afterwards, what the machine's load causes alone.
+# Goal: every wait without a frame under 50 ms. Never part of the test run.
 #
 #   bench/heapreturn.sh [--only together|apart|under] [BUILD_DIR]   (a Release build)
 set -euo pipefail
@@ -25,7 +28,7 @@ only=""
 while (($#)); do
   case "$1" in
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -47,9 +50,11 @@ scene() {
   out="$(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/bin/vesk_session_rss" closes "$@")" ||
     { echo "$out"; exit 1; }
   echo "$out"
-  awk -v name="$name" '/: its frame/ { wait = $(NF - 1); if (wait > worst) worst = wait }
-       END { printf "%s: longest GUI wait during a return %.1f ms (goal < 50: %s)\n", name, worst,
-                    worst < 50 ? "met" : "NOT met" }' <<<"$out"
+  awk -v name="$name" '/: its frame/ { framed = $(NF - 10); wait = $(NF - 5); idle = $(NF - 1)
+                                       if (wait > worst) worst = wait; if (framed > drawn) drawn = framed
+                                       if (idle > calm) calm = idle }
+       END { printf "%s: longest GUI wait during a return %.1f ms (goal < 50: %s); with a frame %.1f ms; idle %.1f ms\n",
+                    name, worst, worst < 50 ? "met" : "NOT met", drawn, calm }' <<<"$out"
 }
 scene together 2,3,1 "$small,$large,$torus"
 scene apart 2,1,3 "$small" "$large" "$torus"

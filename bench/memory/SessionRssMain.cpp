@@ -17,14 +17,17 @@
 //   vesk_session_rss closes ORDER FILE[,FILE...]...   opens the files of
 //       each argument in one drop (their lists compile together), then
 //       closes files one at a time (閉じる) in ORDER, their numbers from 1
-//       across the arguments ("3,1"), with the figures of each close.
+//       across the arguments ("3,1"), with the figures of each close and,
+//       for comparison, the probe's longest lateness on the idle GUI once the
+//       view has settled, for as long as the return took (at least 0.5 s).
 //
 // Frames are timed from what asks for them (a close, or a plain repaint for
 // a later frame) to their swap, as time and as the GUI thread's processor
 // time. After each すべて閉じる or 閉じる: its frame, how long the heap
 // return took on its own thread (it starts at that frame's swap), and the
 // longest lateness of a 10 ms timer of the GUI thread that allocates
-// meanwhile (CHeapReturnProbe, measured from the swap on).
+// meanwhile (CHeapReturnProbe, measured from the swap on; after 閉じる, that
+// of ticks whose wait held a frame of the window apart).
 //
 // Every figure is read once the view is idle: no frame and no busy event
 // for a while after the last (so the compile of the display lists is done).
@@ -71,6 +74,8 @@ constexpr int kFaceMode = 2;
 constexpr qint64 kBusyMs = 20;
 constexpr qint64 kQuietMs = 1500;
 constexpr qint64 kGiveUpMs = 600000;
+// The least time the probe's timer is watched on an idle GUI after a close.
+constexpr int kIdleWatchMs = 500;
 
 double StatusMiB(const char* field)
 {
@@ -192,28 +197,36 @@ private:
     QElapsedTimer m_lastBusy;
 };
 
-struct ReturnWait {
-    double returnMs = -1;      // how long the return took on its thread (-1: none ran)
-    double longestWaitMs = 0;  // the longest lateness of the probe's timer meanwhile
-};
-
 // Runs the event loop under the probe (CHeapReturnProbe: a 10 ms timer that
 // allocates) until the heap return that follows a close has ended, or for a
 // second when none runs: how late the timer came at worst is how long the
-// GUI waited.
-ReturnWait WaitForTheReturn(unsigned returnsBefore)
+// GUI waited. No return: a return time of -1.
+CHeapReturnProbe::Figures WaitForTheReturn(const QOpenGLWidget& view, unsigned returnsBefore)
 {
-    ReturnWait wait;
-    CHeapReturnProbe probe([&wait](const CHeapReturnProbe::Figures& figures) {
-        wait.returnMs = figures.returnSeconds * 1e3;
-        wait.longestWaitMs = figures.longestWaitSeconds * 1e3;
-    });
+    CHeapReturnProbe::Figures figures;
+    figures.returnSeconds = -1e-3;
+    CHeapReturnProbe probe(view, [&figures](const CHeapReturnProbe::Figures& watched) { figures = watched; });
     probe.Watch(returnsBefore);
     QElapsedTimer since;
     since.start();
     while (probe.IsWatching() && (IsHeapReturnRunning() || since.elapsed() < 1000) && since.elapsed() < kGiveUpMs)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return wait;
+
+    return figures;
+}
+
+// The probe's longest lateness over `ms` of an idle GUI (no frame comes):
+// what the machine causes without a return.
+double IdleWaitMs(const QOpenGLWidget& view, int ms)
+{
+    double longest = 0;
+    CHeapReturnProbe probe(view, [&longest](const CHeapReturnProbe::Figures& watched) {
+        longest = std::max(watched.longestWaitSeconds, watched.longestWithFrameSeconds) * 1e3;
+    });
+    probe.WatchIdle(ms);
+    while (probe.IsWatching())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return longest;
 }
 
 bool IsModel(const QString& path)
@@ -236,13 +249,14 @@ int CloseRounds(Session& session, int rounds, const QStringList& files)
         const double frame = session.TimeFrame([&] { ran = session.Run(CommandId::FileCloseAll); }).ms;
         if (!ran)
             return 1;
-        const ReturnWait wait = WaitForTheReturn(returns);
+        const CHeapReturnProbe::Figures wait = WaitForTheReturn(session.View(), returns);
         if (!session.Settle())
             return 1;
         Report("close all " + std::to_string(round));
         std::printf("close all %d: later frame before it %.1f ms, its frame %.1f ms, heap return %.1f ms on its "
                     "thread, longest GUI wait meanwhile %.1f ms\n",
-                    round, later, frame, wait.returnMs, wait.longestWaitMs);
+                    round, later, frame, wait.returnSeconds * 1e3,
+                    std::max(wait.longestWaitSeconds, wait.longestWithFrameSeconds) * 1e3);
     }
     return 0;
 }
@@ -276,13 +290,16 @@ int ClosesInOrder(Session& session, const std::vector<int>& order, const std::ve
             tree->DeleteItem(item);
             CMainFrame::InvalidateActiveView();
         });
-        const ReturnWait wait = WaitForTheReturn(returns);
+        const CHeapReturnProbe::Figures wait = WaitForTheReturn(session.View(), returns);
         if (!session.Settle())
             return 1;
         const std::string step = "close " + names[number - 1];
         Report(step);
-        std::printf("%s: its frame %.1f ms, heap return %.1f ms on its thread, longest GUI wait meanwhile %.1f ms\n",
-                    step.c_str(), frame.ms, wait.returnMs, wait.longestWaitMs);
+        const double idle = IdleWaitMs(session.View(), std::max(int(wait.returnSeconds * 1e3), kIdleWatchMs));
+        std::printf("%s: its frame %.1f ms, heap return %.1f ms on its thread, %d frames meanwhile; longest GUI "
+                    "wait meanwhile %.1f ms with a frame, %.1f ms without (idle: %.1f ms)\n",
+                    step.c_str(), frame.ms, wait.returnSeconds * 1e3, wait.frames, wait.longestWithFrameSeconds * 1e3,
+                    wait.longestWaitSeconds * 1e3, idle);
     }
     return 0;
 }
