@@ -7,6 +7,7 @@
 #include "Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
+#include "platform/HeapReturn.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
 #include "scene/SettingsProfile.h"
@@ -47,6 +48,8 @@ CVesk3DApp::CVesk3DApp(int& argc, char** argv)
       m_temporaryObjectManager(std::make_unique<CManagerTemporaryObject>()),
       m_recentFiles(kRecentFileCount)
 {
+    // Before any load: closes give the heap back (Vesk3DView.cpp).
+    SetUpHeapForReturns();
     // Qt sets the user's locale; numbers in files and settings are always "C".
     std::setlocale(LC_NUMERIC, "C");
     setOrganizationName(QStringLiteral("Quelm ORSTAVEN"));
