@@ -186,13 +186,13 @@ void SetUpHeapForReturns() noexcept
 
 void ReturnHeap() noexcept
 {
-    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime);
+    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime, kHeapKeptFree);
     GiveBack(taken);
 }
 
 void ReturnHeapInBackground() noexcept
 {
-    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime);
+    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime, kHeapKeptFree);
     try {
         Background().Start(taken);
     } catch (const std::exception&) {

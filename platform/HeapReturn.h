@@ -50,11 +50,17 @@ constexpr std::size_t kLargestHeapBlock = std::size_t{32} << 20;
 // memory of the heap is the same, whatever was freed before.
 VESK_API void SetUpHeapForReturns() noexcept;
 
-// Gives the whole free pages of the main heap back to the system (the memory
-// stays free, a later allocation takes a fresh page), on the calling thread,
-// which must allocate from that heap (the program's first thread). Takes the
-// free memory as blocks first (TakenHeapMemory.h), for at most 20 ms: more
-// waits for the next return.
+// What a return leaves of the heap's free memory with its pages, in its
+// largest pieces: what the GUI thread allocates next then needs no fresh
+// pages (each costs it a fault while other pages go back; a window's
+// composition copies images of 5 MiB at 1280 x 1024).
+constexpr std::size_t kHeapKeptFree = std::size_t{16} << 20;
+
+// Gives the whole free pages of the main heap back to the system, all but
+// kHeapKeptFree (the memory stays free, a later allocation takes a fresh
+// page), on the calling thread, which must allocate from that heap (the
+// program's first thread). Takes the free memory as blocks first
+// (TakenHeapMemory.h), for at most 20 ms: more waits for the next return.
 VESK_API void ReturnHeap() noexcept;
 // The same, the pages given back on a thread of its own, so the caller goes
 // on once the blocks are taken. That thread holds no lock of the allocator:

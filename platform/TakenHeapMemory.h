@@ -21,14 +21,15 @@ public:
     // Takes what lies free in the main heap when the calling thread
     // allocates from it (from another heap it takes nothing), for at most
     // `mostTime`: memory that was free already, never memory the heap would
-    // have to grow for. Takes nothing when the memory for its own list is not
-    // there.
-    static TakenHeapMemory Take(std::chrono::steady_clock::duration mostTime) noexcept;
+    // have to grow for, largest pieces first. The first pieces, up to
+    // `keptBytes`, are left free with their pages. Stops where the memory for
+    // its own list is not there.
+    static TakenHeapMemory Take(std::chrono::steady_clock::duration mostTime, std::size_t keptBytes) noexcept;
 
     TakenHeapMemory() = default;
     // Frees the blocks still held, their pages as they are.
     ~TakenHeapMemory();
-    TakenHeapMemory(TakenHeapMemory&& other) noexcept = default;
+    TakenHeapMemory(TakenHeapMemory&& other) noexcept;
     TakenHeapMemory& operator=(TakenHeapMemory&& other) noexcept;
     TakenHeapMemory(const TakenHeapMemory&) = delete;
     TakenHeapMemory& operator=(const TakenHeapMemory&) = delete;
@@ -40,15 +41,17 @@ public:
         std::size_t bytes = 0;
     };
 
-    // Gives the whole pages of a block back to the system, past the first
-    // bytes (kept for the allocator's links), and frees it: the block, or
-    // none (null data) when none was left. On any thread.
+    // Gives the whole pages of the largest block held back to the system,
+    // past its first bytes (kept for the allocator's links), and frees it: the
+    // block, or none (null data) when none was left. On any thread.
     Block GiveBackNext() noexcept;
 
 private:
     void Free() noexcept;
 
-    // Allocated blocks, each lying where the heap held free memory before
-    // the taking.
+    // Blocks taken, each lying where the heap held free memory before the
+    // taking, largest first; those before m_next are free again (kept, or
+    // given back).
     std::vector<Block> m_blocks;
+    std::size_t m_next = 0;
 };

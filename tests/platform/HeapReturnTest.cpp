@@ -130,9 +130,10 @@ TEST(HeapReturn, TheHeapServesItsThreadWhileAReturnGivesItsPagesBack)
     GTEST_SKIP() << "the sanitizer's allocator keeps no heap of the C library";
 #endif
     SetUpHeapForReturns();
-    // Free stretches of 1 MiB with resident pages, each between blocks in use.
+    // Free stretches of 1 MiB with resident pages, each between blocks in use,
+    // three times what a return leaves with its pages.
     constexpr std::size_t kStretch = std::size_t{1} << 20;
-    std::vector<char*> blocks(33);
+    std::vector<char*> blocks(6 * kHeapKeptFree / kStretch + 1);
     for (char*& block : blocks) {
         block = static_cast<char*>(std::malloc(kStretch));
         ASSERT_NE(block, nullptr);
@@ -164,11 +165,14 @@ TEST(HeapReturn, TheHeapServesItsThreadWhileAReturnGivesItsPagesBack)
     EXPECT_TRUE(g_held.held) << "no return held while it gave its pages back";
     EXPECT_EQ(g_held.residentGivenBack, 0u) << "the pages of the first block given back";
     EXPECT_FALSE(g_held.timedOut) << "the heap kept its thread waiting while the return was held";
+    // All pages back but those of the free memory left (the first page of a
+    // stretch holds the allocator's links, the last the next block's).
+    std::size_t resident = 0;
     for (const char* stretch : stretches) {
-        // The first page holds the allocator's links, the last the next block's.
         const auto first = (reinterpret_cast<std::uintptr_t>(stretch) + kPage - 1) & ~(kPage - 1);
-        EXPECT_EQ(ResidentPages(reinterpret_cast<const char*>(first + kPage), kStretch - 2 * kPage), 0u);
+        resident += ResidentPages(reinterpret_cast<const char*>(first + kPage), kStretch - 2 * kPage);
     }
+    EXPECT_LE(resident, kHeapKeptFree / kPage);
     // What the return took is free again: the heap holds what it held and the
     // blocks allocated meanwhile.
     EXPECT_LE(MeasureHeap().inUse, inUse + (std::size_t{5} << 20));
