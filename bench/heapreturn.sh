@@ -13,22 +13,30 @@
 #   apart: 1M, 10M, the torus in three drops; closed 10M, 1M, torus.
 #   under: 10M, 1M, the torus in three drops; closed 1M, torus, 10M.
 #
+# and, beyond what use makes, a heap fragmented on purpose
+# (build/bin/vesk_heap_return_wait): 128, 256 and 1024 MiB of 4,000-byte
+# blocks with 7 of every 8 freed, given back by the program's return and,
+# for comparison, by the C library's malloc_trim on a thread of its own (as
+# the program did before), while the main thread allocates every 10 ms.
+#
 # After each close: its frame, how long the heap return took on its own
 # thread and the longest lateness of a 10 ms timer of the GUI thread that
 # allocates meanwhile (the GUI's longest wait; a tick whose wait held a frame
 # of the window, such as the composition after the tree's repaint, apart), and
 # the resident size once the view is idle; beside it the same timer's longest
-# lateness on the idle GUI afterwards, what the machine's load causes alone.
-# Goal: every wait without a frame under 50 ms. Never part of the test run.
+# lateness without a return, on the idle GUI and over a composition of the
+# window alone, what the machine's load causes. Goal: every wait without a
+# frame under 50 ms, and with a frame no longer than a composition alone.
+# Never part of the test run.
 #
-#   bench/heapreturn.sh [--only together|apart|under] [BUILD_DIR]   (a Release build)
+#   bench/heapreturn.sh [--only together|apart|under|fragmented] [BUILD_DIR]   (a Release build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 only=""
 while (($#)); do
   case "$1" in
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -50,13 +58,23 @@ scene() {
   out="$(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/bin/vesk_session_rss" closes "$@")" ||
     { echo "$out"; exit 1; }
   echo "$out"
-  awk -v name="$name" '/: its frame/ { framed = $(NF - 10); wait = $(NF - 5); idle = $(NF - 1)
+  awk -v name="$name" '/: its frame/ { framed = $(NF - 15); wait = $(NF - 10); idle = $(NF - 6); alone = $(NF - 1)
                                        if (wait > worst) worst = wait; if (framed > drawn) drawn = framed
-                                       if (idle > calm) calm = idle }
-       END { printf "%s: longest GUI wait during a return %.1f ms (goal < 50: %s); with a frame %.1f ms; idle %.1f ms\n",
-                    name, worst, worst < 50 ? "met" : "NOT met", drawn, calm }' <<<"$out"
+                                       if (idle > calm) calm = idle; if (alone > bare) bare = alone }
+       END { printf "%s: longest GUI wait during a return %.1f ms (goal < 50: %s), with a frame %.1f ms; ", name,
+                    worst, worst < 50 ? "met" : "NOT met", drawn
+             printf "without a return: idle %.1f ms, a composition %.1f ms\n", calm, bare }' <<<"$out"
 }
 scene together 2,3,1 "$small,$large,$torus"
 scene apart 2,1,3 "$small" "$large" "$torus"
 scene under 2,3,1 "$large" "$small" "$torus"
+if [[ -z "$only" || "$only" == fragmented ]]; then
+  require "$build/bin/vesk_heap_return_wait"
+  echo "== fragmented (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+  for mib in 128 256 1024; do
+    for how in return trim; do
+      "$build/bin/vesk_heap_return_wait" "$how" "$mib"
+    done
+  done
+fi
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

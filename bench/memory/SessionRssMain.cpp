@@ -198,9 +198,11 @@ private:
 };
 
 // Runs the event loop under the probe (CHeapReturnProbe: a 10 ms timer that
-// allocates) until the heap return that follows a close has ended, or for a
-// second when none runs: how late the timer came at worst is how long the
-// GUI waited. No return: a return time of -1.
+// allocates) until the heap return that follows a close has ended, or, when
+// none runs, until a second has passed since the last frame (a composition
+// of the window can come before the view's paint that starts the return):
+// how late the timer came at worst is how long the GUI waited. No return: a
+// return time of -1.
 CHeapReturnProbe::Figures WaitForTheReturn(const QOpenGLWidget& view, unsigned returnsBefore)
 {
     CHeapReturnProbe::Figures figures;
@@ -209,21 +211,28 @@ CHeapReturnProbe::Figures WaitForTheReturn(const QOpenGLWidget& view, unsigned r
     probe.Watch(returnsBefore);
     QElapsedTimer since;
     since.start();
-    while (probe.IsWatching() && (IsHeapReturnRunning() || since.elapsed() < 1000) && since.elapsed() < kGiveUpMs)
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    const QMetaObject::Connection swapped =
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&sinceFrame] { sinceFrame.start(); });
+    while (probe.IsWatching() &&
+           (IsHeapReturnRunning() || HeapReturnCount() != returnsBefore || sinceFrame.elapsed() < 1000) &&
+           since.elapsed() < kGiveUpMs)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-
+    QObject::disconnect(swapped);
     return figures;
 }
 
-// The probe's longest lateness over `ms` of an idle GUI (no frame comes):
-// what the machine causes without a return.
-double IdleWaitMs(const QOpenGLWidget& view, int ms)
+// The probe's longest lateness over `ms` without a return, once `cause` has
+// run: what the machine causes on its own.
+double WaitWithoutReturnMs(const QOpenGLWidget& view, int ms, const std::function<void()>& cause)
 {
     double longest = 0;
     CHeapReturnProbe probe(view, [&longest](const CHeapReturnProbe::Figures& watched) {
         longest = std::max(watched.longestWaitSeconds, watched.longestWithFrameSeconds) * 1e3;
     });
     probe.WatchIdle(ms);
+    cause();
     while (probe.IsWatching())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     return longest;
@@ -295,11 +304,14 @@ int ClosesInOrder(Session& session, const std::vector<int>& order, const std::ve
             return 1;
         const std::string step = "close " + names[number - 1];
         Report(step);
-        const double idle = IdleWaitMs(session.View(), std::max(int(wait.returnSeconds * 1e3), kIdleWatchMs));
+        const int span = std::max(int(wait.returnSeconds * 1e3), kIdleWatchMs);
+        const double idle = WaitWithoutReturnMs(session.View(), span, [] {});
+        // The tree's repaint and the window's composition, as after a close.
+        const double composed = WaitWithoutReturnMs(session.View(), kIdleWatchMs, [tree] { tree->viewport()->update(); });
         std::printf("%s: its frame %.1f ms, heap return %.1f ms on its thread, %d frames meanwhile; longest GUI "
-                    "wait meanwhile %.1f ms with a frame, %.1f ms without (idle: %.1f ms)\n",
+                    "wait meanwhile %.1f ms with a frame, %.1f ms without (idle: %.1f ms; a composition alone: %.1f ms)\n",
                     step.c_str(), frame.ms, wait.returnSeconds * 1e3, wait.frames, wait.longestWithFrameSeconds * 1e3,
-                    wait.longestWaitSeconds * 1e3, idle);
+                    wait.longestWaitSeconds * 1e3, idle, composed);
     }
     return 0;
 }
