@@ -62,6 +62,9 @@ void CHeapReturnProbe::Tick()
     if (m_idleMs >= 0 ? m_sinceStart.elapsed() < m_idleMs : HeapReturnCount() == m_returnsBefore)
         return;
     m_timer.stop();
-    m_figures.returnSeconds = m_idleMs >= 0 ? 0 : LastHeapReturnSeconds();
+    if (m_idleMs < 0) {
+        m_figures.takeSeconds = LastHeapTakeSeconds();
+        m_figures.returnSeconds = LastHeapReturnSeconds();
+    }
     m_ended(m_figures);
 }

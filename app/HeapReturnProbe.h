@@ -20,6 +20,7 @@ class QOpenGLWidget;
 class CHeapReturnProbe : public QObject {
 public:
     struct Figures {
+        double takeSeconds = 0;         // the return's taking on the GUI thread, before the watch
         double returnSeconds = 0;       // the return on its thread
         double longestWaitSeconds = 0;  // the timer's longest lateness without a frame
         double longestWithFrameSeconds = 0;  // and with one

@@ -41,8 +41,8 @@ CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFil
       m_showsFile(std::move(showsFile)),
       m_input(Clock::now()),
       m_heapReturn(*view, [](const CHeapReturnProbe::Figures& figures) {
-          std::fprintf(stderr, "heap return %.6f %.6f %.6f %d\n", figures.returnSeconds, figures.longestWaitSeconds,
-                       figures.longestWithFrameSeconds, figures.frames);
+          std::fprintf(stderr, "heap return %.6f %.6f %.6f %.6f %d\n", figures.takeSeconds, figures.returnSeconds,
+                       figures.longestWaitSeconds, figures.longestWithFrameSeconds, figures.frames);
           std::fflush(stderr);
       })
 {

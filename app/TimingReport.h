@@ -15,11 +15,12 @@
 //   report SINCE       a pick report was shown
 //   compiled AT        no display list waits for pieces any more (looked at
 //                      every 10 ms once a file is shown)
-//   heap return S WAIT FRAMED N
-//                      the heap given back after a close: seconds on its own
-//                      thread, the GUI thread's longest wait meanwhile outside
-//                      frames and with a frame, the frames meanwhile
-//                      (CHeapReturnProbe)
+//   heap return T S WAIT FRAMED N
+//                      the heap given back after a close: seconds its free
+//                      memory took to take on the GUI thread and to give back
+//                      on its own thread, the GUI thread's longest wait
+//                      meanwhile outside frames and with a frame, the frames
+//                      meanwhile (CHeapReturnProbe)
 #pragma once
 
 #include "HeapReturnProbe.h"

@@ -448,9 +448,10 @@ void CVesk3DView::paintGL()
     // the threshold (64 MiB: a 1M-line program leaves about 330 MiB in the
     // heap, a 10,000-line program or a 100,000-triangle model under 10), the
     // driver drops the bins of their frames too and the heap is given back
-    // once this frame is on screen, on a thread of its own (the return walks
-    // the whole heap: hundreds of ms once it is fragmented). A small close
-    // costs no frame: the bins of what stays open stay for its next frame.
+    // once this frame is on screen: its free memory taken here in a few ms,
+    // its pages given back on a thread of its own, hundreds of ms for a few
+    // GiB, while the heap serves this thread. A small close costs no frame:
+    // the bins of what stays open stay for its next frame.
     if (IsOpenGLReady() && IsHeapReturnRequested()) {
         CGlDisplayList::DeleteDropped();
         if (TakeHeapReturnRequest() >= HeapReturnThreshold()) {

@@ -19,15 +19,18 @@
 # for comparison, by the C library's malloc_trim on a thread of its own (as
 # the program did before), while the main thread allocates every 10 ms.
 #
-# After each close: its frame, how long the heap return took on its own
-# thread and the longest lateness of a 10 ms timer of the GUI thread that
-# allocates meanwhile (the GUI's longest wait; a tick whose wait held a frame
-# of the window, such as the composition after the tree's repaint, apart), and
-# the resident size once the view is idle; beside it the same timer's longest
-# lateness without a return, on the idle GUI and over a composition of the
-# window alone, what the machine's load causes. Goal: every wait without a
-# frame under 50 ms, and with a frame no longer than a composition alone.
-# Never part of the test run.
+# After each close: its frame, how long the heap return took to take the
+# heap's free memory on the GUI thread (a wait of the GUI) and to give it
+# back on its own thread, the longest lateness of a 10 ms timer of the GUI
+# thread that allocates meanwhile (the GUI's longest wait; a tick whose wait
+# held a frame of the window, such as the composition after the tree's
+# repaint, apart), and the resident size once the view is idle; beside it the
+# same timer's longest lateness without a return, on the idle GUI and over a
+# composition of the window alone, what the machine's load causes. Goal:
+# every wait without a frame (and the taking) under 50 ms, and with a frame
+# no longer than a composition alone. Never part of the test run. The before
+# figures: the same script on a build of the program before its return was
+# changed, with this benchmark's driver.
 #
 #   bench/heapreturn.sh [--only together|apart|under|fragmented] [BUILD_DIR]   (a Release build)
 set -euo pipefail
@@ -36,7 +39,7 @@ only=""
 while (($#)); do
   case "$1" in
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -59,6 +62,8 @@ scene() {
     { echo "$out"; exit 1; }
   echo "$out"
   awk -v name="$name" '/: its frame/ { framed = $(NF - 15); wait = $(NF - 10); idle = $(NF - 6); alone = $(NF - 1)
+                                       match($0, /taken in [0-9.]+/); taken = substr($0, RSTART + 9, RLENGTH - 9)
+                                       if (taken + 0 > wait) wait = taken + 0
                                        if (wait > worst) worst = wait; if (framed > drawn) drawn = framed
                                        if (idle > calm) calm = idle; if (alone > bare) bare = alone }
        END { printf "%s: longest GUI wait during a return %.1f ms (goal < 50: %s), with a frame %.1f ms; ", name,

@@ -21,6 +21,7 @@ namespace {
 
 std::atomic<unsigned> g_returns{0};
 std::atomic<std::int64_t> g_lastReturnNs{0};
+std::atomic<std::int64_t> g_lastTakeNs{0};
 std::atomic<std::thread::id> g_lastReturnThread{};
 std::atomic<std::size_t> g_threshold{kHeapReturnThreshold};
 
@@ -42,6 +43,11 @@ constexpr auto kMostTakingTime = std::chrono::milliseconds(20);
 
 std::atomic<HeapReturnPause> g_pause{nullptr};
 
+std::int64_t Nanoseconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+}
+
 // Gives the pages of `taken` back on this thread and counts the return.
 void GiveBack(TakenHeapMemory& taken) noexcept
 {
@@ -54,10 +60,18 @@ void GiveBack(TakenHeapMemory& taken) noexcept
             pause(block.data, block.bytes);
     }
     const auto took = std::chrono::steady_clock::now() - start;
-    g_lastReturnNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
-                         std::memory_order_relaxed);
+    g_lastReturnNs.store(Nanoseconds(took), std::memory_order_relaxed);
     g_lastReturnThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     g_returns.fetch_add(1, std::memory_order_release);
+}
+
+// Takes the free memory for a return on this thread, timed.
+TakenHeapMemory Take() noexcept
+{
+    const auto start = std::chrono::steady_clock::now();
+    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime, kHeapKeptFree);
+    g_lastTakeNs.store(Nanoseconds(std::chrono::steady_clock::now() - start), std::memory_order_relaxed);
+    return taken;
 }
 
 // The background return: at most one thread at a time, which gives back the
@@ -186,13 +200,13 @@ void SetUpHeapForReturns() noexcept
 
 void ReturnHeap() noexcept
 {
-    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime, kHeapKeptFree);
+    TakenHeapMemory taken = Take();
     GiveBack(taken);
 }
 
 void ReturnHeapInBackground() noexcept
 {
-    TakenHeapMemory taken = TakenHeapMemory::Take(kMostTakingTime, kHeapKeptFree);
+    TakenHeapMemory taken = Take();
     try {
         Background().Start(taken);
     } catch (const std::exception&) {
@@ -207,6 +221,8 @@ bool IsHeapReturnRunning() noexcept { return Background().IsRunning(); }
 unsigned HeapReturnCount() noexcept { return g_returns.load(std::memory_order_acquire); }
 
 double LastHeapReturnSeconds() noexcept { return double(g_lastReturnNs.load(std::memory_order_relaxed)) / 1e9; }
+
+double LastHeapTakeSeconds() noexcept { return double(g_lastTakeNs.load(std::memory_order_relaxed)) / 1e9; }
 
 std::thread::id LastHeapReturnThread() noexcept { return g_lastReturnThread.load(std::memory_order_relaxed); }
 

@@ -72,9 +72,11 @@ VESK_API void WaitForHeapReturn() noexcept;
 // Whether a return runs in the background now.
 VESK_API bool IsHeapReturnRunning() noexcept;
 // The number of returns completed so far, how long the last one took and the
-// thread it ran on (for tests and diagnostics).
+// thread it ran on, and how long the caller took the free memory for the
+// last return begun (for tests and diagnostics).
 VESK_API unsigned HeapReturnCount() noexcept;
 VESK_API double LastHeapReturnSeconds() noexcept;
+VESK_API double LastHeapTakeSeconds() noexcept;
 VESK_API std::thread::id LastHeapReturnThread() noexcept;
 // For tests: called on the thread of a return once the pages of its first
 // block went back, before the others', with that block (freed already, its

@@ -307,11 +307,13 @@ int ClosesInOrder(Session& session, const std::vector<int>& order, const std::ve
         const int span = std::max(int(wait.returnSeconds * 1e3), kIdleWatchMs);
         const double idle = WaitWithoutReturnMs(session.View(), span, [] {});
         // The tree's repaint and the window's composition, as after a close.
-        const double composed = WaitWithoutReturnMs(session.View(), kIdleWatchMs, [tree] { tree->viewport()->update(); });
-        std::printf("%s: its frame %.1f ms, heap return %.1f ms on its thread, %d frames meanwhile; longest GUI "
-                    "wait meanwhile %.1f ms with a frame, %.1f ms without (idle: %.1f ms; a composition alone: %.1f ms)\n",
-                    step.c_str(), frame.ms, wait.returnSeconds * 1e3, wait.frames, wait.longestWithFrameSeconds * 1e3,
-                    wait.longestWaitSeconds * 1e3, idle, composed);
+        const double composed =
+            WaitWithoutReturnMs(session.View(), kIdleWatchMs, [tree] { tree->viewport()->update(); });
+        std::printf("%s: its frame %.1f ms, heap taken in %.1f ms on the GUI thread and returned in %.1f ms on its "
+                    "thread, %d frames meanwhile; longest GUI wait meanwhile %.1f ms with a frame, %.1f ms without "
+                    "(idle: %.1f ms; a composition alone: %.1f ms)\n",
+                    step.c_str(), frame.ms, wait.takeSeconds * 1e3, wait.returnSeconds * 1e3, wait.frames,
+                    wait.longestWithFrameSeconds * 1e3, wait.longestWaitSeconds * 1e3, idle, composed);
     }
     return 0;
 }
