@@ -39,7 +39,7 @@ only=""
 while (($#)); do
   case "$1" in
     --only) only="$2"; shift 2 ;;
-    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,35p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
