@@ -20,10 +20,10 @@ class TakenHeapMemory {
 public:
     // Takes what lies free in the main heap when the calling thread
     // allocates from it (from another heap it takes nothing), for at most
-    // `mostTime`: memory that was free already, never memory the heap would
-    // have to grow for, largest pieces first. The first pieces, up to
-    // `keptBytes`, are left free with their pages. Stops where the memory for
-    // its own list is not there.
+    // `mostTime`, largest pieces first: only memory that was free already (a
+    // block the heap had to grow for is freed again at once and ends the
+    // pieces of its size). The first pieces, up to `keptBytes`, are left free
+    // with their pages. Stops where the memory for its own list is not there.
     static TakenHeapMemory Take(std::chrono::steady_clock::duration mostTime, std::size_t keptBytes) noexcept;
 
     TakenHeapMemory() = default;
