@@ -6,6 +6,8 @@
 #include "WaitCursorScope.h"
 
 #include "core/PluginModelConversion.h"
+#include "platform/LoadBudget.h"
+#include "platform/MemoryBudget.h"
 
 void OpenProgress(QWidget* owner, const QString& path)
 {
@@ -19,6 +21,11 @@ void OpenProgress(QWidget* owner, const QString& path)
 PluginLoadResult LoadModelWithPlugin(const PluginLoaderRecord& loader, const QString& longPath,
                                      const QByteArray& path, CQvModel& model, QWidget* owner)
 {
+    // What the plug-in allocates (its own work model and the blocks it asks
+    // for) and what the conversion adds are counted against what the
+    // machine can give now; a load that would take more fails for memory.
+    LoadBudget budget(FileLoadBudgetBytes());
+    const LoadBudget::Scope budgetScope(&budget);
     PluginModelScope scope;
     OpenProgress(owner, longPath);
     const int result = loader.LoadModel(path.constData(), &ProgressCallback, &scope.block);
@@ -32,8 +39,10 @@ PluginLoadResult LoadModelWithPlugin(const PluginLoaderRecord& loader, const QSt
     CWaitCursorScope wait;  // a large block takes a while to convert
     const int converted = TakePluginModel(&scope.block, &model);
     wait.Restore();
-    if (converted != 1) {
-        ShowFileMessage(QString::fromUtf8(kReadPluginData), longPath, owner);
+    if (converted != kPluginModelMade) {
+        // Memory that is not there says nothing of the file's data.
+        const char* headline = converted == kPluginModelNoMemory ? kReadFailed : kReadPluginData;
+        ShowFileMessage(QString::fromUtf8(headline), longPath, owner);
         return PluginLoadResult::Failed;
     }
     return PluginLoadResult::Loaded;

@@ -6,10 +6,12 @@
 #include "NcFileFilter.h"
 #include "PickAnswerFirst.h"
 #include "TimingReport.h"
+#include "UserMessage.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
 #include "core/ProductEdition.h"
 #include "platform/HeapReturn.h"
+#include "scene/DrawingRoom.h"
 #include "scene/GlDisplayList.h"
 #include "scene/GlDriverScenes.h"
 #include "scene/ManagerPickObject.h"
@@ -438,6 +440,19 @@ void CVesk3DView::initializeGL()
     }
 }
 
+void CVesk3DView::PostDrawingsLeftOut()
+{
+    const QStringList names = CDrawingRoom::TakeLeftOut();
+    if (names.isEmpty())
+        return;
+    // Told once the frame is done: a message box's own loop never runs
+    // inside the paint.
+    QTimer::singleShot(0, this, [this, names] {
+        ShowMessage(QStringLiteral("描画失敗（メモリ不足）\r\n") + names.join(QStringLiteral("\r\n")),
+                    window());
+    });
+}
+
 void CVesk3DView::paintGL()
 {
     // Objects were closed: their lists go first. When the heap's use fell by
@@ -455,6 +470,7 @@ void CVesk3DView::paintGL()
         }
     }
     COpenGLUtilView::paintGL();
+    PostDrawingsLeftOut();
     if (m_openAfterPaint) {
         m_openAfterPaint = false;
         PostOpenCommandLine();

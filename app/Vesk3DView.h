@@ -172,7 +172,9 @@ private:
     const PluginLoaderRecord* ChooseLoader(const QByteArray& path, int filterIndex) const;
     bool IsNcImport(const QFileInfo& file, int filterIndex) const;
     int ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path);
-    void InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
+    // Puts the model and its shape models in the tree; false, with nothing
+    // put in, when their drawings do not fit (CRenderingObject::ReserveDrawing).
+    bool InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
     int ImportNcProgram(const QString& longPath, const QByteArray& path);
     void OpenCodeListAfterImport();
     bool IsTreeMissing() const;
@@ -187,6 +189,9 @@ private:
     void LoadSaveViewSettings(bool save);
     void OnOpenCommandLine();
     void OpenCommandLineFiles();
+    // Tells, after the frame, which objects' drawings did not fit in memory
+    // and were left out of it (CDrawingRoom).
+    void PostDrawingsLeftOut();
     bool GetObjectsBox(TQvVector3f& min, TQvVector3f& max);
 
     CPluginHost m_plugins;

@@ -133,29 +133,43 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
         break;
     }
     const CWaitCursorScope wait;
-    InsertModel(std::move(model), QFileInfo(longPath).fileName());
+    if (!InsertModel(std::move(model), QFileInfo(longPath).fileName())) {
+        ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
+        return 0;
+    }
     CVesk3DApp::Instance()->RecentFileList().Add(longPath);
     return 1;
 }
 
-void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
+bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
 {
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
     CTreeCtrlRenderingObject* tree = manager->Tree;
     CQvModel* groups = model.get();
-    auto* object = new CRenderingObjectModel(model.release());
+    auto object = std::make_unique<CRenderingObjectModel>(model.release());
     object->SetName(name);
-    QTreeWidgetItem* item = tree->InsertObject(object, nullptr);
-    tree->SelectItem(item);
+    // The shape models are made and their drawings reserved before any of
+    // them joins the tree; the material counter moves on only then.
+    int materialCounter = manager->MaterialCounter;
+    std::vector<std::unique_ptr<CRenderingObjectGeometricModel>> shapes;
     for (const std::unique_ptr<CQvGroup>& group : groups->Groups) {
         if (group->TriangleIndices.empty())
             continue;
         if (IsDefaultMaterial(group->Material))
-            group->Material = CManagerMaterialLibrary::GetInstance()->GetMaterial(manager->MaterialCounter++);
-        auto* shape = new CRenderingObjectGeometricModel(group.get(), *manager->GetGeometricDefault());
-        tree->InsertObject(shape, item);
-        object->AddChild(shape);
+            group->Material = CManagerMaterialLibrary::GetInstance()->GetMaterial(materialCounter++);
+        shapes.push_back(std::make_unique<CRenderingObjectGeometricModel>(group.get(), *manager->GetGeometricDefault()));
+        if (!shapes.back()->ReserveDrawing())
+            return false;
     }
+    manager->MaterialCounter = materialCounter;
+    CRenderingObjectModel* parent = object.get();
+    QTreeWidgetItem* item = tree->InsertObject(object.release(), nullptr);
+    tree->SelectItem(item);
+    for (std::unique_ptr<CRenderingObjectGeometricModel>& shape : shapes) {
+        tree->InsertObject(shape.get(), item);
+        parent->AddChild(shape.release());
+    }
+    return true;
 }
 
 int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path)
@@ -175,6 +189,10 @@ int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path
     const CWaitCursorScope wait;
     toolPath->SetName(QFileInfo(longPath).fileName());
     toolPath->ResetCodeRange();
+    if (!toolPath->ReserveDrawing()) {
+        ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
+        return 0;
+    }
     CTreeCtrlRenderingObject* tree = manager->Tree;
     tree->SelectItem(tree->InsertObject(toolPath.release(), nullptr));
     if (ShowCodeListAfterImport)

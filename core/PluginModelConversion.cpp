@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/LargeMemory.h"
+#include "platform/LoadBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,7 @@ public:
             !ReadPoints(header_.normals, header_.normalCount, false, model.VertexNormals) ||
             !ReadTriangles(model.Triangles) || !ReadGroups(model))
             return false;
+        TakeFromLoadBudget(sizeof(TQvVector3f) * std::uint64_t{triangleCount_});
         MakeFaceNormals(model);
         return true;
     }
@@ -103,6 +105,7 @@ private:
             LockedRecords records(handle, count, kPluginVertexBytes);
             if (!records.ok())
                 return false;
+            TakeFromLoadBudget(std::uint64_t{count} * sizeof(TQvVector3f));
             out.resize(count);
             if (count)
                 std::memcpy(out.data(), records.data(), std::size_t{count} * kPluginVertexBytes);
@@ -147,6 +150,9 @@ private:
 
     bool ReadTriangles(TQvTriangleList& out)
     {
+        // A triangle grows by a face-normal index, whether its record is
+        // widened in place or copied (which takes the record's bytes too).
+        TakeFromLoadBudget(std::uint64_t{triangleCount_} * (sizeof(CQvIndexedTriangle) - kPluginTriangleBytes));
         void* data = TakeRecords(header_.triangles, triangleCount_, kPluginTriangleBytes);
         if (!(data ? WidenTriangles(data, out) : CopyTriangles(out)))
             return false;
@@ -187,6 +193,7 @@ private:
         LockedRecords records(header_.triangles, triangleCount_, kPluginTriangleBytes);
         if (!records.ok())
             return false;
+        TakeFromLoadBudget(std::uint64_t{triangleCount_} * kPluginTriangleBytes);
         out.reserve(triangleCount_);
         for (std::uint32_t t = 0; t < triangleCount_; ++t) {
             std::int32_t v[6];
@@ -224,6 +231,7 @@ private:
         LockedRecords records(record.indices, record.indexCount, kPluginIndexBytes);
         if (!records.ok())
             return false;
+        TakeFromLoadBudget(std::uint64_t{record.indexCount} * sizeof(std::int32_t));
         ReserveInHugePages(out, record.indexCount);
         for (std::uint32_t i = 0; i < record.indexCount; ++i) {
             std::int32_t index;
@@ -286,13 +294,15 @@ void EmptyModel(CQvModel& model)
 
 int ConvertBlock(PluginModel& header, CQvModel& model, bool consume)
 {
+    int result = kPluginModelRefused;
     try {
         if (BlockReader(header, consume).Read(model))
-            return 1;
+            return kPluginModelMade;
     } catch (const std::bad_alloc&) {
+        result = kPluginModelNoMemory;
     }
     EmptyModel(model);
-    return -1;
+    return result;
 }
 
 // The name in the system code page, cut to at most 255 bytes at a character boundary.
@@ -388,7 +398,7 @@ void MakeFaceNormals(CQvModel& model)
 int PluginModelToModel(const PluginModel* block, CQvModel* model)
 {
     if (!block || !model || block->vertexCount == 0)
-        return -1;
+        return kPluginModelRefused;
     PluginModel header = *block;
     return ConvertBlock(header, *model, false);
 }
@@ -396,8 +406,8 @@ int PluginModelToModel(const PluginModel* block, CQvModel* model)
 int TakePluginModel(PluginModel* block, CQvModel* model)
 {
     if (!block)
-        return -1;
-    const int result = model && block->vertexCount != 0 ? ConvertBlock(*block, *model, true) : -1;
+        return kPluginModelRefused;
+    const int result = model && block->vertexCount != 0 ? ConvertBlock(*block, *model, true) : kPluginModelRefused;
     FreePluginModel(block);
     return result;
 }

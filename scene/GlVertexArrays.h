@@ -42,6 +42,12 @@ public:
     // is GL_LINES too: many short strips draw as one call.
     void LastStripToLines();
 
+    // Bytes the arrays take a vertex, made with these arguments.
+    static constexpr std::size_t VertexBytes(int colorSize, bool normals)
+    {
+        return sizeof(float) * (normals ? 6 : 3) + static_cast<std::size_t>(colorSize);
+    }
+
     std::size_t VertexCount() const { return m_xyz.size() / 3; }
     std::size_t RangeCount() const { return m_ranges.size(); }
     // Bytes of the arrays' contents.

@@ -1,5 +1,6 @@
 #include "RenderingObject.h"
 
+#include "DrawingRoom.h"
 #include "GlVertexArrays.h"
 #include "ManagerPickObject.h"
 #include "OGLJText.h"
@@ -12,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -93,6 +95,7 @@ CRenderingObject::~CRenderingObject()
         picks->RemoveCandidatePick(this);
     }
     CloseDialogs();
+    CDrawingRoom::NoteFreed();
 }
 
 int CRenderingObject::PeekNextObjectId()
@@ -187,6 +190,7 @@ void CRenderingObject::DeleteDisplayLists(unsigned mask)
             m_pieces[i].Drop();
         }
     }
+    CDrawingRoom::NoteFreed();
 }
 
 GLuint CRenderingObject::GetDisplayList(DisplayListMask which) const
@@ -232,16 +236,67 @@ void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList
                                              const std::function<CGlVertexArrays()>& build)
 {
     if (!useList) {
-        build().Draw();
+        // Built for this frame alone: what is set aside stays for the next.
+        if (TakeArraysRoom(which, true))
+            build().Draw();
         return;
     }
     CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
     const bool building = !pieces.IsComplete() && !pieces.HasArrays();
+    if (building && !TakeArraysRoom(which, false))
+        return;
     const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
     const CompileCursor cursor(building || compiling);
     if (building)
         pieces.SetArrays(build());
     pieces.Draw();
+}
+
+bool CRenderingObject::TakeArraysRoom(DisplayListMask which, bool keepReservation)
+{
+    const int i = ListIndex(which);
+    if (m_arraysLeftOut[i] == CDrawingRoom::FreedGeneration())
+        return false;
+    MemoryReservation& reserved = m_arraysReservations[i];
+    if (!CDrawingRoom::Fits(ArraysBytes(which), reserved.Bytes())) {
+        if (m_arraysLeftOut[i] == 0)
+            CDrawingRoom::NoteLeftOut(m_name);
+        m_arraysLeftOut[i] = CDrawingRoom::FreedGeneration();
+        return false;
+    }
+    m_arraysLeftOut[i] = 0;
+    if (!keepReservation)
+        reserved.Release();
+    return true;
+}
+
+std::uint64_t CRenderingObject::ArraysBytes(DisplayListMask) const
+{
+    return 0;
+}
+
+bool CRenderingObject::ReserveDrawing()
+{
+    for (MemoryReservation& reservation : m_arraysReservations)
+        reservation.Release();
+    const DisplayListMask parts[] = {DL_POINTS, DL_LINES, DL_FACES};
+    std::uint64_t bytes[std::size(parts)];
+    std::uint64_t total = 0;
+    for (std::size_t k = 0; k < std::size(parts); ++k)
+        total += bytes[k] = ArraysBytes(parts[k]);
+    if (!CDrawingRoom::Fits(total, 0))
+        return false;
+    for (std::size_t k = 0; k < std::size(parts); ++k)
+        m_arraysReservations[ListIndex(parts[k])].Add(bytes[k]);
+    return true;
+}
+
+std::uint64_t CRenderingObject::GetDrawingReservation() const
+{
+    std::uint64_t bytes = 0;
+    for (const MemoryReservation& reservation : m_arraysReservations)
+        bytes += reservation.Bytes();
+    return bytes;
 }
 
 ColorValue CRenderingObject::GetFaceColor() const

@@ -46,7 +46,7 @@ public:
     // normal state, where class colours apply; `lineColor`: the colour current
     // before the first class colour; `room`: the vertices to make room for.
     ArrayStripSink(const std::uint8_t (*table)[3], bool colored, const std::uint8_t* lineColor, std::size_t room)
-        : m_arrays(colored && table ? 3 : 0), m_table(colored ? table : nullptr)
+        : m_arrays(ColorSize(table, colored)), m_table(colored ? table : nullptr)
     {
         m_arrays.Reserve(room);
         m_arrays.SetColor(lineColor);
@@ -70,6 +70,9 @@ public:
     }
     CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
 
+    // The colour bytes a vertex: class colours apply in the normal state.
+    static int ColorSize(const std::uint8_t (*table)[3], bool colored) { return colored && table ? 3 : 0; }
+
 private:
     CGlVertexArrays m_arrays;
     const std::uint8_t (*m_table)[3];  // null: no class colours
@@ -78,7 +81,12 @@ private:
 
 class ArrayPointSink {
 public:
-    ArrayPointSink() { m_arrays.BeginRange(GL_POINTS); }
+    // `room`: the points to make room for.
+    explicit ArrayPointSink(std::size_t room)
+    {
+        m_arrays.Reserve(room);
+        m_arrays.BeginRange(GL_POINTS);
+    }
     void Point(std::uint32_t, const TQvVector3f& p) { m_arrays.Vertex(p); }
     CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
 
@@ -515,10 +523,41 @@ void CRenderingObjectToolPath::DrawPickedElement(const CPickInformation& hit) co
     }
 }
 
+bool CRenderingObjectToolPath::ShowsLines() const
+{
+    const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    return GetLineWidth() > 0.0f && IsPartShown(manager && manager->ToolPathRenderLine, PEK_LINE);
+}
+
+bool CRenderingObjectToolPath::ShowsPoints() const
+{
+    const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    return GetPointSize() > 0.0f && IsPartShown(manager && manager->ToolPathRenderPoint, PEK_POINT);
+}
+
+std::size_t CRenderingObjectToolPath::PointRoom() const
+{
+    // The codes of the range and the machining start point.
+    return RangeEnd() - std::min(m_drawStart, RangeEnd()) + 1;
+}
+
+std::uint64_t CRenderingObjectToolPath::ArraysBytes(DisplayListMask which) const
+{
+    if (which == DL_LINES && ShowsLines()) {
+        CountingStripSink counter;
+        PlanLineStrips(counter);
+        const int colorSize = ArrayStripSink::ColorSize(ColorTable(), GetState() == ROS_NORMAL);
+        return std::uint64_t{counter.Room()} * CGlVertexArrays::VertexBytes(colorSize, false);
+    }
+    if (which == DL_POINTS && ShowsPoints())
+        return std::uint64_t{PointRoom()} * CGlVertexArrays::VertexBytes(0, false);
+    return 0;
+}
+
 void CRenderingObjectToolPath::DrawLines(int mode)
 {
     const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
-    if (!(GetLineWidth() > 0.0f) || !IsPartShown(manager && manager->ToolPathRenderLine, PEK_LINE))
+    if (!ShowsLines())
         return;
     if (mode != DM_RENDER && mode != DM_SELECT)
         return;
@@ -545,7 +584,7 @@ CGlVertexArrays CRenderingObjectToolPath::LineArrays() const
 
 CGlVertexArrays CRenderingObjectToolPath::PointArrays() const
 {
-    ArrayPointSink sink;
+    ArrayPointSink sink(PointRoom());
     PlanPoints(sink);
     return sink.TakeArrays();
 }
@@ -603,7 +642,7 @@ void CRenderingObjectToolPath::DrawSelectedCode(std::uint32_t index, const CPick
 void CRenderingObjectToolPath::DrawPoints(int mode)
 {
     const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
-    if (!(GetPointSize() > 0.0f) || !IsPartShown(manager && manager->ToolPathRenderPoint, PEK_POINT))
+    if (!ShowsPoints())
         return;
     if (mode != DM_RENDER && mode != DM_SELECT)
         return;

@@ -55,6 +55,9 @@ public:
     void DrawFaces(int, bool) override {}
     void DrawLabel(int mode) override;
     void LoadSaveSettings(bool save, const QString& settingsName) override;
+    // The lines' arrays as LineArrays will build them, the points' for
+    // every code of the range.
+    std::uint64_t ArraysBytes(DisplayListMask which) const override;
 
     // The program; the reader fills it, then calls ResetCodeRange.
     CQvNcCodePtrArray& GetCodes() { return m_codes; }
@@ -143,6 +146,12 @@ private:
     std::int64_t NextRunEnd(std::int64_t index, bool cuttingRun) const;
     // The last code index drawn plus one.
     std::uint32_t RangeEnd() const;
+    // The room the points' arrays take: a point for every code of the
+    // range and one for the machining start point.
+    std::size_t PointRoom() const;
+    // Whether DrawLines and DrawPoints draw.
+    bool ShowsLines() const;
+    bool ShowsPoints() const;
     TQvVector3f LastPoint(std::uint32_t index) const;
     // How the drawings, for show and for picks alike, take code `index`:
     // kNoMove for a code without a move (left out; a strip runs on past it),
