@@ -8,7 +8,12 @@
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
+#include "core/PluginModel.h"
 #include "core/QvModel.h"
+#include "platform/MemoryBudget.h"
+#include "platform/MemoryReservation.h"
+#include "scene/DrawingRoom.h"
+#include "scene/GlDisplayList.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
@@ -19,6 +24,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -27,6 +33,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +117,15 @@ std::unique_ptr<CQvModel> SeparateTriangles(int n)
     model->Groups.push_back(std::move(group));
     return model;
 }
+
+// Makes the drawings' memory figure (CGlDisplayList::AvailableBytes) start
+// from `bytes` while it lives.
+struct AvailableBytesForTest {
+    explicit AvailableBytesForTest(std::uint64_t bytes) { CGlDisplayList::SetAvailableBytesForTest(bytes); }
+    ~AvailableBytesForTest() { CGlDisplayList::SetAvailableBytesForTest(std::nullopt); }
+    AvailableBytesForTest(const AvailableBytesForTest&) = delete;
+    AvailableBytesForTest& operator=(const AvailableBytesForTest&) = delete;
+};
 
 // Sets or clears a file's immutable flag (ext4 and others, as root); false
 // where the file system or the user cannot.
@@ -262,6 +278,111 @@ TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)
                     });
     EXPECT_EQ(shownNext, QStringLiteral("NC ファイル (*.nc;*.ncd)"));
     EXPECT_EQ(Tree().topLevelItemCount(), 1);
+}
+
+// A load that passes its budget (the plug-in's blocks, or the conversion
+// after them, or an NC program's codes) fails with the read failure naming
+// the file, leaves nothing in the tree, and the next file opens. A
+// conversion short of memory says the read failed, not that the data is wrong.
+TEST_F(Import, LoadsPastTheirBudgetFailWithTheReadMessageAndLeaveNothing)
+{
+    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+    const QString obj = Copy(kData + QStringLiteral("/models/groups.obj"), QStringLiteral("groups.obj"));
+    const QString nc = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("bracket.nc"));
+    // The text STL's exchange block: three vertices, a triangle record and a
+    // group entry a facet, one group record with its name.
+    const qsizetype facets = ReadBytes(stl).toLower().count("facet normal");
+    ASSERT_GT(facets, 0);
+    const std::uint64_t blockBytes = facets * (3 * 12 + 24 + 4) + sizeof(PluginGroup) + kPluginNameBytes;
+    const QString plugin = QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n");
+    const QString read = QStringLiteral("ファイル読み込み失敗\n");
+    const struct {
+        QString path;
+        std::uint64_t budget;
+        QString message;
+    } cases[] = {
+        {stl, blockBytes - 1, plugin + stl},
+        {stl, blockBytes, read + stl},
+        {obj, 0, plugin + obj},
+        {nc, 0, read + nc},
+    };
+    const int materials = CManagerRenderingObject::GetInstance()->MaterialCounter;
+    for (const auto& c : cases) {
+        const FileLoadBudgetOverride budget(c.budget);
+        EXPECT_EQ(Messages([&] { EXPECT_EQ(View().ImportFile(c.path, 0), 0); }), QStringList{c.message});
+        EXPECT_EQ(Tree().topLevelItemCount(), 0);
+        EXPECT_EQ(CDialogProgress::Current(), nullptr);
+    }
+    EXPECT_EQ(CManagerRenderingObject::GetInstance()->MaterialCounter, materials);
+    EXPECT_TRUE(App().RecentFileList().Entries().isEmpty());
+    EXPECT_EQ(View().ImportFile(stl, 0), 1);
+    EXPECT_EQ(Tree().topLevelItemCount(), 1);
+}
+
+// Files opened together all load before the first frame: each load sets
+// aside what its drawing will take, and a later load that no longer fits
+// beside it is refused with the read failure, leaving the tree and the
+// material counter as they were. The first drawing gives its share back.
+TEST_F(Import, ALoadSetsAsideItsDrawingAndTheNextLoadSeesIt)
+{
+    const QString programs[] = {Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("a.nc")),
+                                Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("b.nc"))};
+    const QString models[] = {Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("a.stl")),
+                              Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("b.stl"))};
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    for (const QString* files : {programs, models}) {
+        int materials = manager->MaterialCounter;
+        ASSERT_EQ(View().ImportFile(files[0], 0), 1);
+        const int presets = manager->MaterialCounter - materials;
+        CRenderingObject* drawn = Root(0);
+        if (auto* model = dynamic_cast<CRenderingObjectModel*>(drawn))
+            drawn = *model->GetChildren().begin();
+        const std::uint64_t drawing = drawn->GetDrawingReservation();
+        ASSERT_GT(drawing, 0u);
+        View().OnFileCloseAll();
+        const std::uint64_t reserved = ReservedMemoryBytes();
+        std::optional<AvailableBytesForTest> available;
+        available.emplace(CDrawingRoom::kMarginBytes + reserved + drawing + drawing / 2);
+        materials = manager->MaterialCounter;
+        EXPECT_EQ(Messages([&] { View().OnDropFiles({files[0], files[1]}); }),
+                  QStringList{QStringLiteral("ファイル読み込み失敗\n") + files[1]});
+        EXPECT_EQ(Tree().topLevelItemCount(), 1);
+        EXPECT_EQ(Root(0)->GetName(), QFileInfo(files[0]).fileName());
+        EXPECT_EQ(ReservedMemoryBytes(), reserved + drawing);
+        EXPECT_EQ(manager->MaterialCounter - materials, presets);
+        ASSERT_TRUE(NextFrame(View()));
+        EXPECT_EQ(ReservedMemoryBytes(), reserved);
+        available.reset();
+        View().OnFileCloseAll();
+    }
+}
+
+// A drawing that does not fit in memory when it is built (the tool path's
+// points switched on) is left out of the frame, and the view says so after
+// the frame, once; the lines drawn before stay.
+TEST_F(Import, ADrawingThatDoesNotFitIsLeftOutAndToldAfterItsFrame)
+{
+    ASSERT_EQ(View().ImportFile(kExamples + QStringLiteral("/bracket.nc"), 0), 1);
+    ASSERT_TRUE(NextFrame(View()));
+    ASSERT_NE(Root(0)->GetDisplayList(DL_LINES), 0u);
+    std::optional<AvailableBytesForTest> available;
+    available.emplace(0);
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    const std::uint8_t pointsShown = manager->ToolPathRenderPoint;
+    manager->ToolPathRenderPoint = 1;
+    const auto frames = [&] {
+        for (int k = 0; k < 3; ++k)
+            NextFrame(View());
+        WaitFor([] { return false; }, 200);
+    };
+    EXPECT_EQ(Messages(frames), QStringList{QStringLiteral("描画失敗（メモリ不足）\nbracket.nc")});
+    EXPECT_EQ(Root(0)->GetDisplayListPieces(DL_POINTS), (std::pair<std::size_t, std::size_t>{0, 0}));
+    EXPECT_NE(Root(0)->GetDisplayList(DL_LINES), 0u);
+    available.reset();
+    Root(0)->DeleteDisplayLists(DL_POINTS);
+    EXPECT_TRUE(Messages(frames).isEmpty());
+    EXPECT_NE(Root(0)->GetDisplayListPieces(DL_POINTS).second, 0u);
+    manager->ToolPathRenderPoint = pointsShown;
 }
 
 TEST_F(Import, ModelGroupsBecomeChildrenWithPresetsContinuingTheCounter)

@@ -1,6 +1,7 @@
 #include "core/PluginModelConversion.h"
 
 #include "platform/CodePage.h"
+#include "platform/LoadBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,45 @@ TEST(PluginModelConversion, TakingALargeBlockWithABadIndexRefusesIt)
     EXPECT_TRUE(model.Vertices.empty());
     EXPECT_TRUE(model.Triangles.empty());
     EXPECT_EQ(owned.block.triangles, nullptr);
+}
+
+// Under a load's budget the taking conversion counts what it adds to the
+// block (a face-normal index a triangle, the face normals, the group entries
+// and the normals, whose block is too small to be taken over and is copied),
+// not the vertex and triangle blocks it takes over. One byte less, and it
+// answers that the memory is not there, with the model empty and every block
+// freed.
+TEST(PluginModelConversion, TakingABlockCountsWhatItAddsNotWhatItTakesOver)
+{
+    constexpr std::uint32_t kTriangles = 250000;
+    const BlockContents contents = LargeSoup(kTriangles);
+    const std::uint64_t added = sizeof(TQvVector3f) * (contents.normals.size() / 3) +
+                                (sizeof(CQvIndexedTriangle) - kPluginTriangleBytes) * kTriangles +
+                                sizeof(TQvVector3f) * kTriangles +
+                                sizeof(std::int32_t) * contents.groups[0].indices.size();
+    const std::uint64_t blocks = sizeof(float) * (contents.vertices.size() + contents.normals.size()) +
+                                 sizeof(std::int32_t) * contents.triangles.size();
+    ASSERT_LT(2 * added, blocks);
+    for (const std::uint64_t budgetBytes : {added - 1, added}) {
+        OwnedBlock owned;
+        Fill(owned, contents);
+        const std::vector<HGLOBAL> handles = HandlesOf(owned.block);
+        CQvModel model;
+        LoadBudget budget(budgetBytes);
+        const LoadBudget::Scope scope(&budget);
+        if (budgetBytes < added) {
+            EXPECT_EQ(TakePluginModel(&owned.block, &model), kPluginModelNoMemory);
+            EXPECT_TRUE(model.Vertices.empty());
+            EXPECT_TRUE(model.Triangles.empty());
+            EXPECT_TRUE(model.Groups.empty());
+        } else {
+            EXPECT_EQ(TakePluginModel(&owned.block, &model), kPluginModelMade);
+            EXPECT_EQ(model.Triangles.size(), kTriangles);
+            EXPECT_EQ(budget.Left(), 0u);
+        }
+        for (HGLOBAL handle : handles)
+            EXPECT_EQ(GlobalSize(handle), 0u);
+    }
 }
 
 TEST(PluginModelConversion, TakingANullOrVertexlessBlockFreesIt)
