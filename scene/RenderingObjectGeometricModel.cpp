@@ -504,7 +504,6 @@ std::uint64_t CRenderingObjectGeometricModel::ArraysBytes(DisplayListMask which)
 
 CGlVertexArrays CRenderingObjectGeometricModel::FaceArrays() const
 {
-    const CQvModel& model = *GetModel();
     const auto [smooth, flat, colored] = FaceArraysLayout();
     const std::uint8_t (*table)[4] = m_faceColorMode == FCM_DRAFT ? m_faceColorDraft : m_faceColorArea;
     CGlVertexArrays arrays(colored ? 4 : 0, smooth || flat);

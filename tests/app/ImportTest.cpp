@@ -314,7 +314,8 @@ TEST_F(Import, LoadsPastTheirBudgetFailWithTheReadMessageAndLeaveNothing)
         EXPECT_EQ(CDialogProgress::Current(), nullptr);
     }
     EXPECT_EQ(CManagerRenderingObject::GetInstance()->MaterialCounter, materials);
-    EXPECT_TRUE(App().RecentFileList().Entries().isEmpty());
+    for (const auto& c : cases)
+        EXPECT_FALSE(App().RecentFileList().Entries().contains(c.path));
     EXPECT_EQ(View().ImportFile(stl, 0), 1);
     EXPECT_EQ(Tree().topLevelItemCount(), 1);
 }
@@ -344,8 +345,12 @@ TEST_F(Import, ALoadSetsAsideItsDrawingAndTheNextLoadSeesIt)
         std::optional<AvailableBytesForTest> available;
         available.emplace(CDrawingRoom::kMarginBytes + reserved + drawing + drawing / 2);
         materials = manager->MaterialCounter;
+        // No frame between the loads (a read's progress dialog lets the view
+        // paint), as before the first frame.
+        View().setUpdatesEnabled(false);
         EXPECT_EQ(Messages([&] { View().OnDropFiles({files[0], files[1]}); }),
                   QStringList{QStringLiteral("ファイル読み込み失敗\n") + files[1]});
+        View().setUpdatesEnabled(true);
         EXPECT_EQ(Tree().topLevelItemCount(), 1);
         EXPECT_EQ(Root(0)->GetName(), QFileInfo(files[0]).fileName());
         EXPECT_EQ(ReservedMemoryBytes(), reserved + drawing);

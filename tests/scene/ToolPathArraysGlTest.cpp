@@ -220,6 +220,9 @@ TEST_F(ToolPathArraysTest, ArraysDrawTheFramesOfImmediateDrawing)
     for (const auto& c : cases) {
         c.set();
         ExpectSameFrames(c.what);
+        // What a drawing asks for before it builds its arrays covers them.
+        EXPECT_GE(m_path.ArraysBytes(DL_LINES), m_path.LineArrays().ByteSize()) << c.what;
+        EXPECT_GE(m_path.ArraysBytes(DL_POINTS), m_path.PointArrays().ByteSize()) << c.what;
     }
 }
 
