@@ -16,9 +16,12 @@
 class CDrawingRoom {
 public:
     // What the arrays leave to the driver's frames and the rest of the
-    // program: the driver takes up to 70 MiB drawing a frame of a few million
-    // vertices from arrays or lists (bench/scene/ListCostMain.cpp).
-    static constexpr std::uint64_t kMarginBytes = std::uint64_t{96} << 20;
+    // program. Mesa 22.3's llvmpipe took 75 to 80 MiB beyond the objects and
+    // their arrays drawing frames of 16 to 25 million vertices from arrays
+    // (in a 1 GB cgroup: four 1M-triangle tori; two of them with two 1M-line
+    // programs), and up to 70 MiB for a few million vertices from arrays or
+    // lists (bench/scene/ListCostMain.cpp).
+    static constexpr std::uint64_t kMarginBytes = std::uint64_t{128} << 20;
 
     // True when arrays of `bytes` fit, `reserved` of which the drawing set
     // aside before (and AvailableBytes leaves out).
