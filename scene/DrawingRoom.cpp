@@ -1,12 +1,16 @@
 #include "DrawingRoom.h"
 
 #include "GlDisplayList.h"
+#include "platform/MemoryReservation.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 QStringList g_leftOut;
+// The sum of what every drawing counts (SetDrawn).
+std::uint64_t g_drawn = 0;
 // Starts at 1: 0 means no refusal in the objects that keep a generation.
 unsigned g_freedGeneration = 1;
 
@@ -16,9 +20,21 @@ bool CDrawingRoom::Fits(std::uint64_t bytes, std::uint64_t reserved)
 {
     if (bytes <= reserved)
         return true;
-    const std::uint64_t available = CGlDisplayList::AvailableBytes();
-    const std::uint64_t room = available > kMarginBytes ? available - kMarginBytes : 0;
-    return bytes <= room || bytes - room <= reserved;
+    const std::uint64_t allReserved = ReservedMemoryBytes();
+    const std::uint64_t others = allReserved > reserved ? allReserved - reserved : 0;
+    const std::uint64_t frames = std::min(kMarginBytes, g_drawn + others + bytes) - std::min(kMarginBytes, g_drawn);
+    return bytes - reserved + frames <= CGlDisplayList::AvailableBytes();
+}
+
+std::uint64_t CDrawingRoom::DrawnBytes()
+{
+    return g_drawn;
+}
+
+void CDrawingRoom::SetDrawn(std::uint64_t& drawn, std::uint64_t bytes)
+{
+    g_drawn = g_drawn - drawn + bytes;
+    drawn = bytes;
 }
 
 void CDrawingRoom::NoteLeftOut(const QString& name)

@@ -1,8 +1,11 @@
 // The memory of the vertex arrays a drawing builds (DrawArraysThroughList:
 // about 15 bytes a vertex for a tool path, 24 for a shaded face), asked for
-// before they are built. They fit when they leave a margin in what the
-// process can still take and no loaded object has reserved for its own first
-// drawing (CGlDisplayList::AvailableBytes). A drawing that does not fit is
+// before they are built. They fit when they leave room for the driver's
+// frames in what the process can still take and no loaded object has
+// reserved for its own first drawing (CGlDisplayList::AvailableBytes). The
+// driver's frame memory follows what frames draw, up to a bound: the
+// drawings made so far have it in use already, the drawings to come (the one
+// asking and those reserved) may add to it. A drawing that does not fit is
 // left out, and noted by name for the view to tell once its frame is done;
 // it asks again once memory of drawings may have been freed (a list dropped,
 // an object gone).
@@ -15,17 +18,23 @@
 
 class CDrawingRoom {
 public:
-    // What the arrays leave to the driver's frames and the rest of the
-    // program. Mesa 22.3's llvmpipe took 75 to 80 MiB beyond the objects and
-    // their arrays drawing frames of 16 to 25 million vertices from arrays
-    // (in a 1 GB cgroup: four 1M-triangle tori; two of them with two 1M-line
-    // programs), and up to 70 MiB for a few million vertices from arrays or
-    // lists (bench/scene/ListCostMain.cpp).
+    // The most the driver's frames take, taken as a byte for each byte of
+    // the arrays the frames draw up to this. Mesa 22.3's llvmpipe took 75 to
+    // 80 MiB beyond the objects and their arrays once frames drew 4 to 25
+    // million vertices (60 to 400 MiB of arrays) in 400 MB and 1 GB cgroups,
+    // and up to 70 MiB for a few million vertices from arrays or lists
+    // (bench/scene/ListCostMain.cpp).
     static constexpr std::uint64_t kMarginBytes = std::uint64_t{128} << 20;
 
     // True when arrays of `bytes` fit, `reserved` of which the drawing set
     // aside before (and AvailableBytes leaves out).
     static bool Fits(std::uint64_t bytes, std::uint64_t reserved);
+
+    // The arrays' bytes of the drawings made and not dropped (built for a
+    // list, or drawn every frame), which the driver's frame memory follows.
+    static std::uint64_t DrawnBytes();
+    // Sets what one drawing counts there: `drawn`, kept by its object.
+    static void SetDrawn(std::uint64_t& drawn, std::uint64_t bytes);
 
     // Notes that the drawing of the object named `name` was left out; each
     // name once until the notes are taken.
