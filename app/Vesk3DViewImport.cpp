@@ -132,8 +132,9 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
     case PluginLoadResult::Loaded:
         break;
     }
-    const CWaitCursorScope wait;
+    CWaitCursorScope wait;
     if (!InsertModel(std::move(model), QFileInfo(longPath).fileName())) {
+        wait.Restore();
         ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
         return 0;
     }
@@ -186,10 +187,11 @@ int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path
         return 0;
     }
     // The extent of a large program takes a while.
-    const CWaitCursorScope wait;
+    CWaitCursorScope wait;
     toolPath->SetName(QFileInfo(longPath).fileName());
     toolPath->ResetCodeRange();
     if (!toolPath->ReserveDrawing()) {
+        wait.Restore();
         ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
         return 0;
     }

@@ -16,13 +16,17 @@ unsigned g_freedGeneration = 1;
 
 }  // namespace
 
-bool CDrawingRoom::Fits(std::uint64_t bytes, std::uint64_t reserved)
+bool CDrawingRoom::Fits(std::uint64_t bytes, std::uint64_t reserved, std::uint64_t drawn)
 {
     if (bytes <= reserved)
         return true;
     const std::uint64_t allReserved = ReservedMemoryBytes();
     const std::uint64_t others = allReserved > reserved ? allReserved - reserved : 0;
-    const std::uint64_t frames = std::min(kMarginBytes, g_drawn + others + bytes) - std::min(kMarginBytes, g_drawn);
+    // What frames will draw: the drawings made, this one in place of what
+    // it drew before, and those reserved.
+    const std::uint64_t toDraw = g_drawn - std::min(drawn, g_drawn) + others + bytes;
+    const std::uint64_t frames =
+        toDraw > g_drawn ? std::min(kDriverFramesBytes, toDraw) - std::min(kDriverFramesBytes, g_drawn) : 0;
     return bytes - reserved + frames <= CGlDisplayList::AvailableBytes();
 }
 

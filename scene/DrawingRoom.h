@@ -20,15 +20,16 @@ class CDrawingRoom {
 public:
     // The most the driver's frames take, taken as a byte for each byte of
     // the arrays the frames draw up to this. Mesa 22.3's llvmpipe took 75 to
-    // 80 MiB beyond the objects and their arrays once frames drew 4 to 25
-    // million vertices (60 to 400 MiB of arrays) in 400 MB and 1 GB cgroups,
-    // and up to 70 MiB for a few million vertices from arrays or lists
-    // (bench/scene/ListCostMain.cpp).
-    static constexpr std::uint64_t kMarginBytes = std::uint64_t{128} << 20;
+    // 110 MiB beyond the objects and their arrays once frames drew 4 to 85
+    // million vertices (60 MiB to 1.2 GiB of arrays, in 400 MB to 4 GB
+    // cgroups), and up to 70 MiB for a few million vertices from arrays or
+    // lists (bench/scene/ListCostMain.cpp).
+    static constexpr std::uint64_t kDriverFramesBytes = std::uint64_t{128} << 20;
 
     // True when arrays of `bytes` fit, `reserved` of which the drawing set
-    // aside before (and AvailableBytes leaves out).
-    static bool Fits(std::uint64_t bytes, std::uint64_t reserved);
+    // aside before (and AvailableBytes leaves out); `drawn`: what the drawing
+    // counted as drawn before, which these arrays replace.
+    static bool Fits(std::uint64_t bytes, std::uint64_t reserved, std::uint64_t drawn);
 
     // The arrays' bytes of the drawings made and not dropped (built for a
     // list, or drawn every frame), which the driver's frame memory follows.

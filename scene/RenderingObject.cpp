@@ -262,7 +262,7 @@ bool CRenderingObject::TakeArraysRoom(DisplayListMask which, bool keepReservatio
         return false;
     MemoryReservation& reserved = m_arraysReservations[i];
     const std::uint64_t bytes = ArraysBytes(which);
-    if (!CDrawingRoom::Fits(bytes, reserved.Bytes())) {
+    if (!CDrawingRoom::Fits(bytes, reserved.Bytes(), m_arraysDrawn[i])) {
         if (m_arraysLeftOut[i] == 0)
             CDrawingRoom::NoteLeftOut(m_name);
         m_arraysLeftOut[i] = CDrawingRoom::FreedGeneration();
@@ -289,7 +289,7 @@ bool CRenderingObject::ReserveDrawing()
     std::uint64_t total = 0;
     for (std::size_t k = 0; k < std::size(parts); ++k)
         total += bytes[k] = ArraysBytes(parts[k]);
-    if (!CDrawingRoom::Fits(total, 0))
+    if (!CDrawingRoom::Fits(total, 0, 0))
         return false;
     for (std::size_t k = 0; k < std::size(parts); ++k)
         m_arraysReservations[ListIndex(parts[k])].Add(bytes[k]);
