@@ -158,7 +158,8 @@ bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& na
             continue;
         if (IsDefaultMaterial(group->Material))
             group->Material = CManagerMaterialLibrary::GetInstance()->GetMaterial(materialCounter++);
-        shapes.push_back(std::make_unique<CRenderingObjectGeometricModel>(group.get(), *manager->GetGeometricDefault()));
+        shapes.push_back(
+            std::make_unique<CRenderingObjectGeometricModel>(group.get(), *manager->GetGeometricDefault()));
         if (!shapes.back()->ReserveDrawing())
             return false;
     }

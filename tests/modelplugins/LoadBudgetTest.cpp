@@ -77,14 +77,15 @@ TEST_P(ReaderUnderABudget, DrawsAllItAllocatesAndFailsCleanlyOneByteShort)
     TestModel again;
     EXPECT_EQ(reader.Load(path, again, nullptr, &exact), 1);
     EXPECT_EQ(again.vertices, model.vertices);
-    LoadBudget short_(taken - 1);
+    LoadBudget oneShort(taken - 1);
     TestModel none;
-    EXPECT_EQ(reader.Load(path, none, nullptr, &short_), -1);
+    EXPECT_EQ(reader.Load(path, none, nullptr, &oneShort), -1);
     EXPECT_TRUE(none.vertices.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderUnderABudget,
-                         testing::Values(Reader{"ObjImport", "groups.obj", true}, Reader{"DxfImport", "layers.dxf", true},
+                         testing::Values(Reader{"ObjImport", "groups.obj", true},
+                                         Reader{"DxfImport", "layers.dxf", true},
                                          Reader{"3dsImport", "bracket.3ds", true},
                                          Reader{"StlImport", "bracket.stl", false},
                                          Reader{"GtsImport", "bracket.gts", false}),
