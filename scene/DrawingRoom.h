@@ -2,13 +2,10 @@
 // about 15 bytes a vertex for a tool path, 24 for a shaded face), asked for
 // before they are built. They fit when they leave room for the driver's
 // frames in what the process can still take and no loaded object has
-// reserved for its own first drawing (CGlDisplayList::AvailableBytes). The
-// driver's frame memory follows what frames draw, up to a bound: the
-// drawings made so far have it in use already, the drawings to come (the one
-// asking and those reserved) may add to it. A drawing that does not fit is
-// left out, and noted by name for the view to tell once its frame is done;
-// it asks again once memory of drawings may have been freed (a list dropped,
-// an object gone).
+// reserved for its own first drawing (CGlDisplayList::AvailableBytes). A
+// drawing that does not fit is left out, and noted by name for the view to
+// tell once its frame is done; it asks again once memory of drawings may
+// have been freed (a list dropped, an object gone).
 #pragma once
 
 #include <QString>
@@ -18,24 +15,20 @@
 
 class CDrawingRoom {
 public:
-    // The most the driver's frames take, taken as a byte for each byte of
-    // the arrays the frames draw up to this. Mesa 22.3's llvmpipe took 75 to
-    // 110 MiB beyond the objects and their arrays once frames drew 4 to 85
-    // million vertices (60 MiB to 1.2 GiB of arrays, in 400 MB to 4 GB
-    // cgroups), and up to 70 MiB for a few million vertices from arrays or
-    // lists (bench/scene/ListCostMain.cpp).
-    static constexpr std::uint64_t kDriverFramesBytes = std::uint64_t{128} << 20;
+    // What the driver's frames may take, left free. Mesa 22.3's llvmpipe
+    // bins a frame's primitives in scenes of up to 36 MiB, several in
+    // flight; how much of it a frame takes follows the primitives and the
+    // tiles they cover more than the vertices. Beyond the objects and their
+    // arrays it took 75 MiB for four 1M-triangle tori and 110 MiB for three
+    // 1M-line programs in a 1 GB cgroup, 100 MiB for a 10M-line program in
+    // 4 GB, and 140 MiB for a 300,000-line program and a 500,000-triangle
+    // torus once their points were shown (300,000 points took 40 to 76 MiB
+    // of it) in 400 MB.
+    static constexpr std::uint64_t kDriverFramesBytes = std::uint64_t{160} << 20;
 
     // True when arrays of `bytes` fit, `reserved` of which the drawing set
-    // aside before (and AvailableBytes leaves out); `drawn`: what the drawing
-    // counted as drawn before, which these arrays replace.
-    static bool Fits(std::uint64_t bytes, std::uint64_t reserved, std::uint64_t drawn);
-
-    // The arrays' bytes of the drawings made and not dropped (built for a
-    // list, or drawn every frame), which the driver's frame memory follows.
-    static std::uint64_t DrawnBytes();
-    // Sets what one drawing counts there: `drawn`, kept by its object.
-    static void SetDrawn(std::uint64_t& drawn, std::uint64_t bytes);
+    // aside before (and AvailableBytes leaves out).
+    static bool Fits(std::uint64_t bytes, std::uint64_t reserved);
 
     // Notes that the drawing of the object named `name` was left out; each
     // name once until the notes are taken.

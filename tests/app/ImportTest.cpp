@@ -12,6 +12,7 @@
 #include "core/QvModel.h"
 #include "platform/MemoryBudget.h"
 #include "platform/MemoryReservation.h"
+#include "scene/DrawingRoom.h"
 #include "scene/GlDisplayList.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
@@ -341,10 +342,9 @@ TEST_F(Import, ALoadSetsAsideItsDrawingAndTheNextLoadSeesIt)
         ASSERT_GT(drawing, 0u);
         View().OnFileCloseAll();
         const std::uint64_t reserved = ReservedMemoryBytes();
-        // Room for the drawing and as much again for the driver's frames,
-        // not for two.
+        // Room for one drawing beside the driver's frames, not for two.
         std::optional<AvailableBytesForTest> available;
-        available.emplace(reserved + 3 * drawing);
+        available.emplace(CDrawingRoom::kDriverFramesBytes + reserved + drawing + drawing / 2);
         materials = manager->MaterialCounter;
         // No frame between the loads (a read's progress dialog lets the view
         // paint), as before the first frame.
