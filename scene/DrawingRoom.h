@@ -15,20 +15,29 @@
 
 class CDrawingRoom {
 public:
-    // What the driver's frames may take, left free. Mesa 22.3's llvmpipe
-    // bins a frame's primitives in scenes of up to 36 MiB, several in
-    // flight; how much of it a frame takes follows the primitives and the
-    // tiles they cover more than the vertices. Beyond the objects and their
-    // arrays it took 75 MiB for four 1M-triangle tori and 110 MiB for three
-    // 1M-line programs in a 1 GB cgroup, 100 MiB for a 10M-line program in
-    // 4 GB, and 140 MiB for a 300,000-line program and a 500,000-triangle
-    // torus once their points were shown (300,000 points took 40 to 76 MiB
-    // of it) in 400 MB.
+    // What the driver's frames may take, left free: kDriverBytesPerArraysByte
+    // for each byte of the arrays the frames will draw (the drawings made and
+    // those reserved, with the one asking), up to kDriverFramesBytes. Mesa
+    // 22.3's llvmpipe bins a frame's primitives in scenes of up to 36 MiB,
+    // several in flight, and sets up each point, segment or triangle there:
+    // 300,000 points (3.4 MiB of arrays) took 40 to 76 MiB. Beyond the
+    // objects and their arrays frames took 75 MiB for four 1M-triangle tori
+    // and 110 MiB for three 1M-line programs in a 1 GB cgroup, 100 MiB for a
+    // 10M-line program in 4 GB, and 140 MiB for a 300,000-line program and a
+    // 500,000-triangle torus with their points in 400 MB.
+    static constexpr std::uint64_t kDriverBytesPerArraysByte = 24;
     static constexpr std::uint64_t kDriverFramesBytes = std::uint64_t{160} << 20;
 
     // True when arrays of `bytes` fit, `reserved` of which the drawing set
-    // aside before (and AvailableBytes leaves out).
-    static bool Fits(std::uint64_t bytes, std::uint64_t reserved);
+    // aside before (and AvailableBytes leaves out); `drawn`: what the drawing
+    // counted as drawn before, which these arrays replace.
+    static bool Fits(std::uint64_t bytes, std::uint64_t reserved, std::uint64_t drawn);
+
+    // The arrays' bytes of the drawings made and not dropped (built for a
+    // list, or drawn every frame), which the driver's frames follow.
+    static std::uint64_t DrawnBytes();
+    // Sets what one drawing counts there: `drawn`, kept by its object.
+    static void SetDrawn(std::uint64_t& drawn, std::uint64_t bytes);
 
     // Notes that the drawing of the object named `name` was left out; each
     // name once until the notes are taken.

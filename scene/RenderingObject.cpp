@@ -95,6 +95,8 @@ CRenderingObject::~CRenderingObject()
         picks->RemoveCandidatePick(this);
     }
     CloseDialogs();
+    for (std::uint64_t& drawn : m_arraysDrawn)
+        CDrawingRoom::SetDrawn(drawn, 0);
     CDrawingRoom::NoteFreed();
 }
 
@@ -188,6 +190,7 @@ void CRenderingObject::DeleteDisplayLists(unsigned mask)
         if (mask & (1u << i)) {
             m_lists[i].Drop();
             m_pieces[i].Drop();
+            CDrawingRoom::SetDrawn(m_arraysDrawn[i], 0);
         }
     }
     CDrawingRoom::NoteFreed();
@@ -258,13 +261,15 @@ bool CRenderingObject::TakeArraysRoom(DisplayListMask which, bool keepReservatio
     if (m_arraysLeftOut[i] == CDrawingRoom::FreedGeneration())
         return false;
     MemoryReservation& reserved = m_arraysReservations[i];
-    if (!CDrawingRoom::Fits(ArraysBytes(which), reserved.Bytes())) {
+    const std::uint64_t bytes = ArraysBytes(which);
+    if (!CDrawingRoom::Fits(bytes, reserved.Bytes(), m_arraysDrawn[i])) {
         if (m_arraysLeftOut[i] == 0)
             CDrawingRoom::NoteLeftOut(m_name);
         m_arraysLeftOut[i] = CDrawingRoom::FreedGeneration();
         return false;
     }
     m_arraysLeftOut[i] = 0;
+    CDrawingRoom::SetDrawn(m_arraysDrawn[i], bytes);
     if (!keepReservation)
         reserved.Release();
     return true;
@@ -284,7 +289,7 @@ bool CRenderingObject::ReserveDrawing()
     std::uint64_t total = 0;
     for (std::size_t k = 0; k < std::size(parts); ++k)
         total += bytes[k] = ArraysBytes(parts[k]);
-    if (!CDrawingRoom::Fits(total, 0))
+    if (!CDrawingRoom::Fits(total, 0, 0))
         return false;
     for (std::size_t k = 0; k < std::size(parts); ++k)
         m_arraysReservations[ListIndex(parts[k])].Add(bytes[k]);

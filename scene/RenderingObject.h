@@ -197,9 +197,12 @@ private:
     // (DrawThroughList) or made in pieces (DrawArraysThroughList).
     CGlDisplayList m_lists[4];
     CGlDisplayListPieces m_pieces[4];
-    // Per list: what is set aside for its first arrays, and the drawing
-    // room's freed generation when its arrays did not fit (0: they did).
+    // Per list: what is set aside for its first arrays, what its arrays
+    // count as drawn (CDrawingRoom::SetDrawn; 0 while there are none), and
+    // the drawing room's freed generation when its arrays did not fit (0:
+    // they did).
     MemoryReservation m_arraysReservations[4];
+    std::uint64_t m_arraysDrawn[4] = {};
     unsigned m_arraysLeftOut[4] = {};
     QString m_name;
     float m_pointSize;  // pixels

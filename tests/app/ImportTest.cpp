@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <optional>
@@ -342,9 +343,12 @@ TEST_F(Import, ALoadSetsAsideItsDrawingAndTheNextLoadSeesIt)
         ASSERT_GT(drawing, 0u);
         View().OnFileCloseAll();
         const std::uint64_t reserved = ReservedMemoryBytes();
-        // Room for one drawing beside the driver's frames, not for two.
+        // Room for both drawings' arrays, one byte short of the driver's
+        // frames of both.
+        const std::uint64_t frames = std::min(CDrawingRoom::kDriverFramesBytes,
+                                              CDrawingRoom::kDriverBytesPerArraysByte * 2 * drawing);
         std::optional<AvailableBytesForTest> available;
-        available.emplace(CDrawingRoom::kDriverFramesBytes + reserved + drawing + drawing / 2);
+        available.emplace(reserved + 2 * drawing + frames - 1);
         materials = manager->MaterialCounter;
         // No frame between the loads (a read's progress dialog lets the view
         // paint), as before the first frame.
