@@ -13,12 +13,15 @@
 // has more than one name (hard links), or the temporary cannot be given all
 // the old file carries, the file itself is written, as a plain write of it
 // would, so that a save succeeds wherever such a write would. Its old
-// contents are first copied aside (platform/KeptContents.h, a file in the
-// temporary-files folder) and synced; a failed or cancelled save writes them
-// back. While the save runs, and if the process dies during it, the file holds
-// a part of the new contents; the copy then still holds the old ones. A copy
-// that cannot be written back is left and noted (platform/SaveFailure.h),
-// as is the file whose save failed, for the message that reports it.
+// contents are first copied aside (platform/KeptContents.h: a per-user folder
+// that lasts across a reboot, else the temporary-files folder) and synced; a
+// failed or cancelled save writes them back. While the save runs, and if the
+// process dies during it, the file holds a part of the new contents; the copy
+// then still holds the old ones, and the next start of the program names it
+// (platform/KeptCopies.h). What the message of a failed save needs is noted
+// (platform/SaveFailure.h): the file whose save failed, old contents written
+// back, a copy that could not be written back (it is left), and the folders
+// that could not take a copy (the save is then refused).
 //
 // Links are followed only as the kernel's own open follows them (its
 // protection of links in sticky folders applies), and nothing but a regular
