@@ -104,7 +104,7 @@ bool KeptContents::KeepIn(const std::string& folder, int from, const std::string
         return false;
     m_path = std::move(path);
     LockWhileOpen(m_fd);
-    if (CopyAll(from, m_fd) >= 0 && ::fsync(m_fd) == 0 && WriteRecord(file) && SyncFolder(folder))
+    if (CopyAll(from, m_fd) >= 0 && ::fsync(m_fd) == 0 && WriteRecord(file))
         return true;
     Remove();
     return false;
@@ -112,7 +112,7 @@ bool KeptContents::KeepIn(const std::string& folder, int from, const std::string
 
 bool KeptContents::WriteRecord(const std::string& file)
 {
-    std::string record = RecordOf(m_path);
+    std::string record = UntouchedRecordOf(m_path);
     const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -120,6 +120,17 @@ bool KeptContents::WriteRecord(const std::string& file)
     const bool written = WriteAll(fd, file.data(), file.size()) && ::fsync(fd) == 0;
     ::close(fd);
     return written;
+}
+
+bool KeptContents::MarkTouched()
+{
+    if (m_record.empty())
+        return true;
+    std::string record = RecordOf(m_path);
+    if (::rename(m_record.c_str(), record.c_str()) != 0)
+        return false;
+    m_record = std::move(record);
+    return SyncFolder(m_path.substr(0, m_path.rfind('/')));
 }
 
 bool KeptContents::WriteBack(int to) const

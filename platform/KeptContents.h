@@ -4,11 +4,12 @@
 // the file's full path recorded beside it, or, where that folder cannot hold
 // it (no home, no room, no rights), to the temporary-files folder ($TMPDIR,
 // else /tmp). It is made by mkstemp (mode 0600: only its owner reads it),
-// named after the file, "<name>.XXXXXX", and locked while the save runs;
-// copy, record and folder are synced to the disk before the file is touched,
-// whatever its size. Both are removed once the save is done or the contents
-// are back. A copy that could not be written back is left where it is for
-// the user to find, marked as reported.
+// named after the file, "<name>.XXXXXX", and locked while the save runs. Copy
+// and record are synced to the disk when they are made, whatever the size;
+// the record is renamed to say that the file is being changed, and the
+// folder synced, before the save first touches the file. Both are removed
+// once the save is done or the contents are back. A copy that could not be
+// written back is left where it is for the user to find, marked as reported.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,9 @@ public:
     // folders tried noted (platform/SaveFailure.h), when no folder could
     // take the copy.
     bool Keep(int from, const std::string& file);
+    // Says in the record that the file is about to be changed, and makes that
+    // last; true at once when nothing is kept. False when a step failed.
+    bool MarkTouched();
     // Writes the kept contents over `to` from its start, cuts `to` to their
     // length and syncs it; false when any step failed.
     bool WriteBack(int to) const;

@@ -188,8 +188,9 @@ bool ReplacementFile::Write(const void* bytes, std::size_t size)
     if (m_fd < 0)
         m_failed = true;
     if (!m_failed && m_inPlace && !m_touched) {
-        m_touched = true;
-        m_failed = ::ftruncate(m_fd, 0) != 0;
+        // The copy names its file as one in the middle of a save before the file changes.
+        m_touched = m_kept.MarkTouched();
+        m_failed = !m_touched || ::ftruncate(m_fd, 0) != 0;
     }
     if (!m_failed && !WriteAll(m_fd, bytes, size))
         m_failed = true;

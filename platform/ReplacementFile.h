@@ -100,7 +100,7 @@ private:
     int m_fd = -1;            // the temporary, or the target opened to be written in place; -1 once finished
     bool m_inPlace = false;   // the target itself is written
     bool m_created = false;   // in place: the file was made by this save (through a dangling link)
-    bool m_touched = false;   // in place: the target no longer holds its old contents
+    bool m_touched = false;   // in place: the target may no longer hold its old contents
     bool m_failed = false;    // a write, the sync or the close failed
     std::string m_temporary;  // the temporary's name in m_folderFd; empty when there is nothing to remove
     KeptContents m_kept;      // in place: the old contents

@@ -1,11 +1,13 @@
 // A save written in place that never finishes: it runs in a forked child
-// that writes a part of the new contents and waits until it is killed, as
-// SIGKILL or a power cut would end the program in the middle of a save.
+// that starts it, writes a part of the new contents (or nothing yet) and
+// waits until it is killed, as SIGKILL or a power cut would end the program
+// in the middle of a save.
 #pragma once
 
 #include "platform/ReplacementFile.h"
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -14,8 +16,8 @@
 class InterruptedSave {
 public:
     // Starts the save of `target` (give it a second name, so that it is
-    // written in place), which writes `part` and waits.
-    InterruptedSave(const std::string& target, const std::string& part)
+    // written in place), which writes `part`, if any, and waits.
+    InterruptedSave(const std::string& target, const std::optional<std::string>& part)
     {
         int ready[2];
         if (::pipe(ready) != 0)
@@ -25,7 +27,7 @@ public:
             ::close(ready[0]);
             ReplacementFile file;
             const char started =
-                file.Create(target.c_str()) && file.InPlace() && file.Write(part.data(), part.size()) ? 1 : 0;
+                file.Create(target.c_str()) && file.InPlace() && (!part || file.Write(part->data(), part->size()));
             if (::write(ready[1], &started, 1) != 1 || !started)
                 ::_exit(1);
             for (;;)
@@ -40,7 +42,7 @@ public:
     InterruptedSave(const InterruptedSave&) = delete;
     InterruptedSave& operator=(const InterruptedSave&) = delete;
 
-    // Whether the child has written its part and is waiting.
+    // Whether the child has started the save, written its part and is waiting.
     bool Started() const { return m_started; }
     // Ends the child with SIGKILL and waits for its end.
     void Kill()

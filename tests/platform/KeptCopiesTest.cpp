@@ -34,19 +34,21 @@ std::string InPlaceFile(const Folder& folder, const Folder& elsewhere)
     return target;
 }
 
-// The one copy and its record in `folder`: the copy's name, or empty.
-std::string CopyWithRecordIn(const std::string& folder)
+// The one copy in `folder` with its record named "<copy><suffix>": the
+// copy's name, or empty.
+std::string CopyWithRecordIn(const std::string& folder, const std::string& suffix)
 {
     const std::set<std::string> names = EntriesOf(folder);
     const std::string copy = names.empty() ? std::string() : *names.begin();
-    return names == std::set<std::string>{copy, copy + ".path"} ? copy : std::string();
+    return names == std::set<std::string>{copy, copy + suffix} ? copy : std::string();
 }
 
 }  // namespace
 
 // The copy of the old contents, with the file's full path recorded beside
-// it, is in the state folder before the file is touched, and goes with the
-// save. The state folder follows XDG_STATE_HOME, else ~/.local/state.
+// it, is in the state folder once the save has started; the record says so
+// before the first write touches the file; both go with the save. The state
+// folder follows XDG_STATE_HOME, else ~/.local/state.
 TEST(KeptCopies, AnInPlaceSaveKeepsTheOldContentsAndTheFilesPathInTheStateFolder)
 {
     const std::string below = "/Quelm ORSTAVEN/" VESK_PRODUCT_TITLE "/kept";
@@ -69,14 +71,16 @@ TEST(KeptCopies, AnInPlaceSaveKeepsTheOldContentsAndTheFilesPathInTheStateFolder
             ReplacementFile file;
             ASSERT_TRUE(file.Create(target.c_str())) << c.name;
             ASSERT_TRUE(file.InPlace()) << c.name;
-            const std::string copy = CopyWithRecordIn(copies);
+            const std::string copy = CopyWithRecordIn(copies, ".untouched");
             ASSERT_FALSE(copy.empty()) << c.name;
             EXPECT_EQ(copy.substr(0, 8), "big.obj.") << c.name;
             EXPECT_EQ(ReadBytes(copies + "/" + copy), ReadBytes(target)) << c.name;
-            EXPECT_EQ(ReadBytes(copies + "/" + copy + ".path"), target) << c.name;
+            EXPECT_EQ(ReadBytes(copies + "/" + copy + ".untouched"), target) << c.name;
             EXPECT_EQ(ModeOf(copies + "/" + copy), 0600u) << c.name;
             EXPECT_EQ(ModeOf(copies), 0700u) << c.name;
             EXPECT_TRUE(file.Write("new", 3)) << c.name;
+            EXPECT_EQ(CopyWithRecordIn(copies, ".path"), copy) << c.name;
+            EXPECT_EQ(ReadBytes(copies + "/" + copy + ".path"), target) << c.name;
             if (commit)
                 EXPECT_TRUE(file.Commit()) << c.name;
             else
@@ -116,7 +120,7 @@ TEST(KeptCopies, WhereTheStateFolderCannotTakeTheCopyTheTemporaryFilesFolderDoes
             ReplacementFile file;
             EXPECT_EQ(file.Create(target.c_str()), room) << c.name;
             if (room) {
-                EXPECT_FALSE(CopyWithRecordIn(temporary.Root()).empty()) << c.name;
+                EXPECT_FALSE(CopyWithRecordIn(temporary.Root(), ".untouched").empty()) << c.name;
                 EXPECT_TRUE(file.Write("new", 3) && file.Commit()) << c.name;
             }
             limit.reset();
@@ -135,24 +139,35 @@ TEST(KeptCopies, WhereTheStateFolderCannotTakeTheCopyTheTemporaryFilesFolderDoes
 // A copy whose save still runs is not claimed; once the save has died, its
 // copy is claimed once, with the file's full path, and stays where it is
 // with the old contents, marked as reported; the file is left as the save
-// left it.
+// left it. The copy of a save that died before it touched its file is of
+// no use: it is removed, unclaimed, and the file is as it was.
 TEST(KeptCopies, ACopyIsClaimedOnceItsSaveHasDiedAndThenOnlyOnce)
 {
-    Folder folder, elsewhere;
-    const std::string target = InPlaceFile(folder, elsewhere);
-    const KeptCopiesScope copies;
-    InterruptedSave save(target, std::string(300, 'n'));
-    ASSERT_TRUE(save.Started());
-    const std::string copy = CopyWithRecordIn(copies.FolderPath());
-    ASSERT_FALSE(copy.empty());
-    EXPECT_TRUE(ClaimUnfinishedSaves().empty());
-    save.Kill();
-    const std::vector<UnfinishedSave> claimed = ClaimUnfinishedSaves();
-    ASSERT_EQ(claimed.size(), 1u);
-    EXPECT_EQ(claimed[0].file, target);
-    EXPECT_EQ(claimed[0].copy, copies.Path(copy));
-    EXPECT_EQ(ReadBytes(claimed[0].copy), kOld);
-    EXPECT_EQ(ReadBytes(target), std::string(300, 'n'));
-    EXPECT_TRUE(ClaimUnfinishedSaves().empty());
-    EXPECT_EQ(copies.Entries(), (std::set<std::string>{copy, copy + ".reported"}));
+    for (bool touched : {true, false}) {
+        Folder folder, elsewhere;
+        const std::string target = InPlaceFile(folder, elsewhere);
+        const KeptCopiesScope copies;
+        const std::string part(300, 'n');
+        InterruptedSave save(target, touched ? std::optional(part) : std::nullopt);
+        ASSERT_TRUE(save.Started());
+        const std::string copy = CopyWithRecordIn(copies.FolderPath(), touched ? ".path" : ".untouched");
+        ASSERT_FALSE(copy.empty());
+        EXPECT_TRUE(ClaimUnfinishedSaves().empty());
+        EXPECT_EQ(copies.Entries().size(), 2u) << touched;
+        save.Kill();
+        const std::vector<UnfinishedSave> claimed = ClaimUnfinishedSaves();
+        EXPECT_TRUE(ClaimUnfinishedSaves().empty());
+        if (!touched) {
+            EXPECT_TRUE(claimed.empty());
+            EXPECT_TRUE(copies.Entries().empty());
+            EXPECT_EQ(ReadBytes(target), kOld);
+            continue;
+        }
+        ASSERT_EQ(claimed.size(), 1u);
+        EXPECT_EQ(claimed[0].file, target);
+        EXPECT_EQ(claimed[0].copy, copies.Path(copy));
+        EXPECT_EQ(ReadBytes(claimed[0].copy), kOld);
+        EXPECT_EQ(ReadBytes(target), part);
+        EXPECT_EQ(copies.Entries(), (std::set<std::string>{copy, copy + ".reported"}));
+    }
 }
