@@ -28,8 +28,7 @@ QString LabelledLines(const QString& label, const std::vector<std::string>& path
     return lines;
 }
 
-}  // namespace
-
+// The message of the save of `path` that just failed.
 QString SaveFailureText(const QString& path)
 {
     const SaveFailure failure = LastSaveFailure();
@@ -49,6 +48,8 @@ QString SaveFailureText(const QString& path)
         text += QStringLiteral("（") + reason + QStringLiteral("）");
     return text + kLineBreak + (failure.file.empty() ? path : Decoded(failure.file)) + lines;
 }
+
+}  // namespace
 
 void ShowSaveFailure(const QString& path, QWidget* parent)
 {

@@ -2,17 +2,15 @@
 // copies of old contents left by saves that never finished.
 #pragma once
 
-#include <QString>
-
+class QString;
 class QWidget;
 
-// The message of the save of `path` that just failed, from what the save
-// noted (platform/SaveFailure.h): "ファイル保存失敗", with the reason where a
-// file written in place is concerned (its old contents written back, left in
-// a copy, or not copied aside), then the file that failed (else `path`) and,
-// one a line, each copy left or each folder that could not take one.
-QString SaveFailureText(const QString& path);
-// Shows that message.
+// Shows the message of the save of `path` that just failed, from what the
+// save noted (platform/SaveFailure.h): "ファイル保存失敗", with the reason
+// where a file written in place is concerned (its old contents written back,
+// left in a copy, or not copied aside), then the file that failed (else
+// `path`) and, one a line, each copy left or each folder that could not take
+// one.
 void ShowSaveFailure(const QString& path, QWidget* parent);
 
 // Names, in one message box, each file whose save never finished with the
