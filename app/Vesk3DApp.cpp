@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "SaveMessages.h"
 #include "TerminationSignals.h"
 #include "UserMessage.h"
 #include "Vesk3DView.h"
@@ -19,6 +20,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <clocale>
 #include <cstdio>
@@ -82,6 +84,8 @@ bool CVesk3DApp::InitInstance()
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
         m_mainFrame->PostOpenCommandLine();
+    // Over the shown window, from the event loop as the command-line files.
+    QTimer::singleShot(0, m_mainFrame.get(), [frame = m_mainFrame.get()] { ReportUnfinishedSaves(frame); });
     m_terminationSignals = std::make_unique<CTerminationSignals>();
     connect(m_terminationSignals.get(), &CTerminationSignals::Received, m_mainFrame.get(),
             &CMainFrame::CloseOnRequest);
