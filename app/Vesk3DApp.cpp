@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <clocale>
@@ -139,8 +138,8 @@ bool CVesk3DApp::event(QEvent* event)
 
 void CVesk3DApp::LoadStdProfileSettings()
 {
-    QSettings settings;
-    m_recentFiles.ReadList(settings);
+    const CSettingsProfileBatch batch;
+    m_recentFiles.ReadList(*CSettingsProfileBatch::Current());
 }
 
 void CVesk3DApp::SaveStdProfileSettings() const
