@@ -89,8 +89,8 @@ private:
     CDockablePaneObjectTree* m_paneObjectTree = nullptr;
     CVesk3DDoc* m_document = nullptr;
     CVesk3DView* m_view = nullptr;  // the central widget, or m_viewOutsideWindow
-    // The view where no OpenGL context can be made: a window holding it
-    // would crash at its first flush.
+    // The view where it cannot draw (COpenGLBaseView::IsOpenGLAvailable): a
+    // window holding it would crash at its first flush.
     std::unique_ptr<CVesk3DView> m_viewOutsideWindow;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentFilesEnd = nullptr;    // the separator after the recent files
