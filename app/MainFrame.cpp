@@ -212,8 +212,16 @@ bool CMainFrame::CreateToolBars()
 
 bool CMainFrame::CreateView()
 {
-    m_view = new CVesk3DView(this);
-    setCentralWidget(m_view);
+    if (COpenGLBaseView::IsOpenGLAvailable()) {
+        m_view = new CVesk3DView(this);
+        setCentralWidget(m_view);
+    } else {
+        // The view stays out of the window, never shown: it keeps the scene,
+        // the commands and the files, and an empty widget takes its place.
+        m_viewOutsideWindow = std::make_unique<CVesk3DView>();
+        m_view = m_viewOutsideWindow.get();
+        setCentralWidget(new QWidget(this));
+    }
     connect(this, &CMainFrame::FilesDropped, m_view, &CVesk3DView::OnDropFiles);
     return m_view->OnCreate();
 }
@@ -422,7 +430,10 @@ void CMainFrame::DestroyWindow()
     delete manager->Tree;
     manager->Tree = nullptr;
     // Then the tool windows, whose destroy handlers still reach the view.
-    for (CQvDialogModeless* dialog : findChildren<CQvDialogModeless*>())
+    QList<CQvDialogModeless*> dialogs = findChildren<CQvDialogModeless*>();
+    if (m_viewOutsideWindow)
+        dialogs += m_viewOutsideWindow->findChildren<CQvDialogModeless*>();
+    for (CQvDialogModeless* dialog : dialogs)
         dialog->DestroyWindow();
     if (m_view)
         m_view->OnDestroy();

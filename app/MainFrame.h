@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -87,7 +88,10 @@ private:
     QToolBar* m_toolBars[4] = {};  // file, rendering objects, pick, analysis
     CDockablePaneObjectTree* m_paneObjectTree = nullptr;
     CVesk3DDoc* m_document = nullptr;
-    CVesk3DView* m_view = nullptr;  // the central widget
+    CVesk3DView* m_view = nullptr;  // the central widget, or m_viewOutsideWindow
+    // The view where it cannot draw (COpenGLBaseView::IsOpenGLAvailable): a
+    // window holding it would crash at its first flush.
+    std::unique_ptr<CVesk3DView> m_viewOutsideWindow;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentFilesEnd = nullptr;    // the separator after the recent files
     std::vector<QAction*> m_recentFileActions;  // entries 57616.. in list order

@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <clocale>
@@ -29,6 +28,7 @@
 namespace {
 
 constexpr int kRecentFileCount = 5;
+const char* const kNoOpenGL = "OpenGLを開始できませんでした。\nビューには何も描画されません。";
 
 // The faces the settings and the texts name are Windows faces; each is drawn
 // with an installed face of the same kind (fixed or proportional pitch), the
@@ -80,6 +80,10 @@ bool CVesk3DApp::InitInstance()
     m_mainFrame->show();
     // The view is the active view: its keys work before it is first clicked.
     m_mainFrame->GetActiveView()->setFocus(Qt::OtherFocusReason);
+    // Said once the window is up: the empty view would explain nothing.
+    if (!COpenGLBaseView::IsOpenGLAvailable())
+        QTimer::singleShot(0, m_mainFrame.get(),
+                           [this] { ShowMessage(QString::fromUtf8(kNoOpenGL), m_mainFrame.get()); });
     if (m_materialLibrary->Presets.empty())
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
@@ -137,8 +141,8 @@ bool CVesk3DApp::event(QEvent* event)
 
 void CVesk3DApp::LoadStdProfileSettings()
 {
-    QSettings settings;
-    m_recentFiles.ReadList(settings);
+    const CSettingsProfileBatch batch;
+    m_recentFiles.ReadList(*CSettingsProfileBatch::Current());
 }
 
 void CVesk3DApp::SaveStdProfileSettings() const

@@ -341,6 +341,33 @@ TEST_F(MainFrame, PlacementAndDockingComeBackAtTheNextStart)
     EXPECT_EQ(Frame().normalGeometry(), QRect(120, 90, 900, 640));
 }
 
+TEST_F(MainFrame, AHiddenStatusBarStaysHiddenAtTheNextStartAsAHiddenToolBarDoes)
+{
+    constexpr int kStatusBar = 59393;
+    constexpr int kPickToolBar = 32877;
+    // The marks of the two commands as the "表示" menu shows them.
+    const auto marks = [this] {
+        emit Frame().menuBar()->actions()[1]->menu()->aboutToShow();
+        return std::make_pair(Frame().Action(kStatusBar)->isChecked(), Frame().Action(kPickToolBar)->isChecked());
+    };
+    // Shown again for the tests after this one, however this one ends.
+    const auto backToShown = qScopeGuard([this] {
+        Frame().statusBar()->show();
+        Frame().ToolBar(2)->show();
+    });
+    Frame().Action(kStatusBar)->trigger();
+    Frame().Action(kPickToolBar)->trigger();
+    Restart();
+    EXPECT_FALSE(Frame().statusBar()->isVisible());
+    EXPECT_FALSE(Frame().ToolBar(2)->isVisible());
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    Frame().Action(kStatusBar)->trigger();
+    Restart();
+    EXPECT_TRUE(Frame().statusBar()->isVisible());
+    EXPECT_FALSE(Frame().ToolBar(2)->isVisible());
+    EXPECT_EQ(marks(), std::make_pair(true, false));
+}
+
 TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDefault)
 {
     const QRect screen = Frame().screen()->geometry();
