@@ -73,7 +73,8 @@ public:
     void StoreViewState(int slot, const ViewingCondition& condition);
 
     // Opens a file through the model readers or as an NC program: 1 when it
-    // was opened or the user cancelled, 0 after a failure (already reported).
+    // was opened or the user cancelled (or a signal asked the program to end
+    // before or while it loaded), 0 after a failure (already reported).
     // filterIndex: 0-2 ask the readers, 3 + j names the j-th listed reader,
     // 3 + (listed readers) the NC entry.
     int ImportFile(const QString& path, int filterIndex);
@@ -172,7 +173,9 @@ private:
     const PluginLoaderRecord* ChooseLoader(const QByteArray& path, int filterIndex) const;
     bool IsNcImport(const QFileInfo& file, int filterIndex) const;
     int ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path);
-    void InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
+    // The model's object and its shapes as the last root item, selected;
+    // false, with nothing inserted, when the program is asked to end meanwhile.
+    bool InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
     int ImportNcProgram(const QString& longPath, const QByteArray& path);
     void OpenCodeListAfterImport();
     bool IsTreeMissing() const;

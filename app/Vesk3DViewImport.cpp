@@ -22,6 +22,7 @@
 #include "core/ProductEdition.h"
 #include "core/QvModel.h"
 #include "platform/SaveFailure.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
@@ -68,6 +69,10 @@ int CVesk3DView::ImportFile(const QString& path, int filterIndex)
 {
     if (path.isNull())
         return 0;
+    // A program asked to end opens no further file: the rest of the files
+    // named go as if their loads were cancelled.
+    if (IsTerminationRequested())
+        return 1;
     const QFileInfo file(path);
     if (IsTreeMissing())
         return 0;
@@ -133,12 +138,13 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
         break;
     }
     const CWaitCursorScope wait;
-    InsertModel(std::move(model), QFileInfo(longPath).fileName());
+    if (!InsertModel(std::move(model), QFileInfo(longPath).fileName()))
+        return 1;
     CVesk3DApp::Instance()->RecentFileList().Add(longPath);
     return 1;
 }
 
-void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
+bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
 {
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
     CTreeCtrlRenderingObject* tree = manager->Tree;
@@ -147,6 +153,7 @@ void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& na
     object->SetName(name);
     QTreeWidgetItem* item = tree->InsertObject(object, nullptr);
     tree->SelectItem(item);
+    const int materialCounter = manager->MaterialCounter;
     for (const std::unique_ptr<CQvGroup>& group : groups->Groups) {
         if (group->TriangleIndices.empty())
             continue;
@@ -156,6 +163,13 @@ void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& na
         tree->InsertObject(shape, item);
         object->AddChild(shape);
     }
+    // A shape's box stops once the program is asked to end: the model goes
+    // whole, as if its load had been cancelled.
+    if (!IsTerminationRequested())
+        return true;
+    tree->DeleteItem(item);
+    manager->MaterialCounter = materialCounter;
+    return false;
 }
 
 int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path)

@@ -31,6 +31,8 @@ void CGlVertexArrays::BeginRange(GLenum primitive)
 
 void CGlVertexArrays::Vertex(const TQvVector3f& p)
 {
+    if (m_poll.Requested())
+        throw CArraysBuildStopped();
     // One element at a time: into reserved room this is the cheapest append.
     m_xyz.push_back(p.x);
     m_xyz.push_back(p.y);
