@@ -69,10 +69,6 @@ int CVesk3DView::ImportFile(const QString& path, int filterIndex)
 {
     if (path.isNull())
         return 0;
-    // A program asked to end opens no further file: the rest of the files
-    // named go as if their loads were cancelled.
-    if (IsTerminationRequested())
-        return 1;
     const QFileInfo file(path);
     if (IsTreeMissing())
         return 0;

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "FileSizeLimit.h"
 #include "FolderWatch.h"
+#include "ProgressBarWatch.h"
 #include "ViewerProcess.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
@@ -9,6 +10,7 @@
 #include "app/Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/QvModel.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
@@ -233,6 +235,51 @@ TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
                                                QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
                                  QSettings::IniFormat);
         EXPECT_EQ(settings.value(QStringLiteral("Vesk3DView/InitialDir")).toString(), fifos) << qPrintable(c.fifo);
+    }
+}
+
+// A model's conversion moves the read's progress bar once more, and its
+// Cancel, like the end of the program, stops the load as a cancelled read
+// does: no message, nothing in the tree, no recent file. The end of the
+// program asked as the conversion ends stops the new object's boxes and
+// leaves nothing all the same.
+TEST_F(Import, AModelsConversionShowsItsProgressAndStopsOnCancelOrTheEndOfTheProgram)
+{
+    const QString whole = dir.filePath(QStringLiteral("whole.stl"));
+    WriteFacetsStl(whole, 40000);
+    const QString stopped = Copy(whole, QStringLiteral("stopped.stl"));
+    {
+        ProgressBarWatch watch;
+        ASSERT_EQ(View().ImportFile(whole, 0), 1);
+        EXPECT_TRUE(watch.SawConversion());
+        ASSERT_EQ(Tree().topLevelItemCount(), 1);
+        Tree().DeleteAllItems();
+    }
+    const auto cancel = [] {
+        if (CDialogProgress* dialog = CDialogProgress::Current())
+            dialog->findChild<QAbstractButton*>()->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> stop;
+        bool atEnd;  // at the conversion's end, else at its start
+    } cases[] = {
+        {"Cancel as the conversion starts", cancel, false},
+        {"the end asked as the conversion starts", &RequestTermination, false},
+        {"the end asked as the conversion ends", &RequestTermination, true},
+    };
+    for (const auto& c : cases) {
+        ProgressBarWatch watch;
+        (c.atEnd ? watch.atConversionEnd : watch.atConversionStart) = c.stop;
+        const int materialCounter = CManagerRenderingObject::GetInstance()->MaterialCounter;
+        const QStringList shown = Messages([&] { EXPECT_EQ(View().ImportFile(stopped, 0), 1) << c.what; });
+        ClearTerminationRequest();
+        EXPECT_TRUE(watch.SawConversion()) << c.what;
+        EXPECT_TRUE(shown.isEmpty()) << c.what;
+        EXPECT_EQ(Tree().topLevelItemCount(), 0) << c.what;
+        EXPECT_EQ(CManagerRenderingObject::GetInstance()->MaterialCounter, materialCounter) << c.what;
+        EXPECT_FALSE(App().RecentFileList().Entries().contains(stopped)) << c.what;
+        EXPECT_EQ(CDialogProgress::Current(), nullptr) << c.what;
     }
 }
 
