@@ -173,9 +173,7 @@ private:
     const PluginLoaderRecord* ChooseLoader(const QByteArray& path, int filterIndex) const;
     bool IsNcImport(const QFileInfo& file, int filterIndex) const;
     int ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path);
-    // The model's object and its shapes as the last root item, selected;
-    // false, with nothing inserted, when the program is asked to end meanwhile.
-    bool InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
+    void InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
     int ImportNcProgram(const QString& longPath, const QByteArray& path);
     void OpenCodeListAfterImport();
     bool IsTreeMissing() const;

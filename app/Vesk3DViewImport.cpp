@@ -22,7 +22,6 @@
 #include "core/ProductEdition.h"
 #include "core/QvModel.h"
 #include "platform/SaveFailure.h"
-#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
@@ -134,13 +133,12 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
         break;
     }
     const CWaitCursorScope wait;
-    if (!InsertModel(std::move(model), QFileInfo(longPath).fileName()))
-        return 1;
+    InsertModel(std::move(model), QFileInfo(longPath).fileName());
     CVesk3DApp::Instance()->RecentFileList().Add(longPath);
     return 1;
 }
 
-bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
+void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
 {
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
     CTreeCtrlRenderingObject* tree = manager->Tree;
@@ -149,7 +147,6 @@ bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& na
     object->SetName(name);
     QTreeWidgetItem* item = tree->InsertObject(object, nullptr);
     tree->SelectItem(item);
-    const int materialCounter = manager->MaterialCounter;
     for (const std::unique_ptr<CQvGroup>& group : groups->Groups) {
         if (group->TriangleIndices.empty())
             continue;
@@ -159,13 +156,6 @@ bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& na
         tree->InsertObject(shape, item);
         object->AddChild(shape);
     }
-    // A shape's box stops once the program is asked to end: the model goes
-    // whole, as if its load had been cancelled.
-    if (!IsTerminationRequested())
-        return true;
-    tree->DeleteItem(item);
-    manager->MaterialCounter = materialCounter;
-    return false;
 }
 
 int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path)

@@ -190,9 +190,12 @@ TQvVector3f CRenderingObjectToolPath::LastPoint(std::uint32_t index) const
     return m_codes[index]->EndPoint;
 }
 
-void CRenderingObjectToolPath::RecomputeBox()
+bool CRenderingObjectToolPath::RecomputeBox()
 {
-    m_codes.GetBoundingBox(m_boxMin, m_boxMax);
+    if (m_codes.GetBoundingBox(m_boxMin, m_boxMax))
+        return true;
+    m_boxMin = m_boxMax = TQvVector3f();
+    return false;
 }
 
 void CRenderingObjectToolPath::ClearTravelCaches()
@@ -434,8 +437,8 @@ bool CRenderingObjectToolPath::GetCodePolyline(std::uint32_t index, std::vector<
 
 bool CRenderingObjectToolPath::GetBoundingBox(TQvVector3f& min, TQvVector3f& max)
 {
-    if (m_boxMin == TQvVector3f() && m_boxMax == TQvVector3f())
-        RecomputeBox();
+    if (m_boxMin == TQvVector3f() && m_boxMax == TQvVector3f() && !RecomputeBox())
+        return false;
     min = m_boxMin;
     max = m_boxMax;
     return true;

@@ -241,8 +241,8 @@ TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
 // A model's conversion moves the read's progress bar once more, and its
 // Cancel, like the end of the program, stops the load as a cancelled read
 // does: no message, nothing in the tree, no recent file. The end of the
-// program asked as the conversion ends stops the new object's boxes and
-// leaves nothing all the same.
+// program asked as the conversion ends leaves the new shapes' boxes
+// uncomputed.
 TEST_F(Import, AModelsConversionShowsItsProgressAndStopsOnCancelOrTheEndOfTheProgram)
 {
     const QString whole = dir.filePath(QStringLiteral("whole.stl"));
@@ -262,25 +262,32 @@ TEST_F(Import, AModelsConversionShowsItsProgressAndStopsOnCancelOrTheEndOfThePro
     const struct {
         const char* what;
         std::function<void()> stop;
-        bool atEnd;  // at the conversion's end, else at its start
     } cases[] = {
-        {"Cancel as the conversion starts", cancel, false},
-        {"the end asked as the conversion starts", &RequestTermination, false},
-        {"the end asked as the conversion ends", &RequestTermination, true},
+        {"Cancel", cancel},
+        {"the end of the program", &RequestTermination},
     };
     for (const auto& c : cases) {
         ProgressBarWatch watch;
-        (c.atEnd ? watch.atConversionEnd : watch.atConversionStart) = c.stop;
-        const int materialCounter = CManagerRenderingObject::GetInstance()->MaterialCounter;
+        watch.atConversionStart = c.stop;
         const QStringList shown = Messages([&] { EXPECT_EQ(View().ImportFile(stopped, 0), 1) << c.what; });
         ClearTerminationRequest();
         EXPECT_TRUE(watch.SawConversion()) << c.what;
         EXPECT_TRUE(shown.isEmpty()) << c.what;
         EXPECT_EQ(Tree().topLevelItemCount(), 0) << c.what;
-        EXPECT_EQ(CManagerRenderingObject::GetInstance()->MaterialCounter, materialCounter) << c.what;
         EXPECT_FALSE(App().RecentFileList().Entries().contains(stopped)) << c.what;
         EXPECT_EQ(CDialogProgress::Current(), nullptr) << c.what;
     }
+
+    ProgressBarWatch watch;
+    watch.atConversionEnd = &RequestTermination;
+    ASSERT_EQ(View().ImportFile(stopped, 0), 1);
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    CRenderingObject* shape = CTreeCtrlRenderingObject::GetObject(Tree().topLevelItem(0)->child(0));
+    ASSERT_NE(shape, nullptr);
+    TQvVector3f min, max;
+    EXPECT_FALSE(shape->GetBoundingBox(min, max));
+    ClearTerminationRequest();
+    EXPECT_TRUE(shape->GetBoundingBox(min, max));
 }
 
 TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)
