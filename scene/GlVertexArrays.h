@@ -67,9 +67,13 @@ public:
     }
     const std::vector<Range>& Ranges() const { return m_ranges; }
     // Draws every range in order; the client array state is left as found.
+    // Stops between two calls once the program is asked to end.
     void Draw() const;
-    // Draws the given calls (ranges or parts of them) in order, the same way.
-    void Draw(const Range* begin, const Range* end) const;
+    // Draws the given calls (ranges or parts of them) in order, the same way;
+    // with `stoppable` it stops between two calls once the program is asked
+    // to end (a frame of a large object makes millions of them), which a list
+    // being compiled must not.
+    void Draw(const Range* begin, const Range* end, bool stoppable) const;
     // Gives the memory of the vertices before `vertex` back to the system
     // (whole pages only), for a caller that never draws them again: they
     // read as zeros afterwards.

@@ -316,3 +316,23 @@ TEST_F(ToolPathArraysTest, ABuildThatSeesTheTerminationRequestDrawsAndKeepsNothi
         EXPECT_TRUE(whole() == reference) << c.what;
     }
 }
+
+// Once the program is asked to end, a frame that draws pieces from the arrays
+// stops between two calls, while a piece compiled meanwhile is compiled whole.
+TEST_F(ToolPathArraysTest, DrawingFromTheArraysStopsOnTheTerminationRequestAndCompilingDoesNot)
+{
+    const PieceSize size(64);
+    m_manager->ToolPathRenderLabel = 0;
+    m_path.SetLineColorMode(LCM_CODE);
+    const QImage reference = m_view.Paint([&] { DrawImmediately(); });
+    ASSERT_TRUE(DeferringFrame() == reference);
+    ASSERT_EQ(CompiledPieces(), 0u);
+    RequestTermination();
+    const QImage stopped = DeferringFrame();
+    for (int steps = 0; CGlDisplayListPieces::IsAnyPending() && steps < 1000; ++steps)
+        m_view.WithContext([&] { CGlDisplayListPieces::CompilePending(16); });
+    ClearTerminationRequest();
+    EXPECT_EQ(CountLitPixels(stopped, 0, 0, stopped.width(), stopped.height()), 0);
+    EXPECT_EQ(m_path.GetDisplayListPieces(DL_LINES).first, m_path.GetDisplayListPieces(DL_LINES).second);
+    EXPECT_TRUE(DeferringFrame() == reference);
+}
