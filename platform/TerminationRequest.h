@@ -2,10 +2,10 @@
 //
 // The signal's handler sets it beside its pipe write, and the steps that can
 // hold the GUI thread for seconds (a model's conversion, a new object's
-// extent, the arrays a frame builds) look at it as they go and stop, leaving
-// nothing half-made, so that the event loop soon gets to the close the
-// signal asked for. It stays set until cleared: once asked to end, the
-// program starts no long step anew.
+// extent, the arrays a frame builds and its draw calls from them) look at it
+// as they go and stop, leaving nothing half-made, so that the event loop soon
+// gets to the close the signal asked for. It stays set until cleared: once
+// asked to end, the program starts no long step anew.
 #pragma once
 
 #include "VeskPlatform.h"
