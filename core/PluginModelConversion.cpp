@@ -327,7 +327,7 @@ private:
         if (!records.ok())
             return false;
         ReserveInHugePages(out, record.indexCount);
-        return progress_.ForEachRun(record.indexCount, false, [this, &records, &out](std::size_t begin, std::size_t end) {
+        const auto copy = [this, &records, &out](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 std::int32_t index;
                 std::memcpy(&index, records.data() + i * kPluginIndexBytes, sizeof index);
@@ -335,7 +335,8 @@ private:
                     out.push_back(index);
             }
             return true;
-        });
+        };
+        return progress_.ForEachRun(record.indexCount, false, copy);
     }
 
     bool ReadGroups(CQvModel& model)
