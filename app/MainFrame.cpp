@@ -10,6 +10,7 @@
 #include "Vesk3DDoc.h"
 #include "Vesk3DView.h"
 #include "core/ProductEdition.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
@@ -81,7 +82,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     resize(1024, 768);
 }
 
-CMainFrame::~CMainFrame() { DestroyWindow(); }
+CMainFrame::~CMainFrame()
+{
+    DestroyWindow();
+    DeleteObjectTree();
+}
 
 bool CMainFrame::OnCreate()
 {
@@ -425,10 +430,14 @@ void CMainFrame::DestroyWindow()
     if (m_created)
         SaveWorkspace(*this, DockStateVersion());
     // The tree goes first and with it every object of the files (each closes
-    // its own dialogs and withdraws its picks).
-    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
-    delete manager->Tree;
-    manager->Tree = nullptr;
+    // its own dialogs and withdraws its picks). A program that a signal asked
+    // to end closes the objects' dialogs alone and leaves the objects to the
+    // system, which takes back their memory with the process: freeing a
+    // program of millions of lines took seconds of the end.
+    if (!IsTerminationRequested())
+        DeleteObjectTree();
+    else if (CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree)
+        tree->CloseObjectDialogs();
     // Then the tool windows, whose destroy handlers still reach the view.
     QList<CQvDialogModeless*> dialogs = findChildren<CQvDialogModeless*>();
     if (m_viewOutsideWindow)
@@ -439,4 +448,11 @@ void CMainFrame::DestroyWindow()
         m_view->OnDestroy();
     if (const CVesk3DApp* app = CVesk3DApp::Instance())
         app->SaveStdProfileSettings();
+}
+
+void CMainFrame::DeleteObjectTree()
+{
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    delete manager->Tree;
+    manager->Tree = nullptr;
 }

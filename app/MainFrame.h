@@ -26,7 +26,9 @@ public:
     bool OnCreate();
     // Deletes the object tree with its objects, closes the tool windows, then
     // writes every setting, the window's placement and docking and the
-    // recent-file list in one write of the file.
+    // recent-file list in one write of the file. Once a signal asked the
+    // program to end (platform/TerminationRequest.h) the objects only close
+    // their dialogs: they go with the process, or with the frame.
     void DestroyWindow();
     // Ends the program on a request from outside (a signal, the end of the
     // session) without a question: each menu and modal window that would
@@ -65,6 +67,8 @@ protected:
 private:
     // One step of the close on request: dismisses what blocks it, or closes.
     void ContinueCloseOnRequest();
+    // Deletes the object tree with every object, when it is still there.
+    void DeleteObjectTree();
     bool CreateView();
     void CreateActions();
     void CreateMenus();

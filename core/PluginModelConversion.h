@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/PluginModel.h"
+#include "core/ProgressCallback.h"
 #include "core/QvModel.h"
 
 // Fills a new, empty model from a plug-in's block: 1 made, -1 refused. The
@@ -15,11 +16,18 @@
 // the block's normals become the vertex normals.
 VESK_API int PluginModelToModel(const PluginModel* block, CQvModel* model);
 
-// The same conversion, freeing each of the block's memory blocks as soon as
-// it has been read, so that the block and the model are never both held
-// whole; afterwards the header is zeroed as by FreePluginModel, whatever the
-// result (a null model or block: -1, the block freed).
-VESK_API int TakePluginModel(PluginModel* block, CQvModel* model);
+// The same conversion as the program's load makes it, freeing each of the
+// block's memory blocks as soon as it has been read, so that the block and
+// the model are never both held whole; afterwards the header is zeroed as by
+// FreePluginModel, whatever the result. It reports its progress to
+// `progress` (when given) as per-mille, current of 1000, and stops once that
+// answers 0 or the program is asked to end (platform/TerminationRequest.h).
+// Results:
+//    1  made;
+//    0  stopped: cancelled by the user or by the end of the program, the
+//       model left empty (handled as a reader's own cancel);
+//   -1  refused as above, or a null model or block; the model left empty.
+VESK_API int TakePluginModel(PluginModel* block, CQvModel* model, ProgressCallbackProc progress = nullptr);
 
 // One face normal per triangle, at the triangle's own index: (v1 - v0) x
 // (v2 - v1) normalised, (0, 0, 1) for a deleted or zero-area triangle.

@@ -231,17 +231,22 @@ void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool
 void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList,
                                              const std::function<CGlVertexArrays()>& build)
 {
-    if (!useList) {
-        build().Draw();
-        return;
+    try {
+        if (!useList) {
+            build().Draw();
+            return;
+        }
+        CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
+        const bool building = !pieces.IsComplete() && !pieces.HasArrays();
+        const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
+        const CompileCursor cursor(building || compiling);
+        if (building)
+            pieces.SetArrays(build());
+        pieces.Draw();
+    } catch (const CArraysBuildStopped&) {
+        // The program is asked to end: the part is not drawn, and what was
+        // filled of its arrays is gone with the stack.
     }
-    CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
-    const bool building = !pieces.IsComplete() && !pieces.HasArrays();
-    const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
-    const CompileCursor cursor(building || compiling);
-    if (building)
-        pieces.SetArrays(build());
-    pieces.Draw();
 }
 
 ColorValue CRenderingObject::GetFaceColor() const

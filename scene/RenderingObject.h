@@ -145,7 +145,8 @@ protected:
     // between frames; any other frame compiles every piece at once. The wait
     // cursor shows while the arrays are built and while all is compiled at
     // once. The arrays are kept until the last piece is compiled, so they are
-    // built once.
+    // built once. A build that stops because the program is asked to end
+    // (CArraysBuildStopped) draws nothing and keeps nothing.
     void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).

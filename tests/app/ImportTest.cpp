@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "FileSizeLimit.h"
 #include "FolderWatch.h"
+#include "ProgressBarWatch.h"
 #include "ViewerProcess.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
@@ -9,6 +10,7 @@
 #include "app/Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/QvModel.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
@@ -235,6 +237,58 @@ TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
                                  QSettings::IniFormat);
         EXPECT_EQ(settings.value(QStringLiteral("Vesk3DView/InitialDir")).toString(), fifos) << qPrintable(c.fifo);
     }
+}
+
+// A model's conversion moves the read's progress bar once more, and its
+// Cancel, like the end of the program, stops the load as a cancelled read
+// does: no message, nothing in the tree, no recent file. The end of the
+// program asked as the conversion ends leaves the new shapes' boxes
+// uncomputed.
+TEST_F(Import, AModelsConversionShowsItsProgressAndStopsOnCancelOrTheEndOfTheProgram)
+{
+    const QString whole = dir.filePath(QStringLiteral("whole.stl"));
+    WriteFacetsStl(whole, 40000);
+    const QString stopped = Copy(whole, QStringLiteral("stopped.stl"));
+    {
+        ProgressBarWatch watch;
+        ASSERT_EQ(View().ImportFile(whole, 0), 1);
+        EXPECT_TRUE(watch.SawConversion());
+        ASSERT_EQ(Tree().topLevelItemCount(), 1);
+        Tree().DeleteAllItems();
+    }
+    const auto cancel = [] {
+        if (CDialogProgress* dialog = CDialogProgress::Current())
+            dialog->findChild<QAbstractButton*>()->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> stop;
+    } cases[] = {
+        {"Cancel", cancel},
+        {"the end of the program", &RequestTermination},
+    };
+    for (const auto& c : cases) {
+        ProgressBarWatch watch;
+        watch.atConversionStart = c.stop;
+        const QStringList shown = Messages([&] { EXPECT_EQ(View().ImportFile(stopped, 0), 1) << c.what; });
+        ClearTerminationRequest();
+        EXPECT_TRUE(watch.SawConversion()) << c.what;
+        EXPECT_TRUE(shown.isEmpty()) << c.what;
+        EXPECT_EQ(Tree().topLevelItemCount(), 0) << c.what;
+        EXPECT_FALSE(App().RecentFileList().Entries().contains(stopped)) << c.what;
+        EXPECT_EQ(CDialogProgress::Current(), nullptr) << c.what;
+    }
+
+    ProgressBarWatch watch;
+    watch.atConversionEnd = &RequestTermination;
+    ASSERT_EQ(View().ImportFile(stopped, 0), 1);
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    CRenderingObject* shape = CTreeCtrlRenderingObject::GetObject(Tree().topLevelItem(0)->child(0));
+    ASSERT_NE(shape, nullptr);
+    TQvVector3f min, max;
+    EXPECT_FALSE(shape->GetBoundingBox(min, max));
+    ClearTerminationRequest();
+    EXPECT_TRUE(shape->GetBoundingBox(min, max));
 }
 
 TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/Vesk3DView.h"
 #include "app/Vesk3DApp.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/SettingsProfile.h"
 #include "scene/RenderingObjectAxis.h"
@@ -291,6 +292,36 @@ TEST_F(MainFrame, ClosingTheWindowDeletesTheTreeWithItsObjectsAndTheirDialogs)
     EXPECT_EQ(CManagerRenderingObject::GetInstance()->Tree, nullptr);
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->IsWindowDestroyed());
+}
+
+// A close that a signal asked for, after which the program ends, closes the
+// objects' dialogs but leaves the objects, whose memory goes with the
+// process; a frame that goes on to its own end deletes them then.
+TEST_F(MainFrame, AClosingThatASignalAskedForLeavesTheObjectsToTheFramesEnd)
+{
+    struct Object : CFakeRenderingObject {
+        explicit Object(bool& deleted) : m_deleted(deleted) {}
+        ~Object() override { m_deleted = true; }
+        bool& m_deleted;
+    };
+    bool deleted = false;
+    auto* object = new Object(deleted);
+    Pane().Tree()->InsertObject(object, nullptr);
+    struct Dialog : CDialogRenderingObject {
+        explicit Dialog(CRenderingObject* o) : CDialogRenderingObject(366, o) {}
+    };
+    QPointer<CDialogRenderingObject> dialog = OpenRenderingObjectDialog<Dialog>(object, &Pane());
+    RequestTermination();
+    Frame().close();
+    ClearTerminationRequest();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->IsWindowDestroyed());
+    EXPECT_FALSE(deleted);
+    EXPECT_NE(CManagerRenderingObject::GetInstance()->Tree, nullptr);
+    CVesk3DApp::Instance()->ExitInstance();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(CManagerRenderingObject::GetInstance()->Tree, nullptr);
+    ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
 }
 
 TEST_F(MainFrame, ContextSubMenuFollowsTheSelectedObjectsType)
