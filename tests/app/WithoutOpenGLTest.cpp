@@ -133,8 +133,10 @@ TEST(WithoutOpenGL, TheProgramSaysSoOnceOpensFilesAndRunsEveryCommand)
     EXPECT_TRUE(child.readAllStandardOutput().contains("tree 2, OpenGL messages 1, GL widgets in the window 0\n"));
 }
 
-// The program itself: it reads its file and ends on SIGTERM, which also
-// dismisses the message; the file it opened is its recent file.
+// The program itself: it reads its files and ends on SIGTERM, which also
+// dismisses the message; the model it opened is among its recent files. A
+// signal stops a load still running, so it is sent once the program has
+// gone on to the second file: the model's load is over by then.
 TEST(WithoutOpenGL, TheProgramItselfOpensItsFileAndEndsOnSigterm)
 {
     struct Case { const char* name; QByteArray value; };
@@ -144,16 +146,20 @@ TEST(WithoutOpenGL, TheProgramItselfOpensItsFileAndEndsOnSigterm)
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         const QString model = home.filePath(QStringLiteral("cube.obj"));
+        const QString program = home.filePath(QStringLiteral("bracket.nc"));
         ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/cube.obj"), model));
+        ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/bracket.nc"), program));
         FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
         const ScopedVariable noOpenGL(c.name, c.value);
         QProcess viewer;
-        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {model}));
-        ASSERT_EQ(reads.Count(QStringLiteral("cube.obj"), 60000), 1);
+        ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {model, program}));
+        ASSERT_GE(reads.Count(QStringLiteral("bracket.nc"), 60000), 1);
         EXPECT_TRUE(EndsOnSigterm(viewer));
         const QSettings settings(home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
                                                QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf")),
                                  QSettings::IniFormat);
-        EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), model);
+        const QStringList recent = {settings.value(QStringLiteral("Recent File List/File1")).toString(),
+                                    settings.value(QStringLiteral("Recent File List/File2")).toString()};
+        EXPECT_TRUE(recent.contains(model)) << recent.join(QLatin1Char(' ')).toStdString();
     }
 }
