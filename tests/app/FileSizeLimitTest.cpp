@@ -28,10 +28,11 @@ TEST(FileSizeLimitOfTheProgram, WritesBeyondTheLimitFailAndTheProgramGoesOnAndEn
         const rlimit limit{2000, 2000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program}));
+    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program}, true));
     ASSERT_EQ(reads.Count(QStringLiteral("part.nc"), 60000), 1);
-    // Its first frames.
-    viewer.waitForFinished(2000);
+    // Its first frame, and what the window system's composition writes after it.
+    ASSERT_TRUE(WaitForFrameShown(viewer));
+    viewer.waitForFinished(1000);
     EXPECT_EQ(viewer.state(), QProcess::Running);
     EXPECT_TRUE(EndsOnSigterm(viewer)) << viewer.exitStatus() << " " << viewer.exitCode();
 }
