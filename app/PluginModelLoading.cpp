@@ -3,7 +3,6 @@
 #include "DialogProgress.h"
 #include "ProgressCallback.h"
 #include "UserMessage.h"
-#include "WaitCursorScope.h"
 
 #include "core/PluginModelConversion.h"
 #include "platform/LoadBudget.h"
@@ -29,16 +28,16 @@ PluginLoadResult LoadModelWithPlugin(const PluginLoaderRecord& loader, const QSt
     PluginModelScope scope;
     OpenProgress(owner, longPath);
     const int result = loader.LoadModel(path.constData(), &ProgressCallback, &scope.block);
+    // A large block takes seconds to convert: the read's dialog shows that
+    // too, and its Cancel (or the end of the program) stops it as a read's.
+    const int converted = result == 1 ? TakePluginModel(&scope.block, &model, &ProgressCallback) : result;
     ProgressCallback(0, -1);
-    if (result == 0)
+    if (converted == kPluginModelStopped)
         return PluginLoadResult::Cancelled;
     if (result != 1) {
         ShowFileMessage(QString::fromUtf8(kReadPluginFailed), longPath, owner);
         return PluginLoadResult::Failed;
     }
-    CWaitCursorScope wait;  // a large block takes a while to convert
-    const int converted = TakePluginModel(&scope.block, &model);
-    wait.Restore();
     if (converted != kPluginModelMade) {
         // Memory that is not there says nothing of the file's data.
         const char* headline = converted == kPluginModelNoMemory ? kReadFailed : kReadPluginData;

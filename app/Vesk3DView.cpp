@@ -403,6 +403,11 @@ bool CVesk3DView::event(QEvent* event)
 void CVesk3DView::OnOpenCommandLine()
 {
     CVesk3DApp* app = CVesk3DApp::Instance();
+    // Without OpenGL the view never draws: nothing to wait for.
+    if (!IsOpenGLAvailable()) {
+        OpenCommandLineFiles();
+        return;
+    }
     if (!IsOpenGLReady()) {
         // Asked again, spaced, until the first context; after a while the
         // view stops asking and the context's creation asks again.

@@ -73,7 +73,8 @@ public:
     void StoreViewState(int slot, const ViewingCondition& condition);
 
     // Opens a file through the model readers or as an NC program: 1 when it
-    // was opened or the user cancelled, 0 after a failure (already reported).
+    // was opened or the user cancelled (or a signal asked the program to end
+    // while it loaded), 0 after a failure (already reported).
     // filterIndex: 0-2 ask the readers, 3 + j names the j-th listed reader,
     // 3 + (listed readers) the NC entry.
     int ImportFile(const QString& path, int filterIndex);

@@ -7,10 +7,10 @@
 #include "DockablePaneObjectTree.h"
 #include "ExportTarget.h"
 #include "FileDialogFilter.h"
-#include "FileReplacement.h"
 #include "MainFrame.h"
 #include "PluginModelLoading.h"
 #include "ProgressCallback.h"
+#include "SaveMessages.h"
 #include "UserMessage.h"
 #include "Vesk3DApp.h"
 #include "WaitCursorScope.h"
@@ -286,8 +286,8 @@ int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
     }
     const CExportTargetGuard guard(target);
     OpenProgress(window(), target);
-    // The writer notes which file failed, and old contents it could not
-    // write back, in the platform library it shares with the program.
+    // The writer notes which file failed and what became of old contents it
+    // wrote in place, in the platform library it shares with the program.
     ClearSaveFailure();
     const int result = writer->SaveModel(QFile::encodeName(target).constData(), &ProgressCallback, &scope.block);
     ProgressCallback(0, -1);
@@ -297,7 +297,7 @@ int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
     // A cancel is silent unless it could not give an old file back.
     if (result == 0 && LastSaveFailure().keptCopies.empty())
         return 1;
-    ShowFileMessage(kSaveFailed, SaveFailureNames(target), window());
+    ShowSaveFailure(target, window());
     return 0;
 }
 

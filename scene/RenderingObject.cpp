@@ -238,21 +238,26 @@ void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool
 void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList,
                                              const std::function<CGlVertexArrays()>& build)
 {
-    if (!useList) {
-        // Built for this frame alone: what is set aside stays for the next.
-        if (TakeArraysRoom(which, true))
-            build().Draw();
-        return;
+    try {
+        if (!useList) {
+            // Built for this frame alone: what is set aside stays for the next.
+            if (TakeArraysRoom(which, true))
+                build().Draw();
+            return;
+        }
+        CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
+        const bool building = !pieces.IsComplete() && !pieces.HasArrays();
+        if (building && !TakeArraysRoom(which, false))
+            return;
+        const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
+        const CompileCursor cursor(building || compiling);
+        if (building)
+            pieces.SetArrays(build());
+        pieces.Draw();
+    } catch (const CArraysBuildStopped&) {
+        // The program is asked to end: the part is not drawn, and what was
+        // filled of its arrays is gone with the stack.
     }
-    CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
-    const bool building = !pieces.IsComplete() && !pieces.HasArrays();
-    if (building && !TakeArraysRoom(which, false))
-        return;
-    const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
-    const CompileCursor cursor(building || compiling);
-    if (building)
-        pieces.SetArrays(build());
-    pieces.Draw();
 }
 
 bool CRenderingObject::TakeArraysRoom(DisplayListMask which, bool keepReservation)
@@ -287,8 +292,15 @@ bool CRenderingObject::ReserveDrawing()
     const DisplayListMask parts[] = {DL_POINTS, DL_LINES, DL_FACES};
     std::uint64_t bytes[std::size(parts)];
     std::uint64_t total = 0;
-    for (std::size_t k = 0; k < std::size(parts); ++k)
-        total += bytes[k] = ArraysBytes(parts[k]);
+    try {
+        for (std::size_t k = 0; k < std::size(parts); ++k)
+            total += bytes[k] = ArraysBytes(parts[k]);
+    } catch (const CArraysBuildStopped&) {
+        // The program is asked to end and draws nothing more: the object
+        // joins the scene with nothing set aside, for the end to take back
+        // with the rest.
+        return true;
+    }
     if (!CDrawingRoom::Fits(total, 0, 0))
         return false;
     for (std::size_t k = 0; k < std::size(parts); ++k)

@@ -93,7 +93,8 @@ public:
     // (CDrawingRoom) beside what other objects set aside; false, with nothing
     // set aside, when it does not. A load asks it before its object joins
     // the scene. A part's share goes when its arrays are built for its
-    // list, and all goes with the object.
+    // list, and all goes with the object. Once the program is asked to end
+    // (platform/TerminationRequest.h) true, with nothing set aside.
     bool ReserveDrawing();
     // What is set aside for the object's drawing.
     std::uint64_t GetDrawingReservation() const;
@@ -156,7 +157,8 @@ protected:
     // between frames; any other frame compiles every piece at once. The wait
     // cursor shows while the arrays are built and while all is compiled at
     // once. The arrays are kept until the last piece is compiled, so they are
-    // built once.
+    // built once. A build that stops because the program is asked to end
+    // (CArraysBuildStopped) draws nothing and keeps nothing.
     void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
     // The bytes of the vertex arrays that part `which` (points, lines or
     // faces) builds when it is drawn in DM_RENDER now; 0 when it is not

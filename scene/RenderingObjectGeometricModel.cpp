@@ -7,6 +7,7 @@
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
 #include "core/QvNcCode.h"
+#include "platform/TerminationRequest.h"
 
 #include <GL/gl.h>
 
@@ -221,7 +222,13 @@ bool CRenderingObjectGeometricModel::UpdateBoundingBox()
 {
     bool found = false;
     TQvVector3f min, max;
+    CTerminationPoll poll;
     for (std::size_t i = 0; m_group && i < m_group->TriangleIndices.size(); ++i) {
+        // Once the program is asked to end the box stays uncomputed.
+        if (poll.Requested()) {
+            m_boxMin = m_boxMax = TQvVector3f();
+            return false;
+        }
         const CQvIndexedTriangle* triangle = TriangleAt(i);
         if (!triangle)
             continue;

@@ -151,6 +151,8 @@ private:
     // The live triangle at `position`, or null (no model, out of range, deleted).
     const CQvIndexedTriangle* TriangleAt(std::size_t position) const;
     const TQvVector3f& Corner(const CQvIndexedTriangle& triangle, int corner) const;
+    // The box of the group's live triangles; false, with no box, for none or
+    // once the program is asked to end (platform/TerminationRequest.h).
     bool UpdateBoundingBox();
     void WriteFaceAlphaIntoTables();
     // The triangle at `position` as the drawings, for show and for picks

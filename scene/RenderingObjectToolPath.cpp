@@ -23,11 +23,18 @@ std::size_t ArrayVertices(std::size_t count)
     return count >= kLongStrip ? count : count < 2 ? 0 : 2 * (count - 1);
 }
 
-// Counts what ArrayStripSink will hold, so that its arrays are made once.
+// Counts what ArrayStripSink will hold, so that its arrays are made once;
+// throws CArraysBuildStopped, as filling does, once the program is asked to
+// end.
 class CountingStripSink {
 public:
     void BeginStrip(int) { m_strip = 0; }
-    void Vertex(const TQvVector3f&) { ++m_strip; }
+    void Vertex(const TQvVector3f&)
+    {
+        if (m_poll.Requested())
+            throw CArraysBuildStopped();
+        ++m_strip;
+    }
     void EndStrip() { m_vertices += ArrayVertices(m_strip); }
     // Room also for the copies a short strip makes before it moves down.
     std::size_t Room() const { return m_vertices + 2 * kLongStrip; }
@@ -35,6 +42,7 @@ public:
 private:
     std::size_t m_strip = 0;
     std::size_t m_vertices = 0;
+    CTerminationPoll m_poll;  // counts the vertices
 };
 
 // Strips of one colour class each, gathered into vertex arrays: a strip of
@@ -190,9 +198,12 @@ TQvVector3f CRenderingObjectToolPath::LastPoint(std::uint32_t index) const
     return m_codes[index]->EndPoint;
 }
 
-void CRenderingObjectToolPath::RecomputeBox()
+bool CRenderingObjectToolPath::RecomputeBox()
 {
-    m_codes.GetBoundingBox(m_boxMin, m_boxMax);
+    if (m_codes.GetBoundingBox(m_boxMin, m_boxMax))
+        return true;
+    m_boxMin = m_boxMax = TQvVector3f();
+    return false;
 }
 
 void CRenderingObjectToolPath::ClearTravelCaches()
@@ -434,8 +445,8 @@ bool CRenderingObjectToolPath::GetCodePolyline(std::uint32_t index, std::vector<
 
 bool CRenderingObjectToolPath::GetBoundingBox(TQvVector3f& min, TQvVector3f& max)
 {
-    if (m_boxMin == TQvVector3f() && m_boxMax == TQvVector3f())
-        RecomputeBox();
+    if (m_boxMin == TQvVector3f() && m_boxMax == TQvVector3f() && !RecomputeBox())
+        return false;
     min = m_boxMin;
     max = m_boxMax;
     return true;

@@ -44,6 +44,8 @@ public:
 
     int GetType() const override { return ROT_TOOLPATH; }
     void SetName(QString name) override;
+    // The box of the codes, computed when first asked; false while the
+    // program is asked to end and it is not computed yet.
     bool GetBoundingBox(TQvVector3f& min, TQvVector3f& max) override;
     QString GetInformation() override;
     bool GetPickPoint(const CPickInformation& hit, TQvVector3f& point, int x, int y) const override;
@@ -168,7 +170,9 @@ private:
     // start point for element `count` (while the range starts at the first
     // code), a shown code's last point; false for an element not drawn.
     bool ShownPoint(std::uint32_t element, TQvVector3f& point) const;
-    void RecomputeBox();
+    // The box of the codes; false, with the box left uncomputed, once the
+    // program is asked to end (platform/TerminationRequest.h).
+    bool RecomputeBox();
     void ClearTravelCaches();
     void DrawSelectedLines() const;
     void DrawSelectedPoints() const;

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "FileSizeLimit.h"
 #include "FolderWatch.h"
+#include "ProgressBarWatch.h"
 #include "ViewerProcess.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
@@ -14,12 +15,14 @@
 #include "platform/MemoryReservation.h"
 #include "scene/DrawingRoom.h"
 #include "scene/GlDisplayList.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
-#include "tests/platform/TemporaryFilesFolder.h"
+#include "tests/platform/EnvironmentScope.h"
+#include "tests/platform/KeptCopiesScope.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -251,6 +254,58 @@ TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
                                  QSettings::IniFormat);
         EXPECT_EQ(settings.value(QStringLiteral("Vesk3DView/InitialDir")).toString(), fifos) << qPrintable(c.fifo);
     }
+}
+
+// A model's conversion moves the read's progress bar once more, and its
+// Cancel, like the end of the program, stops the load as a cancelled read
+// does: no message, nothing in the tree, no recent file. The end of the
+// program asked as the conversion ends leaves the new shapes' boxes
+// uncomputed.
+TEST_F(Import, AModelsConversionShowsItsProgressAndStopsOnCancelOrTheEndOfTheProgram)
+{
+    const QString whole = dir.filePath(QStringLiteral("whole.stl"));
+    WriteFacetsStl(whole, 40000);
+    const QString stopped = Copy(whole, QStringLiteral("stopped.stl"));
+    {
+        ProgressBarWatch watch;
+        ASSERT_EQ(View().ImportFile(whole, 0), 1);
+        EXPECT_TRUE(watch.SawConversion());
+        ASSERT_EQ(Tree().topLevelItemCount(), 1);
+        Tree().DeleteAllItems();
+    }
+    const auto cancel = [] {
+        if (CDialogProgress* dialog = CDialogProgress::Current())
+            dialog->findChild<QAbstractButton*>()->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> stop;
+    } cases[] = {
+        {"Cancel", cancel},
+        {"the end of the program", &RequestTermination},
+    };
+    for (const auto& c : cases) {
+        ProgressBarWatch watch;
+        watch.atConversionStart = c.stop;
+        const QStringList shown = Messages([&] { EXPECT_EQ(View().ImportFile(stopped, 0), 1) << c.what; });
+        ClearTerminationRequest();
+        EXPECT_TRUE(watch.SawConversion()) << c.what;
+        EXPECT_TRUE(shown.isEmpty()) << c.what;
+        EXPECT_EQ(Tree().topLevelItemCount(), 0) << c.what;
+        EXPECT_FALSE(App().RecentFileList().Entries().contains(stopped)) << c.what;
+        EXPECT_EQ(CDialogProgress::Current(), nullptr) << c.what;
+    }
+
+    ProgressBarWatch watch;
+    watch.atConversionEnd = &RequestTermination;
+    ASSERT_EQ(View().ImportFile(stopped, 0), 1);
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    CRenderingObject* shape = CTreeCtrlRenderingObject::GetObject(Tree().topLevelItem(0)->child(0));
+    ASSERT_NE(shape, nullptr);
+    TQvVector3f min, max;
+    EXPECT_FALSE(shape->GetBoundingBox(min, max));
+    ClearTerminationRequest();
+    EXPECT_TRUE(shape->GetBoundingBox(min, max));
 }
 
 TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)
@@ -485,32 +540,84 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
     CVesk3DView::SetExportFilterIndex(2);
 }
 
+// A save that fails over old files (a full disk, here a file-size limit)
+// keeps them; where they were written in place (they have second names),
+// their old contents were written back, and the message says so. The
+// material file, written out first, is the one named.
 TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
 {
     CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
     const QString obj = dir.filePath(QStringLiteral("old.obj"));
     const QString mtl = dir.filePath(QStringLiteral("old.mtl"));
-    for (const QString& path : {obj, mtl}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QFile::encodeName(path));
+    struct Case { const char* name; bool inPlace; QString message; };
+    const Case cases[] = {
+        {"replaced", false, QStringLiteral("ファイル保存失敗\n") + mtl},
+        {"written in place", true, QStringLiteral("ファイル保存失敗（元の内容に戻しました）\n") + mtl},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir elsewhere;
+        for (const QString& path : {obj, mtl}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QFile::encodeName(path));
+            file.close();
+            if (c.inPlace) {
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                                 QFile::encodeName(elsewhere.filePath(QFileInfo(path).fileName())).constData()),
+                          0);
+            }
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const KeptCopiesScope copies;
+        CVesk3DView::SetExportFilterIndex(2);
+        QStringList messages;
+        {
+            const FileSizeLimit limit(64);
+            messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
+        }
+        EXPECT_EQ(messages, QStringList{c.message}) << c.name;
+        for (const QString& path : {obj, mtl})
+            EXPECT_EQ(ReadBytes(path), QFile::encodeName(path)) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before) << c.name;
+        EXPECT_TRUE(copies.Entries().empty()) << c.name;
+        QFile::remove(obj);
+        QFile::remove(mtl);
     }
-    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A file to be written in place whose old contents no folder can take (a
+// file-size limit below their size, as a full disk) is refused untouched,
+// and the message says that they could not be copied aside, and where.
+TEST_F(Import, AnExportInPlaceWhoseOldContentsCannotBeCopiedAsideIsRefusedAndSaysWhere)
+{
+    CRenderingObjectModel* model = ImportBracket();
+    ASSERT_NE(model, nullptr);
+    QTemporaryDir elsewhere, temporary;
+    const QString target = dir.filePath(QStringLiteral("old.dxf"));
+    const QByteArray old(1000, 'o');
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(elsewhere.filePath(QStringLiteral("old.dxf"))).constData()),
+              0);
+    const KeptCopiesScope copies;
+    const EnvironmentScope temporaryScope("TMPDIR", temporary.path().toStdString());
     CVesk3DView::SetExportFilterIndex(2);
     QStringList messages;
     {
-        const FileSizeLimit limit(64);  // a full disk
-        messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
+        const FileSizeLimit limit(500);
+        messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, target), 0); });
     }
-    // Both files outgrow the limit; the material file, written out first, is the one named.
-    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + mtl});
-    for (const QString& path : {obj, mtl}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QFile::encodeName(path));
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗（元の内容を退避できませんでした）\n") + target +
+                                    QStringLiteral("\n退避先：") + QString::fromStdString(copies.FolderPath()) +
+                                    QStringLiteral("\n退避先：") + temporary.path()});
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_TRUE(copies.Entries().empty());
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
 
 TEST_F(Import, CancelledSaveLeavesNoFile)
@@ -553,9 +660,8 @@ TEST_F(Import, AFailedObjExportNamesTheFileThatFailed)
 }
 
 // A file written in place (it has a second name) that fails mid-save and
-// cannot be given back (it became immutable meanwhile): the message names
-// it, then the copy in the temporary-files folder that holds its old
-// contents.
+// cannot be given back (it became immutable meanwhile): the message says so
+// and names it, then the copy that holds its old contents.
 TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
 {
     CRenderingObjectModel object(SeparateTriangles(300000).release());
@@ -568,8 +674,7 @@ TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(QStringLiteral("second.obj"))).constData()), 0);
     if (!SetImmutable(target, true) || !SetImmutable(target, false))
         GTEST_SKIP() << "the immutable flag cannot be set here (it needs root and a file system that has it)";
-    QTemporaryDir copies;
-    const TemporaryFilesFolder copiesFolder(copies.path().toStdString());
+    const KeptCopiesScope copies;
     bool madeImmutable = false;
     QTimer lock;
     lock.setInterval(1);
@@ -583,11 +688,12 @@ TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
     lock.stop();
     SetImmutable(target, false);
     ASSERT_TRUE(madeImmutable);
-    const QStringList kept = QDir(copies.path()).entryList(QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    const QString copy = copies.filePath(kept[0]);
-    EXPECT_TRUE(kept[0].startsWith(QStringLiteral("kept.obj.")));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + target + QStringLiteral("\n") + copy});
+    const std::set<std::string> kept = copies.Entries();
+    ASSERT_EQ(kept.size(), 2u);  // the copy, and its record marked as reported
+    const QString copy = QString::fromStdString(copies.Path(*kept.begin()));
+    EXPECT_TRUE(kept.begin()->starts_with("kept.obj."));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗（元の内容を戻せませんでした）\n") + target +
+                                    QStringLiteral("\n元の内容：") + copy});
     QFile copied(copy);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), QByteArray("old model"));
