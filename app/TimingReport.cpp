@@ -74,6 +74,11 @@ bool CTimingReport::eventFilter(QObject*, QEvent* event)
     case QEvent::Paint:
         m_paintStart = Clock::now();
         m_painted = true;
+        if (!m_painting && m_showsFile()) {
+            m_painting = true;
+            std::fprintf(stderr, "painting %.6f\n", Now());
+            std::fflush(stderr);
+        }
         break;
     case QEvent::KeyPress:
         if (m_shown) {

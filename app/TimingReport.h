@@ -3,6 +3,8 @@
 // input in it, made when VESK_TIMING_REPORT is set.
 //
 //   view X Y W H       at the first frame: the view's place on the screen in pixels
+//   painting AT        the monotonic clock's seconds at the first paint event
+//                      once a file is in the scene, before its frame is drawn
 //   frame shown        once the first frame that shows a file is on screen
 //   frame P AT SINCE   for that frame and every one painted after it: the
 //                      seconds from its paint event to its swap, the monotonic
@@ -57,6 +59,7 @@ private:
     QOpenGLWidget* m_view;
     std::function<bool()> m_showsFile;
     bool m_placed = false;   // the view's place was printed
+    bool m_painting = false;  // a paint event came once a file was in the scene
     bool m_shown = false;
     bool m_painted = false;  // a paint event came since the last swap
     // A list waited for pieces at the last look since the file was shown (true

@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "SaveMessages.h"
 #include "TerminationSignals.h"
 #include "UserMessage.h"
 #include "Vesk3DView.h"
@@ -19,7 +20,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <clocale>
 #include <cstdio>
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kRecentFileCount = 5;
+const char* const kNoOpenGL = "OpenGLを開始できませんでした。\nビューには何も描画されません。";
 
 // The faces the settings and the texts name are Windows faces; each is drawn
 // with an installed face of the same kind (fixed or proportional pitch), the
@@ -81,10 +83,16 @@ bool CVesk3DApp::InitInstance()
     m_mainFrame->show();
     // The view is the active view: its keys work before it is first clicked.
     m_mainFrame->GetActiveView()->setFocus(Qt::OtherFocusReason);
+    // Said once the window is up: the empty view would explain nothing.
+    if (!COpenGLBaseView::IsOpenGLAvailable())
+        QTimer::singleShot(0, m_mainFrame.get(),
+                           [this] { ShowMessage(QString::fromUtf8(kNoOpenGL), m_mainFrame.get()); });
     if (m_materialLibrary->Presets.empty())
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
         m_mainFrame->PostOpenCommandLine();
+    // Over the shown window, from the event loop as the command-line files.
+    QTimer::singleShot(0, m_mainFrame.get(), [frame = m_mainFrame.get()] { ReportUnfinishedSaves(frame); });
     m_terminationSignals = std::make_unique<CTerminationSignals>();
     connect(m_terminationSignals.get(), &CTerminationSignals::Received, m_mainFrame.get(),
             &CMainFrame::CloseOnRequest);
@@ -136,8 +144,8 @@ bool CVesk3DApp::event(QEvent* event)
 
 void CVesk3DApp::LoadStdProfileSettings()
 {
-    QSettings settings;
-    m_recentFiles.ReadList(settings);
+    const CSettingsProfileBatch batch;
+    m_recentFiles.ReadList(*CSettingsProfileBatch::Current());
 }
 
 void CVesk3DApp::SaveStdProfileSettings() const

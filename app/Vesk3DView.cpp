@@ -6,10 +6,12 @@
 #include "NcFileFilter.h"
 #include "PickAnswerFirst.h"
 #include "TimingReport.h"
+#include "UserMessage.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
 #include "core/ProductEdition.h"
 #include "platform/HeapReturn.h"
+#include "scene/DrawingRoom.h"
 #include "scene/GlDisplayList.h"
 #include "scene/GlDriverScenes.h"
 #include "scene/ManagerPickObject.h"
@@ -405,6 +407,11 @@ bool CVesk3DView::event(QEvent* event)
 void CVesk3DView::OnOpenCommandLine()
 {
     CVesk3DApp* app = CVesk3DApp::Instance();
+    // Without OpenGL the view never draws: nothing to wait for.
+    if (!IsOpenGLAvailable()) {
+        OpenCommandLineFiles();
+        return;
+    }
     if (!IsOpenGLReady()) {
         // Asked again, spaced, until the first context; after a while the
         // view stops asking and the context's creation asks again.
@@ -442,6 +449,19 @@ void CVesk3DView::initializeGL()
     }
 }
 
+void CVesk3DView::PostDrawingsLeftOut()
+{
+    const QStringList names = CDrawingRoom::TakeLeftOut();
+    if (names.isEmpty())
+        return;
+    // Told once the frame is done: a message box's own loop never runs
+    // inside the paint.
+    QTimer::singleShot(0, this, [this, names] {
+        ShowMessage(QStringLiteral("描画失敗（メモリ不足）\r\n") + names.join(QStringLiteral("\r\n")),
+                    window());
+    });
+}
+
 void CVesk3DView::paintGL()
 {
     // Objects were closed: their lists go first. When the heap's use fell by
@@ -460,6 +480,7 @@ void CVesk3DView::paintGL()
         }
     }
     COpenGLUtilView::paintGL();
+    PostDrawingsLeftOut();
     if (m_openAfterPaint) {
         m_openAfterPaint = false;
         PostOpenCommandLine();
