@@ -3,8 +3,8 @@
 #include "DataExchange.h"
 #include "DialogButtons.h"
 #include "FileDialogFilter.h"
-#include "FileReplacement.h"
 #include "PluginModelLoading.h"
+#include "SaveMessages.h"
 #include "ToolLibraryCsv.h"
 #include "ToolModelBuilding.h"
 #include "UserMessage.h"
@@ -39,7 +39,6 @@ const char* const kMovementQuestion = "移動描画が無効になっていま�
 const char* const kSelectTool = "工具を選択してください";
 const char* const kNameExists = "同じ名前が既に存在します。";
 const char* const kCreateFailed = "工具作成に失敗しました";
-const char* const kSaveFailed = "ファイル保存失敗";
 
 template <class Control>
 Control* Named(int id, QWidget* parent)
@@ -481,7 +480,7 @@ bool CDialogToolLibrary::SaveLibrary()
     QDir().mkpath(QFileInfo(path).absolutePath());
     ClearSaveFailure();
     if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding)) {
-        ShowFileMessage(QString::fromUtf8(kSaveFailed), SaveFailureNames(path), this);
+        ShowSaveFailure(path, this);
         return false;
     }
     m_modified = false;
@@ -628,7 +627,7 @@ void CDialogToolLibrary::OnExport()
         return;
     ClearSaveFailure();
     if (!WriteToolLibraryCsv(path, CollectSettings(), m_encoding))
-        ShowFileMessage(QString::fromUtf8(kSaveFailed), SaveFailureNames(path), this);
+        ShowSaveFailure(path, this);
 }
 
 void CDialogToolLibrary::OnBrowse(int part)

@@ -12,10 +12,12 @@ QString ExportTargetName(const QString& path, const QString& defaultExtension);
 // writable, or a new name in a writable folder.
 bool CanWriteExportTarget(const QString& path);
 
-// Whether the target stood before the save. Our writers replace a file only
-// when they succeed, so after a failed or cancelled save a file that stood
-// before is the old one and is kept; a file at a name that was free can only
-// be what a writer writing in place left behind.
+// Whether the target stood before the save. After a failed or cancelled
+// save our writers have given a file that stood before back as it was (it
+// was replaced only on success, or written in place and its old contents
+// written back; where they could not be, they are in a copy that the
+// failure's message names), so such a file is kept; a file at a name that
+// was free can only be what the save left behind.
 class CExportTargetGuard {
 public:
     explicit CExportTargetGuard(const QString& path);

@@ -3,12 +3,12 @@
 #include "DesktopEntryValue.h"
 #include "FileReplacement.h"
 #include "MimePackage.h"
+#include "RegularFileContents.h"
 #include "XdgBaseDirectories.h"
 #include "XdgKeyFile.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeDatabase>
@@ -116,10 +116,11 @@ std::optional<QString> OwnType(const QString& extension, const QString& progId)
     const std::optional<MimePackageName> name = OwnMimePackageName(progId, extension);
     if (!name)
         return std::nullopt;
-    QFile package(MimeFolder() + QStringLiteral("/packages/") + name->FileName);
-    if (!package.open(QIODevice::ReadOnly) || package.size() > CXdgKeyFile::kMaxFileSize)
+    const std::optional<QByteArray> package =
+        RegularFileContents(MimeFolder() + QStringLiteral("/packages/") + name->FileName, CXdgKeyFile::kMaxFileSize);
+    if (!package)
         return std::nullopt;
-    return MimePackageTypeOf(package.readAll(), name->Glob);
+    return MimePackageTypeOf(*package, name->Glob);
 }
 
 // Writes the package of a type for the extension and updates the user's

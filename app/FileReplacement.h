@@ -1,7 +1,6 @@
 // Replacing a file's contents whole or giving it back as it was, for the
 // program's own files (the tool library, the association files): the Qt face
-// of platform/ReplacementFile.h, which the model writers use as well; and the
-// names that the message of a failed save gives.
+// of platform/ReplacementFile.h, which the model writers use as well.
 #pragma once
 
 #include <QString>
@@ -16,9 +15,3 @@
 // file or may not be written. A link at `path` stays and the file it names is
 // written; a new file gets the usual permissions of a new file.
 bool ReplaceFileContents(const QString& path, std::string_view bytes);
-
-// What follows the headline in the message of the save of `path` that just
-// failed: the file that failed as the save noted it (else `path`), then,
-// one a line, each file that now holds old contents which could not be
-// written back (platform/SaveFailure.h).
-QString SaveFailureNames(const QString& path);

@@ -6,12 +6,14 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <cstdint>
 
 namespace {
 
 const QString kSection = QStringLiteral("Workspace");
+const QString kStatusBar = QStringLiteral("StatusBar");
 // The title bar runs along the window's top edge: just above it where the
 // window manager draws it, just below it where the window draws its own. A
 // restored placement keeps that edge and the kTitleGrip rows below it on one
@@ -62,6 +64,8 @@ void SaveWorkspace(const QMainWindow& window, int stateVersion)
     profile.WriteInt(QStringLiteral("Maximized"), window.isMaximized() ? 1 : 0);
     profile.WriteString(QStringLiteral("DockState"),
                         QString::fromLatin1(window.saveState(stateVersion).toBase64()));
+    // As it would be once the window shows: the window may be closed by now.
+    profile.WriteInt(kStatusBar, window.statusBar()->isVisibleTo(&window) ? 1 : 0);
 }
 
 void RestoreWorkspace(QMainWindow& window, int stateVersion)
@@ -80,4 +84,6 @@ void RestoreWorkspace(QMainWindow& window, int stateVersion)
         QByteArray::fromBase64(profile.GetString(QStringLiteral("DockState")).toLatin1());
     if (!state.isEmpty())
         window.restoreState(state, stateVersion);  // refused as a whole: the docking stays as built
+    if (profile.GetInt(kStatusBar, 1) == 0)
+        window.statusBar()->hide();
 }

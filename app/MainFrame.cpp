@@ -10,6 +10,7 @@
 #include "Vesk3DDoc.h"
 #include "Vesk3DView.h"
 #include "core/ProductEdition.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/SettingsProfile.h"
 #include "scene/TreeCtrlRenderingObject.h"
@@ -81,7 +82,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     resize(1024, 768);
 }
 
-CMainFrame::~CMainFrame() { DestroyWindow(); }
+CMainFrame::~CMainFrame()
+{
+    DestroyWindow();
+    DeleteObjectTree();
+}
 
 bool CMainFrame::OnCreate()
 {
@@ -212,8 +217,16 @@ bool CMainFrame::CreateToolBars()
 
 bool CMainFrame::CreateView()
 {
-    m_view = new CVesk3DView(this);
-    setCentralWidget(m_view);
+    if (COpenGLBaseView::IsOpenGLAvailable()) {
+        m_view = new CVesk3DView(this);
+        setCentralWidget(m_view);
+    } else {
+        // The view stays out of the window, never shown: it keeps the scene,
+        // the commands and the files, and an empty widget takes its place.
+        m_viewOutsideWindow = std::make_unique<CVesk3DView>();
+        m_view = m_viewOutsideWindow.get();
+        setCentralWidget(new QWidget(this));
+    }
     connect(this, &CMainFrame::FilesDropped, m_view, &CVesk3DView::OnDropFiles);
     return m_view->OnCreate();
 }
@@ -417,15 +430,29 @@ void CMainFrame::DestroyWindow()
     if (m_created)
         SaveWorkspace(*this, DockStateVersion());
     // The tree goes first and with it every object of the files (each closes
-    // its own dialogs and withdraws its picks).
-    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
-    delete manager->Tree;
-    manager->Tree = nullptr;
+    // its own dialogs and withdraws its picks). A program that a signal asked
+    // to end closes the objects' dialogs alone and leaves the objects to the
+    // system, which takes back their memory with the process: freeing a
+    // program of millions of lines took seconds of the end.
+    if (!IsTerminationRequested())
+        DeleteObjectTree();
+    else if (CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree)
+        tree->CloseObjectDialogs();
     // Then the tool windows, whose destroy handlers still reach the view.
-    for (CQvDialogModeless* dialog : findChildren<CQvDialogModeless*>())
+    QList<CQvDialogModeless*> dialogs = findChildren<CQvDialogModeless*>();
+    if (m_viewOutsideWindow)
+        dialogs += m_viewOutsideWindow->findChildren<CQvDialogModeless*>();
+    for (CQvDialogModeless* dialog : dialogs)
         dialog->DestroyWindow();
     if (m_view)
         m_view->OnDestroy();
     if (const CVesk3DApp* app = CVesk3DApp::Instance())
         app->SaveStdProfileSettings();
+}
+
+void CMainFrame::DeleteObjectTree()
+{
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    delete manager->Tree;
+    manager->Tree = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
     bool OnCreate();
     // Deletes the object tree with its objects, closes the tool windows, then
     // writes every setting, the window's placement and docking and the
-    // recent-file list in one write of the file.
+    // recent-file list in one write of the file. Once a signal asked the
+    // program to end (platform/TerminationRequest.h) the objects only close
+    // their dialogs: they go with the process, or with the frame.
     void DestroyWindow();
     // Ends the program on a request from outside (a signal, the end of the
     // session) without a question: each menu and modal window that would
@@ -64,6 +67,8 @@ protected:
 private:
     // One step of the close on request: dismisses what blocks it, or closes.
     void ContinueCloseOnRequest();
+    // Deletes the object tree with every object, when it is still there.
+    void DeleteObjectTree();
     bool CreateView();
     void CreateActions();
     void CreateMenus();
@@ -87,7 +92,10 @@ private:
     QToolBar* m_toolBars[4] = {};  // file, rendering objects, pick, analysis
     CDockablePaneObjectTree* m_paneObjectTree = nullptr;
     CVesk3DDoc* m_document = nullptr;
-    CVesk3DView* m_view = nullptr;  // the central widget
+    CVesk3DView* m_view = nullptr;  // the central widget, or m_viewOutsideWindow
+    // The view where it cannot draw (COpenGLBaseView::IsOpenGLAvailable): a
+    // window holding it would crash at its first flush.
+    std::unique_ptr<CVesk3DView> m_viewOutsideWindow;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentFilesEnd = nullptr;    // the separator after the recent files
     std::vector<QAction*> m_recentFileActions;  // entries 57616.. in list order

@@ -28,7 +28,8 @@ struct PluginModelScope {
 
 enum class PluginLoadResult {
     Loaded,     // the model holds the file's contents
-    Cancelled,  // the plug-in gave 0: the user cancelled (nothing shown)
+    Cancelled,  // the plug-in or the conversion gave 0: the user cancelled, or the
+                // program is asked to end (nothing shown, the model empty)
     Failed,     // reported with its message; the model may hold part of the file
 };
 

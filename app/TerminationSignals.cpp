@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "platform/TerminationRequest.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -14,11 +16,14 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 // thing the handler reads.
 volatile std::sig_atomic_t g_writeEnd = -1;
 
-// Runs inside the signal: one write of the signal number (async-signal-safe),
-// errno kept for the code it interrupted. A full pipe drops the byte; the
-// ones already waiting end the program all the same.
+// Runs inside the signal: the request that long steps on the GUI thread look
+// at, so that they stop and the loop gets to the pipe, and one write of the
+// signal number (both async-signal-safe), errno kept for the code it
+// interrupted. A full pipe drops the byte; the ones already waiting end the
+// program all the same.
 void OnTerminationSignal(int signalNumber)
 {
+    RequestTermination();
     const int savedErrno = errno;
     const int fd = g_writeEnd;
     if (fd >= 0) {
@@ -52,6 +57,8 @@ void IgnoreTerminationSignals()
 
 CTerminationSignals::CTerminationSignals(QObject* parent) : QObject(parent)
 {
+    // A window that runs anew was not asked to end yet.
+    ClearTerminationRequest();
     if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_pipe[0] = m_pipe[1] = -1;
         return;

@@ -1,6 +1,8 @@
 // The signals that ask the program to end (SIGTERM from a logout or `kill`,
 // SIGINT, SIGHUP), turned into a Qt signal on the GUI thread, so that they
-// end the program by closing its window. A signal that the
+// end the program by closing its window; each also sets the termination
+// request (platform/TerminationRequest.h), which stops a long step that holds
+// the GUI thread meanwhile. A signal that the
 // program was started with ignored (SIGINT or SIGHUP, as under nohup) stays
 // ignored. One object at a time; its end puts the previous handlers back
 // where its own are still in place.

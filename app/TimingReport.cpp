@@ -36,7 +36,15 @@ void SetPieceSizeFromEnvironment()
 }  // namespace
 
 CTimingReport::CTimingReport(QOpenGLWidget* view, std::function<bool()> showsFile)
-    : QObject(view), m_view(view), m_showsFile(std::move(showsFile)), m_input(Clock::now())
+    : QObject(view),
+      m_view(view),
+      m_showsFile(std::move(showsFile)),
+      m_input(Clock::now()),
+      m_heapReturn(*view, [](const CHeapReturnProbe::Figures& figures) {
+          std::fprintf(stderr, "heap return %.6f %.6f %.6f %.6f %d\n", figures.takeSeconds, figures.returnSeconds,
+                       figures.longestWaitSeconds, figures.longestWithFrameSeconds, figures.frames);
+          std::fflush(stderr);
+      })
 {
     view->installEventFilter(this);
     connect(view, &QOpenGLWidget::frameSwapped, this, &CTimingReport::FrameSwapped);
@@ -55,12 +63,22 @@ void CTimingReport::Reported()
     PrintSinceInput("report");
 }
 
+void CTimingReport::HeapReturnStarted(unsigned returnsBefore)
+{
+    m_heapReturn.Watch(returnsBefore);
+}
+
 bool CTimingReport::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint:
         m_paintStart = Clock::now();
         m_painted = true;
+        if (!m_painting && m_showsFile()) {
+            m_painting = true;
+            std::fprintf(stderr, "painting %.6f\n", Now());
+            std::fflush(stderr);
+        }
         break;
     case QEvent::KeyPress:
         if (m_shown) {

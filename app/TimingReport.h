@@ -3,6 +3,8 @@
 // input in it, made when VESK_TIMING_REPORT is set.
 //
 //   view X Y W H       at the first frame: the view's place on the screen in pixels
+//   painting AT        the monotonic clock's seconds at the first paint event
+//                      once a file is in the scene, before its frame is drawn
 //   frame shown        once the first frame that shows a file is on screen
 //   frame P AT SINCE   for that frame and every one painted after it: the
 //                      seconds from its paint event to its swap, the monotonic
@@ -15,7 +17,15 @@
 //   report SINCE       a pick report was shown
 //   compiled AT        no display list waits for pieces any more (looked at
 //                      every 10 ms once a file is shown)
+//   heap return T S WAIT FRAMED N
+//                      the heap given back after a close: seconds its free
+//                      memory took to take on the GUI thread and to give back
+//                      on its own thread, the GUI thread's longest wait
+//                      meanwhile outside frames and with a frame, the frames
+//                      meanwhile (CHeapReturnProbe)
 #pragma once
+
+#include "HeapReturnProbe.h"
 
 #include <QObject>
 #include <QTimer>
@@ -35,6 +45,8 @@ public:
     static bool IsWanted();
     // A pick report has reached its dialog.
     void Reported();
+    // A return of the heap began after `returnsBefore` had completed.
+    void HeapReturnStarted(unsigned returnsBefore);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +59,7 @@ private:
     QOpenGLWidget* m_view;
     std::function<bool()> m_showsFile;
     bool m_placed = false;   // the view's place was printed
+    bool m_painting = false;  // a paint event came once a file was in the scene
     bool m_shown = false;
     bool m_painted = false;  // a paint event came since the last swap
     // A list waited for pieces at the last look since the file was shown (true
@@ -55,4 +68,5 @@ private:
     std::chrono::steady_clock::time_point m_paintStart;
     std::chrono::steady_clock::time_point m_input;  // the last button release or key press
     QTimer m_pieces;
+    CHeapReturnProbe m_heapReturn;
 };

@@ -1,13 +1,12 @@
 #include "ToolLibraryCsv.h"
 
 #include "FileReplacement.h"
+#include "RegularFileContents.h"
 
 #include "platform/CodePage.h"
-#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,7 +14,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -259,18 +257,10 @@ bool ReadToolLibraryCsv(const QString& path, std::vector<CToolModelSetting>& lis
 {
     list.clear();
     // A FIFO or a device in the library's place is refused, never waited on.
-    const int fd = OpenRegularFile(QFile::encodeName(path).constData());
-    if (fd < 0)
+    const std::optional<QByteArray> bytes = RegularFileContents(path);
+    if (!bytes)
         return false;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(fd);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return ParseToolLibraryCsv(bytes, QFileInfo(path).absolutePath(), list, encoding);
+    return ParseToolLibraryCsv(*bytes, QFileInfo(path).absolutePath(), list, encoding);
 }
 
 QString FormatToolLibraryCsv(const std::vector<CToolModelSetting>& list)

@@ -2,11 +2,13 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "SaveMessages.h"
 #include "TerminationSignals.h"
 #include "UserMessage.h"
 #include "Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
 #include "core/ProductEdition.h"
+#include "platform/HeapReturn.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/ManagerTemporaryObject.h"
 #include "scene/SettingsProfile.h"
@@ -18,7 +20,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <clocale>
 #include <cstdio>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kRecentFileCount = 5;
+const char* const kNoOpenGL = "OpenGLを開始できませんでした。\nビューには何も描画されません。";
 
 // The faces the settings and the texts name are Windows faces; each is drawn
 // with an installed face of the same kind (fixed or proportional pitch), the
@@ -47,6 +50,8 @@ CVesk3DApp::CVesk3DApp(int& argc, char** argv)
       m_temporaryObjectManager(std::make_unique<CManagerTemporaryObject>()),
       m_recentFiles(kRecentFileCount)
 {
+    // Before any load: closes give the heap back (Vesk3DView.cpp).
+    SetUpHeapForReturns();
     // Qt sets the user's locale; numbers in files and settings are always "C".
     std::setlocale(LC_NUMERIC, "C");
     setOrganizationName(QStringLiteral("Quelm ORSTAVEN"));
@@ -78,10 +83,16 @@ bool CVesk3DApp::InitInstance()
     m_mainFrame->show();
     // The view is the active view: its keys work before it is first clicked.
     m_mainFrame->GetActiveView()->setFocus(Qt::OtherFocusReason);
+    // Said once the window is up: the empty view would explain nothing.
+    if (!COpenGLBaseView::IsOpenGLAvailable())
+        QTimer::singleShot(0, m_mainFrame.get(),
+                           [this] { ShowMessage(QString::fromUtf8(kNoOpenGL), m_mainFrame.get()); });
     if (m_materialLibrary->Presets.empty())
         m_materialLibrary->CreatePresets();
     if (!CommandLineFiles().isEmpty())
         m_mainFrame->PostOpenCommandLine();
+    // Over the shown window, from the event loop as the command-line files.
+    QTimer::singleShot(0, m_mainFrame.get(), [frame = m_mainFrame.get()] { ReportUnfinishedSaves(frame); });
     m_terminationSignals = std::make_unique<CTerminationSignals>();
     connect(m_terminationSignals.get(), &CTerminationSignals::Received, m_mainFrame.get(),
             &CMainFrame::CloseOnRequest);
@@ -133,8 +144,8 @@ bool CVesk3DApp::event(QEvent* event)
 
 void CVesk3DApp::LoadStdProfileSettings()
 {
-    QSettings settings;
-    m_recentFiles.ReadList(settings);
+    const CSettingsProfileBatch batch;
+    m_recentFiles.ReadList(*CSettingsProfileBatch::Current());
 }
 
 void CVesk3DApp::SaveStdProfileSettings() const

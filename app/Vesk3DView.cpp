@@ -6,10 +6,12 @@
 #include "NcFileFilter.h"
 #include "PickAnswerFirst.h"
 #include "TimingReport.h"
+#include "UserMessage.h"
 #include "Vesk3DApp.h"
 #include "VersionString.h"
 #include "core/ProductEdition.h"
 #include "platform/HeapReturn.h"
+#include "scene/DrawingRoom.h"
 #include "scene/GlDisplayList.h"
 #include "scene/GlDriverScenes.h"
 #include "scene/ManagerPickObject.h"
@@ -73,8 +75,12 @@ constexpr int kClipPlaneCount = 6;
 CVesk3DView::CVesk3DView(QWidget* parent) : COpenGLUtilView(parent)
 {
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (std::exchange(m_returnHeapAfterSwap, false))
-            ReturnHeapInBackground();
+        if (!std::exchange(m_returnHeapAfterSwap, false))
+            return;
+        const unsigned returns = HeapReturnCount();
+        ReturnHeapInBackground();
+        if (m_timing)
+            m_timing->HeapReturnStarted(returns);
     });
     setFocusPolicy(Qt::StrongFocus);
     SetAutoText(COGLJTextField::TFP_LEFTTOP, QString::fromUtf8(kKeyHelp));
@@ -408,6 +414,11 @@ bool CVesk3DView::event(QEvent* event)
 void CVesk3DView::OnOpenCommandLine()
 {
     CVesk3DApp* app = CVesk3DApp::Instance();
+    // Without OpenGL the view never draws: nothing to wait for.
+    if (!IsOpenGLAvailable()) {
+        OpenCommandLineFiles();
+        return;
+    }
     if (!IsOpenGLReady()) {
         // Asked again, spaced, until the first context; after a while the
         // view stops asking and the context's creation asks again.
@@ -445,15 +456,29 @@ void CVesk3DView::initializeGL()
     }
 }
 
+void CVesk3DView::PostDrawingsLeftOut()
+{
+    const QStringList names = CDrawingRoom::TakeLeftOut();
+    if (names.isEmpty())
+        return;
+    // Told once the frame is done: a message box's own loop never runs
+    // inside the paint.
+    QTimer::singleShot(0, this, [this, names] {
+        ShowMessage(QStringLiteral("描画失敗（メモリ不足）\r\n") + names.join(QStringLiteral("\r\n")),
+                    window());
+    });
+}
+
 void CVesk3DView::paintGL()
 {
     // Objects were closed: their lists go first. When the heap's use fell by
     // the threshold (64 MiB: a 1M-line program leaves about 330 MiB in the
     // heap, a 10,000-line program or a 100,000-triangle model under 10), the
     // driver drops the bins of their frames too and the heap is given back
-    // once this frame is on screen, on a thread of its own (the return walks
-    // the whole heap: hundreds of ms once it is fragmented). A small close
-    // costs no frame: the bins of what stays open stay for its next frame.
+    // once this frame is on screen: its free memory taken here in a few ms,
+    // its pages given back on a thread of its own, hundreds of ms for a few
+    // GiB, while the heap serves this thread. A small close costs no frame:
+    // the bins of what stays open stay for its next frame.
     if (IsOpenGLReady() && IsHeapReturnRequested()) {
         CGlDisplayList::DeleteDropped();
         if (TakeHeapReturnRequest() >= HeapReturnThreshold()) {
@@ -462,6 +487,7 @@ void CVesk3DView::paintGL()
         }
     }
     COpenGLUtilView::paintGL();
+    PostDrawingsLeftOut();
     if (m_openAfterPaint) {
         m_openAfterPaint = false;
         PostOpenCommandLine();

@@ -73,7 +73,8 @@ public:
     void StoreViewState(int slot, const ViewingCondition& condition);
 
     // Opens a file through the model readers or as an NC program: 1 when it
-    // was opened or the user cancelled, 0 after a failure (already reported).
+    // was opened or the user cancelled (or a signal asked the program to end
+    // while it loaded), 0 after a failure (already reported).
     // filterIndex: 0-2 ask the readers, 3 + j names the j-th listed reader,
     // 3 + (listed readers) the NC entry.
     int ImportFile(const QString& path, int filterIndex);
@@ -172,7 +173,9 @@ private:
     const PluginLoaderRecord* ChooseLoader(const QByteArray& path, int filterIndex) const;
     bool IsNcImport(const QFileInfo& file, int filterIndex) const;
     int ImportModel(const PluginLoaderRecord& loader, const QString& longPath, const QByteArray& path);
-    void InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
+    // Puts the model and its shape models in the tree; false, with nothing
+    // put in, when their drawings do not fit (CRenderingObject::ReserveDrawing).
+    bool InsertModel(std::unique_ptr<CQvModel> model, const QString& name);
     int ImportNcProgram(const QString& longPath, const QByteArray& path);
     void OpenCodeListAfterImport();
     bool IsTreeMissing() const;
@@ -187,6 +190,9 @@ private:
     void LoadSaveViewSettings(bool save);
     void OnOpenCommandLine();
     void OpenCommandLineFiles();
+    // Tells, after the frame, which objects' drawings did not fit in memory
+    // and were left out of it (CDrawingRoom).
+    void PostDrawingsLeftOut();
     bool GetObjectsBox(TQvVector3f& min, TQvVector3f& max);
 
     CPluginHost m_plugins;

@@ -197,6 +197,9 @@ void CVesk3DView::OnPickPointOnElement()
 
 QImage CVesk3DView::CaptureImage()
 {
+    // A view that cannot draw has nothing to give (and a grab would try a context).
+    if (!IsOpenGLAvailable())
+        return QImage();
     QImage image = grabFramebuffer();
     // The view clears with alpha 0: the picture is the colours alone, so the
     // alpha channel is ignored rather than applied.

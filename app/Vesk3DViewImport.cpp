@@ -7,10 +7,10 @@
 #include "DockablePaneObjectTree.h"
 #include "ExportTarget.h"
 #include "FileDialogFilter.h"
-#include "FileReplacement.h"
 #include "MainFrame.h"
 #include "PluginModelLoading.h"
 #include "ProgressCallback.h"
+#include "SaveMessages.h"
 #include "UserMessage.h"
 #include "Vesk3DApp.h"
 #include "WaitCursorScope.h"
@@ -132,30 +132,46 @@ int CVesk3DView::ImportModel(const PluginLoaderRecord& loader, const QString& lo
     case PluginLoadResult::Loaded:
         break;
     }
-    const CWaitCursorScope wait;
-    InsertModel(std::move(model), QFileInfo(longPath).fileName());
+    CWaitCursorScope wait;
+    if (!InsertModel(std::move(model), QFileInfo(longPath).fileName())) {
+        wait.Restore();
+        ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
+        return 0;
+    }
     CVesk3DApp::Instance()->RecentFileList().Add(longPath);
     return 1;
 }
 
-void CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
+bool CVesk3DView::InsertModel(std::unique_ptr<CQvModel> model, const QString& name)
 {
     CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
     CTreeCtrlRenderingObject* tree = manager->Tree;
     CQvModel* groups = model.get();
-    auto* object = new CRenderingObjectModel(model.release());
+    auto object = std::make_unique<CRenderingObjectModel>(model.release());
     object->SetName(name);
-    QTreeWidgetItem* item = tree->InsertObject(object, nullptr);
-    tree->SelectItem(item);
+    // The shape models are made and their drawings reserved before any of
+    // them joins the tree; the material counter moves on only then.
+    int materialCounter = manager->MaterialCounter;
+    std::vector<std::unique_ptr<CRenderingObjectGeometricModel>> shapes;
     for (const std::unique_ptr<CQvGroup>& group : groups->Groups) {
         if (group->TriangleIndices.empty())
             continue;
         if (IsDefaultMaterial(group->Material))
-            group->Material = CManagerMaterialLibrary::GetInstance()->GetMaterial(manager->MaterialCounter++);
-        auto* shape = new CRenderingObjectGeometricModel(group.get(), *manager->GetGeometricDefault());
-        tree->InsertObject(shape, item);
-        object->AddChild(shape);
+            group->Material = CManagerMaterialLibrary::GetInstance()->GetMaterial(materialCounter++);
+        shapes.push_back(
+            std::make_unique<CRenderingObjectGeometricModel>(group.get(), *manager->GetGeometricDefault()));
+        if (!shapes.back()->ReserveDrawing())
+            return false;
     }
+    manager->MaterialCounter = materialCounter;
+    CRenderingObjectModel* parent = object.get();
+    QTreeWidgetItem* item = tree->InsertObject(object.release(), nullptr);
+    tree->SelectItem(item);
+    for (std::unique_ptr<CRenderingObjectGeometricModel>& shape : shapes) {
+        tree->InsertObject(shape.get(), item);
+        parent->AddChild(shape.release());
+    }
+    return true;
 }
 
 int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path)
@@ -172,9 +188,14 @@ int CVesk3DView::ImportNcProgram(const QString& longPath, const QByteArray& path
         return 0;
     }
     // The extent of a large program takes a while.
-    const CWaitCursorScope wait;
+    CWaitCursorScope wait;
     toolPath->SetName(QFileInfo(longPath).fileName());
     toolPath->ResetCodeRange();
+    if (!toolPath->ReserveDrawing()) {
+        wait.Restore();
+        ShowFileMessage(QString::fromUtf8(kReadFailed), longPath, window());
+        return 0;
+    }
     CTreeCtrlRenderingObject* tree = manager->Tree;
     tree->SelectItem(tree->InsertObject(toolPath.release(), nullptr));
     if (ShowCodeListAfterImport)
@@ -265,8 +286,8 @@ int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
     }
     const CExportTargetGuard guard(target);
     OpenProgress(window(), target);
-    // The writer notes which file failed, and old contents it could not
-    // write back, in the platform library it shares with the program.
+    // The writer notes which file failed and what became of old contents it
+    // wrote in place, in the platform library it shares with the program.
     ClearSaveFailure();
     const int result = writer->SaveModel(QFile::encodeName(target).constData(), &ProgressCallback, &scope.block);
     ProgressCallback(0, -1);
@@ -276,7 +297,7 @@ int CVesk3DView::ExportModel(CRenderingObjectModel* model, const QString& path)
     // A cancel is silent unless it could not give an old file back.
     if (result == 0 && LastSaveFailure().keptCopies.empty())
         return 1;
-    ShowFileMessage(kSaveFailed, SaveFailureNames(target), window());
+    ShowSaveFailure(target, window());
     return 0;
 }
 

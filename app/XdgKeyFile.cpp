@@ -1,10 +1,12 @@
 #include "XdgKeyFile.h"
 
 #include "FileReplacement.h"
+#include "RegularFileContents.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -55,15 +57,10 @@ QByteArray EntryLine(const QString& key, const QString& value)
 bool CXdgKeyFile::Load(const QString& path)
 {
     m_lines.clear();
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.read(kMaxFileSize + 1);
-    if (content.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
-        return false;
-    SetContent(content);
+    const std::optional<QByteArray> content = RegularFileContents(path, kMaxFileSize);
+    if (!content)
+        return errno == ENOENT;
+    SetContent(*content);
     return true;
 }
 

@@ -19,7 +19,8 @@ public:
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
     // Reads the file; a missing file is an empty one. False (the content
-    // left empty) when it exists but cannot be read whole.
+    // left empty) when it exists but is no regular file (a FIFO there is
+    // not waited on) or cannot be read whole.
     bool Load(const QString& path);
     // Writes the content whole or not at all, every write error checked,
     // making the folder first.

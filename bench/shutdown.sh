@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # How long the viewer takes to end on SIGTERM with small objects open, and
-# that it still writes its settings and the window's placement.
+# with a large model or program at each step of its load, and that it still
+# writes its settings and the window's placement.
 #
 # For each set of files (one small model; the example program and model; a
 # 10,000-line program and a 100,000-triangle torus) the viewer
@@ -16,16 +17,28 @@
 # filled). --busy adds load the way a loaded desktop does: the viewer shares
 # two processors with four busy loops of the same priority.
 #
-# Usage: bench/shutdown.sh [--runs N] [--busy] [BUILD_DIR]   (a Release build)
+# Then the large inputs, a 10M-triangle torus (STL) and a 10M-line program,
+# each started alone (fresh cache) and sent SIGTERM at four moments of its
+# load: "read" (1 s after the reader opened the file), "read-end" (as the
+# reader closes the file: the model's conversion, the program's extent),
+# "frame" (during the first frame that shows it, 0.2 s after its paint
+# event came: the frame builds the arrays) and "idle" (1 s after every list
+# is compiled). --large-runs N runs each moment N times (default 2; 0 skips the
+# large inputs). Goal: each end <= 0.5 s, except where one call into the
+# driver holds the GUI thread longer (README).
+#
+# Usage: bench/shutdown.sh [--runs N] [--large-runs N] [--busy] [BUILD_DIR]   (a Release build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 runs=8
+large_runs=2
 busy=0
 while (($#)); do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
+    --large-runs) large_runs="$2"; shift 2 ;;
     --busy) busy=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,31p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -34,6 +47,7 @@ source "$here/generate-input.sh"
 require "$build/bin/VeskNcViewer" "$build/bench/vesk_nc_generate" "$build/bin/vesk_torus_generate"
 generate mixed-10k.nc "$build/bench/vesk_nc_generate" mixed 10000
 generate torus-100k.stl "$build/bin/vesk_torus_generate" 200 250
+((large_runs > 0)) && generate_scenes torus-10M.stl mixed-10M.nc
 
 work=$(mktemp -d)
 loops=()
@@ -54,12 +68,23 @@ fi
 
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 examples="$here/../examples"
+large=""
+((large_runs > 0)) && large="$dir/torus-10M.stl,$dir/mixed-10M.nc"
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" python3 - "$build/bin/VeskNcViewer" "$work" "$runs" "$pin" \
+  "$large_runs" "$large" \
   "$examples/cube.obj" "$examples/bracket.nc,$examples/cube.obj" "$dir/mixed-10k.nc,$dir/torus-100k.stl" <<'PY'
 import configparser, os, signal, statistics, subprocess, sys, tempfile, time
 
 viewer, work, runs, pin = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split()
-sets = [s.split(",") for s in sys.argv[5:]]
+large_runs, large = int(sys.argv[5]), [f for f in sys.argv[6].split(",") if f]
+sets = [s.split(",") for s in sys.argv[7:]]
+
+def settings_written(home, process, recent):
+    settings = configparser.RawConfigParser()
+    found = settings.read(os.path.join(home, "config", "Quelm ORSTAVEN", "Vesk Nc Viewer.conf"), encoding="utf-8")
+    return (process.returncode == 0 and found and settings.has_section("Vesk3DView")
+            and all(settings.has_option("Workspace", key) for key in ("Left", "Top", "Width", "Height"))
+            and (recent is None or settings.get("Recent%20File%20List", "File1", fallback="") == recent))
 
 def run(files, cache):
     home = tempfile.mkdtemp(dir=work)
@@ -78,12 +103,49 @@ def run(files, cache):
     process.send_signal(signal.SIGTERM)
     process.wait()
     ended = time.monotonic() - sent
-    settings = configparser.RawConfigParser()
-    found = settings.read(os.path.join(home, "config", "Quelm ORSTAVEN", "Vesk Nc Viewer.conf"), encoding="utf-8")
-    written = (process.returncode == 0 and found and settings.has_section("Vesk3DView")
-               and all(settings.has_option("Workspace", key) for key in ("Left", "Top", "Width", "Height"))
-               and settings.get("Recent%20File%20List", "File1", fallback="") == os.path.abspath(files[-1]))
-    return ended, written
+    return ended, settings_written(home, process, os.path.abspath(files[-1]))
+
+def reader_has_open(pid, path):
+    try:
+        return any(os.readlink(f"/proc/{pid}/fd/{fd}") == path for fd in os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return False
+
+# Starts the viewer on one large file and sends SIGTERM at `moment`; the
+# seconds to its end and whether the settings were written (the file is among
+# the recent files only when its load got that far, so it is not asked for).
+def run_large(path, moment):
+    home = tempfile.mkdtemp(dir=work)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
+               XDG_CACHE_HOME=home + "/cache", VESK_TIMING_REPORT="1")
+    errors = home + "/errors"
+    with open(errors, "w") as err:
+        process = subprocess.Popen(pin + [viewer, path], env=env, stdout=subprocess.DEVNULL, stderr=err)
+    started = time.monotonic()
+    opened = closed = painting = compiled = None
+    while True:
+        now = time.monotonic()
+        if process.poll() is not None or now - started > 600:
+            sys.exit(f"the viewer ended or took too long on {path} ({moment})")
+        open_now = reader_has_open(process.pid, path)
+        if opened is None and open_now:
+            opened = now
+        if opened is not None and closed is None and not open_now:
+            closed = now
+        text = open(errors).read()
+        if painting is None and "\npainting " in "\n" + text:
+            painting = now
+        if compiled is None and "\ncompiled " in text:
+            compiled = now
+        due = {"read": opened and opened + 1.0, "read-end": closed, "frame": painting and painting + 0.2,
+               "idle": compiled and compiled + 1.0}[moment]
+        if due is not None and now >= due:
+            break
+        time.sleep(0.002)
+    sent = time.monotonic()
+    process.send_signal(signal.SIGTERM)
+    process.wait()
+    return time.monotonic() - sent, settings_written(home, process, None)
 
 worst = 0.0
 all_written = True
@@ -102,5 +164,13 @@ for files in sets:
               f"{'yes' if written else 'NO'}", flush=True)
 print(f"longest end {worst:.3f} s (goal <= 0.5 s: {'met' if worst <= 0.5 else 'NOT met'}); "
       f"settings written every time: {'yes' if all_written else 'NO'}")
+for path in large:
+    for moment in ("read", "read-end", "frame", "idle"):
+        results = [run_large(path, moment) for _ in range(large_runs)]
+        times = [t for t, _ in results]
+        written = all(w for _, w in results)
+        print(f"{os.path.basename(path)}, SIGTERM {moment}: max {max(times):.3f} s "
+              f"({' '.join(f'{t:.3f}' for t in times)}); settings and placement written: "
+              f"{'yes' if written else 'NO'}", flush=True)
 PY
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

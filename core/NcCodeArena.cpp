@@ -1,7 +1,7 @@
 #include "core/NcCodeArena.h"
 
-#include "core/NcLoadBudget.h"
 #include "platform/LargeMemory.h"
+#include "platform/LoadBudget.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -148,7 +148,7 @@ bool NcCodeArena::NextChunk()
     // Counted when begun, not when mapped (a mapping's pages cost nothing
     // until they are written), and only once it exists: after a failed
     // mapping the blocks go to the heap and count there.
-    TakeFromNcLoadBudget(kChunkBytes);
+    TakeFromLoadBudget(kChunkBytes);
     m_chunk = m_nextChunk;
     m_nextChunk += kChunkBytes;
     new (m_chunk) ChunkHeader{kFillingHold};
@@ -175,7 +175,7 @@ void* AllocateNcBlock(std::size_t bytes)
         if (void* block = t_current->Place(bytes))
             return block;
     }
-    TakeFromNcLoadBudget(bytes);
+    TakeFromLoadBudget(bytes);
     return ::operator new(bytes);
 }
 

@@ -10,7 +10,7 @@
 // arena only while an NcCodeArena::Scope lives on the thread (the reader's
 // load); otherwise AllocateNcBlock takes them from the heap, and FreeNcBlock
 // tells the two apart by address. Each chunk begun and each heap block is
-// taken from the thread's NC load budget (NcLoadBudget.h).
+// taken from the thread's load budget (platform/LoadBudget.h).
 #pragma once
 
 #include "platform/VeskPlatform.h"

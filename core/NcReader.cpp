@@ -1,8 +1,8 @@
 #include "core/NcReader.h"
 
-#include "core/NcLoadBudget.h"
 #include "core/NcNumber.h"
 #include "platform/LargeMemory.h"
+#include "platform/LoadBudget.h"
 #include "platform/MemoryBudget.h"
 #include "platform/RegularFile.h"
 
@@ -324,7 +324,7 @@ public:
 private:
     void Allocate(std::size_t capacity)
     {
-        TakeFromNcLoadBudget(capacity);
+        TakeFromLoadBudget(capacity);
         if (capacity >= kHugePageWorthBytes) {
             const std::size_t mapped = (capacity + 4095) & ~std::size_t(4095);
             m_data = static_cast<char*>(MapLargeBlock(mapped, kHugePageBytes));
@@ -346,7 +346,7 @@ private:
     {
         if (m_capacity > static_cast<std::size_t>(-1) / 2)
             throw std::bad_alloc();
-        TakeFromNcLoadBudget(m_capacity);
+        TakeFromLoadBudget(m_capacity);
         char* grown = static_cast<char*>(m_mapped ? std::malloc(2 * m_capacity) : std::realloc(m_data, 2 * m_capacity));
         if (!grown)
             throw std::bad_alloc();
@@ -471,7 +471,7 @@ int ReadPieces(const char* begin, const char* end, CQvNcCodePtrArray& array, Pro
     const std::size_t total = CountPieces(begin, end);
     if (total == 0)
         return NC_READ_ERROR;
-    TakeFromNcLoadBudget(std::uint64_t{total} * sizeof(CQvNcCode*));
+    TakeFromLoadBudget(std::uint64_t{total} * sizeof(CQvNcCode*));
     array.reserve(total);
     AdviseHugePages(array.data(), array.capacity() * sizeof(CQvNcCode*));
     // The codes with their texts, and the arcs' points, are placed in the
@@ -551,8 +551,8 @@ int ReadNcProgram(std::FILE* file, CQvNcCodePtrArray* array, ProgressCallbackPro
         // Everything the load places is counted against what the machine
         // can give now; a load that would take more fails as one that runs
         // out of memory.
-        NcLoadBudget budget(FileLoadBudgetBytes());
-        NcLoadBudget::Scope budgetScope(&budget);
+        LoadBudget budget(FileLoadBudgetBytes());
+        LoadBudget::Scope budgetScope(&budget);
         FileBytes bytes;
         if (!bytes.ReadRest(file))
             return NC_READ_ERROR;

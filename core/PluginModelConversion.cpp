@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/LargeMemory.h"
+#include "platform/LoadBudget.h"
+#include "platform/TerminationRequest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,27 +49,120 @@ private:
     bool ok_ = false;
 };
 
+// A conversion's work in items (vertices checked, triangles read, group
+// entries read, face normals made), reported to a progress function as
+// per-mille once every kTerminationPollItems items. A stoppable conversion
+// also looks at the termination request then.
+class ConversionProgress {
+public:
+    ConversionProgress(ProgressCallbackProc report, std::uint64_t total, bool stoppable)
+        : report_(report), total_(total), stoppable_(stoppable)
+    {
+    }
+
+    // `items` more are done; false once the function answered 0 (the user
+    // cancelled) or the program is asked to end: the conversion stops.
+    bool Advance(std::uint64_t items)
+    {
+        done_ += items;
+        if (stopped_)
+            return false;
+        const int perMille = total_ == 0 ? kPerMille : static_cast<int>(std::min(done_, total_) * kPerMille / total_);
+        stopped_ = (stoppable_ && IsTerminationRequested()) || (report_ && report_(perMille, kPerMille) == 0);
+        return !stopped_;
+    }
+    bool Stopped() const { return stopped_; }
+
+    // Runs body(begin, end) over [0, count) in runs of at most
+    // kTerminationPollItems, from the first run or, `backwards`, from the
+    // last; false when body answered false or the conversion was stopped.
+    template <class Body> bool ForEachRun(std::size_t count, bool backwards, Body&& body)
+    {
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t run = std::min(count - done, kTerminationPollItems);
+            const std::size_t begin = backwards ? count - done - run : done;
+            if (!body(begin, begin + run) || !Advance(run))
+                return false;
+            done += run;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kPerMille = 1000;
+    ProgressCallbackProc report_;  // null: nothing reported
+    std::uint64_t total_;
+    bool stoppable_;
+    std::uint64_t done_ = 0;
+    bool stopped_ = false;
+};
+
+// Face normals of the triangles [begin, end) into their places of the
+// model's face normals, which hold (0, 0, 1) there.
+void MakeFaceNormalsOf(CQvModel& model, std::size_t begin, std::size_t end)
+{
+    for (std::size_t t = begin; t < end; ++t) {
+        CQvIndexedTriangle& triangle = model.Triangles[t];
+        triangle.FaceNormal = static_cast<std::int32_t>(t);
+        if (triangle.IsDeleted())
+            continue;
+        const TQvVector3f& v0 = model.Vertices[triangle.Vertex[0]];
+        const TQvVector3f& v1 = model.Vertices[triangle.Vertex[1]];
+        const TQvVector3f& v2 = model.Vertices[triangle.Vertex[2]];
+        const TQvVector3f cross = Cross(v1 - v0, v2 - v1);
+        if (cross == TQvVector3f(0, 0, 0))
+            continue;
+        TQvVector3f& n = model.FaceNormals[t];
+        n = cross;
+        n.Normalize();
+    }
+}
+
 // Reads a plug-in's block into a model. When consuming, every memory block
 // is freed as soon as it has been read, and its handle and count zeroed in
 // the header, so that the block and the model are never both held whole.
 class BlockReader {
 public:
-    BlockReader(PluginModel& header, bool consume) : header_(header), consume_(consume) {}
+    BlockReader(PluginModel& header, bool consume, ProgressCallbackProc report, bool stoppable)
+        : header_(header), consume_(consume), progress_(report, TotalItems(), stoppable)
+    {
+    }
 
     bool Read(CQvModel& model)
     {
         const PluginModel& b = header_;
         if (b.vertexCount > kMaxIndexable || b.normalCount > kMaxIndexable || b.triangleCount > kMaxTriangles)
             return false;
-        if (!ReadPoints(header_.vertices, header_.vertexCount, true, model.Vertices) ||
+        if (!progress_.Advance(0) || !ReadPoints(header_.vertices, header_.vertexCount, true, model.Vertices) ||
             !ReadPoints(header_.normals, header_.normalCount, false, model.VertexNormals) ||
             !ReadTriangles(model.Triangles) || !ReadGroups(model))
             return false;
-        MakeFaceNormals(model);
-        return true;
+        TakeFromLoadBudget(sizeof(TQvVector3f) * std::uint64_t{triangleCount_});
+        model.FaceNormals.assign(model.Triangles.size(), TQvVector3f(0.0f, 0.0f, 1.0f));
+        return progress_.ForEachRun(model.Triangles.size(), false, [&model](std::size_t begin, std::size_t end) {
+            MakeFaceNormalsOf(model, begin, end);
+            return true;
+        });
     }
 
+    // True when the conversion stopped for a cancel or the end of the program.
+    bool Stopped() const { return progress_.Stopped(); }
+
 private:
+    // Every item the conversion goes through: each vertex and triangle once,
+    // each group entry, each triangle again for its face normal.
+    std::uint64_t TotalItems() const
+    {
+        std::uint64_t items = std::uint64_t{header_.vertexCount} + 2 * std::uint64_t{header_.triangleCount};
+        LockedRecords records(header_.groups, header_.groupCount, sizeof(PluginGroup));
+        for (std::uint32_t i = 0; records.data() && i < header_.groupCount; ++i) {
+            PluginGroup record;
+            std::memcpy(&record, records.data() + std::size_t{i} * sizeof(PluginGroup), sizeof record);
+            items += record.indexCount;
+        }
+        return items;
+    }
+
     void Consumed(HGLOBAL& handle, std::uint32_t& count)
     {
         if (!consume_)
@@ -103,22 +198,25 @@ private:
             LockedRecords records(handle, count, kPluginVertexBytes);
             if (!records.ok())
                 return false;
+            TakeFromLoadBudget(std::uint64_t{count} * sizeof(TQvVector3f));
             out.resize(count);
             if (count)
                 std::memcpy(out.data(), records.data(), std::size_t{count} * kPluginVertexBytes);
         }
-        if (requireFinite && !AllFinite(out))
+        if (requireFinite && !progress_.ForEachRun(out.size(), false, [&out](std::size_t begin, std::size_t end) {
+                return AllFinite(out.data() + begin, out.data() + end);
+            }))
             return false;
         Consumed(handle, count);
         return true;
     }
 
-    static bool AllFinite(const TQvPointList& points)
+    static bool AllFinite(const TQvVector3f* begin, const TQvVector3f* end)
     {
         // Bitwise on purpose: no branch per point, so the loop vectorises.
         int finite = 1;
-        for (const TQvVector3f& p : points)
-            finite &= int(std::isfinite(p.x)) & int(std::isfinite(p.y)) & int(std::isfinite(p.z));
+        for (const TQvVector3f* p = begin; p != end; ++p)
+            finite &= int(std::isfinite(p->x)) & int(std::isfinite(p->y)) & int(std::isfinite(p->z));
         return finite != 0;
     }
 
@@ -147,6 +245,9 @@ private:
 
     bool ReadTriangles(TQvTriangleList& out)
     {
+        // A triangle grows by a face-normal index, whether its record is
+        // widened in place or copied (which takes the record's bytes too).
+        TakeFromLoadBudget(std::uint64_t{triangleCount_} * (sizeof(CQvIndexedTriangle) - kPluginTriangleBytes));
         void* data = TakeRecords(header_.triangles, triangleCount_, kPluginTriangleBytes);
         if (!(data ? WidenTriangles(data, out) : CopyTriangles(out)))
             return false;
@@ -157,7 +258,7 @@ private:
     // The triangle records widened in their own storage into the model's
     // triangles, from the last to the first, so that no record is
     // overwritten before it is read.
-    bool WidenTriangles(void* data, TQvTriangleList& out) const
+    bool WidenTriangles(void* data, TQvTriangleList& out)
     {
         static_assert(sizeof(CQvIndexedTriangle) > kPluginTriangleBytes);
         const std::size_t count = triangleCount_;
@@ -168,38 +269,46 @@ private:
             throw std::bad_alloc();
         }
         static_assert(sizeof(CQvIndexedTriangle) == 7 * sizeof(std::int32_t));
-        for (std::size_t t = count; t-- > 0;) {
-            std::int32_t v[6];
-            std::memcpy(v, bytes + t * kPluginTriangleBytes, sizeof v);
-            std::int32_t indices[7];
-            if (!ToTriangle(v, indices)) {
-                FreeListStorage(bytes, count * sizeof(CQvIndexedTriangle));
-                return false;
+        const bool widened = progress_.ForEachRun(count, true, [this, bytes](std::size_t begin, std::size_t end) {
+            for (std::size_t t = end; t-- > begin;) {
+                std::int32_t v[6];
+                std::memcpy(v, bytes + t * kPluginTriangleBytes, sizeof v);
+                std::int32_t indices[7];
+                if (!ToTriangle(v, indices))
+                    return false;
+                std::memcpy(bytes + t * sizeof(CQvIndexedTriangle), indices, sizeof indices);
             }
-            std::memcpy(bytes + t * sizeof(CQvIndexedTriangle), indices, sizeof indices);
+            return true;
+        });
+        if (!widened) {
+            FreeListStorage(bytes, count * sizeof(CQvIndexedTriangle));
+            return false;
         }
         AdoptListStorage(out, bytes, count);
         return true;
     }
 
-    bool CopyTriangles(TQvTriangleList& out) const
+    bool CopyTriangles(TQvTriangleList& out)
     {
         LockedRecords records(header_.triangles, triangleCount_, kPluginTriangleBytes);
         if (!records.ok())
             return false;
+        TakeFromLoadBudget(std::uint64_t{triangleCount_} * kPluginTriangleBytes);
         out.reserve(triangleCount_);
-        for (std::uint32_t t = 0; t < triangleCount_; ++t) {
-            std::int32_t v[6];
-            std::memcpy(v, records.data() + std::size_t{t} * kPluginTriangleBytes, sizeof v);
-            std::int32_t indices[7];
-            const bool valid = ToTriangle(v, indices);
-            CQvIndexedTriangle& triangle = out.emplace_back();
-            std::copy(indices, indices + 3, triangle.Vertex);
-            std::copy(indices + 3, indices + 6, triangle.Normal);
-            if (!valid)
-                return false;
-        }
-        return true;
+        return progress_.ForEachRun(triangleCount_, false, [this, &records, &out](std::size_t begin, std::size_t end) {
+            for (std::size_t t = begin; t < end; ++t) {
+                std::int32_t v[6];
+                std::memcpy(v, records.data() + t * kPluginTriangleBytes, sizeof v);
+                std::int32_t indices[7];
+                const bool valid = ToTriangle(v, indices);
+                CQvIndexedTriangle& triangle = out.emplace_back();
+                std::copy(indices, indices + 3, triangle.Vertex);
+                std::copy(indices + 3, indices + 6, triangle.Normal);
+                if (!valid)
+                    return false;
+            }
+            return true;
+        });
     }
 
     // " " for a missing name block; false for a name without its terminator.
@@ -219,19 +328,23 @@ private:
     }
 
     // Keeps the entries that name a triangle: -1 and out-of-range entries are dropped.
-    bool ReadGroupIndices(const PluginGroup& record, std::vector<std::int32_t>& out) const
+    bool ReadGroupIndices(const PluginGroup& record, std::vector<std::int32_t>& out)
     {
         LockedRecords records(record.indices, record.indexCount, kPluginIndexBytes);
         if (!records.ok())
             return false;
+        TakeFromLoadBudget(std::uint64_t{record.indexCount} * sizeof(std::int32_t));
         ReserveInHugePages(out, record.indexCount);
-        for (std::uint32_t i = 0; i < record.indexCount; ++i) {
-            std::int32_t index;
-            std::memcpy(&index, records.data() + std::size_t{i} * kPluginIndexBytes, sizeof index);
-            if (index >= 0 && static_cast<std::uint32_t>(index) < triangleCount_)
-                out.push_back(index);
-        }
-        return true;
+        const auto copy = [this, &records, &out](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                std::int32_t index;
+                std::memcpy(&index, records.data() + i * kPluginIndexBytes, sizeof index);
+                if (index >= 0 && static_cast<std::uint32_t>(index) < triangleCount_)
+                    out.push_back(index);
+            }
+            return true;
+        };
+        return progress_.ForEachRun(record.indexCount, false, copy);
     }
 
     bool ReadGroups(CQvModel& model)
@@ -268,6 +381,7 @@ private:
 
     PluginModel& header_;
     bool consume_;
+    ConversionProgress progress_;
     // The counts as the block gave them, kept while the blocks are consumed.
     const std::uint32_t vertexCount_ = header_.vertexCount;
     const std::uint32_t normalCount_ = header_.normalCount;
@@ -284,15 +398,21 @@ void EmptyModel(CQvModel& model)
     model.Vertices.clear();
 }
 
-int ConvertBlock(PluginModel& header, CQvModel& model, bool consume)
+// Made, stopped (a cancel or, when `stoppable`, the end of the program),
+// refused, or no memory (the load's budget spent or an allocation failed).
+int ConvertBlock(PluginModel& header, CQvModel& model, bool consume, ProgressCallbackProc report, bool stoppable)
 {
+    int result = kPluginModelRefused;
     try {
-        if (BlockReader(header, consume).Read(model))
-            return 1;
+        BlockReader reader(header, consume, report, stoppable);
+        if (reader.Read(model))
+            return kPluginModelMade;
+        result = reader.Stopped() ? kPluginModelStopped : kPluginModelRefused;
     } catch (const std::bad_alloc&) {
+        result = kPluginModelNoMemory;
     }
     EmptyModel(model);
-    return -1;
+    return result;
 }
 
 // The name in the system code page, cut to at most 255 bytes at a character boundary.
@@ -366,38 +486,24 @@ bool FitsPluginCounts(const CQvModel& model)
 
 void MakeFaceNormals(CQvModel& model)
 {
-    model.FaceNormals.clear();
-    model.FaceNormals.reserve(model.Triangles.size());
-    for (std::size_t t = 0; t < model.Triangles.size(); ++t) {
-        CQvIndexedTriangle& triangle = model.Triangles[t];
-        triangle.FaceNormal = static_cast<std::int32_t>(t);
-        TQvVector3f& n = model.FaceNormals.emplace_back(0.0f, 0.0f, 1.0f);
-        if (triangle.IsDeleted())
-            continue;
-        const TQvVector3f& v0 = model.Vertices[triangle.Vertex[0]];
-        const TQvVector3f& v1 = model.Vertices[triangle.Vertex[1]];
-        const TQvVector3f& v2 = model.Vertices[triangle.Vertex[2]];
-        const TQvVector3f cross = Cross(v1 - v0, v2 - v1);
-        if (cross == TQvVector3f(0, 0, 0))
-            continue;
-        n = cross;
-        n.Normalize();
-    }
+    model.FaceNormals.assign(model.Triangles.size(), TQvVector3f(0.0f, 0.0f, 1.0f));
+    MakeFaceNormalsOf(model, 0, model.Triangles.size());
 }
 
 int PluginModelToModel(const PluginModel* block, CQvModel* model)
 {
     if (!block || !model || block->vertexCount == 0)
-        return -1;
+        return kPluginModelRefused;
     PluginModel header = *block;
-    return ConvertBlock(header, *model, false);
+    return ConvertBlock(header, *model, false, nullptr, false);
 }
 
-int TakePluginModel(PluginModel* block, CQvModel* model)
+int TakePluginModel(PluginModel* block, CQvModel* model, ProgressCallbackProc progress)
 {
     if (!block)
-        return -1;
-    const int result = model && block->vertexCount != 0 ? ConvertBlock(*block, *model, true) : -1;
+        return kPluginModelRefused;
+    const int result = model && block->vertexCount != 0 ? ConvertBlock(*block, *model, true, progress, true)
+                                                        : kPluginModelRefused;
     FreePluginModel(block);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "core/QvNcCodePtrArray.h"
 
+#include "platform/TerminationRequest.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -114,16 +116,20 @@ void CQvNcCodePtrArray::GetLengths(float out[4]) const
     std::copy(totals, totals + 4, out);
 }
 
-void CQvNcCodePtrArray::GetBoundingBox(TQvVector3f& min, TQvVector3f& max) const
+bool CQvNcCodePtrArray::GetBoundingBox(TQvVector3f& min, TQvVector3f& max) const
 {
     min = MachiningStartPoint;
     max = MachiningStartPoint;
     TQvVector3f previous = MachiningStartPoint;
+    CTerminationPoll poll;
     for (const CQvNcCode* code : *this) {
+        if (poll.Requested())
+            return false;
         TQvVector3f codeMin, codeMax;
         code->GetBoundingBox(previous, codeMin, codeMax);
         CQvNcCode::ExtendBox(min, max, codeMin);
         CQvNcCode::ExtendBox(min, max, codeMax);
         previous = code->EndPoint;
     }
+    return true;
 }

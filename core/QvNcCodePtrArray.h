@@ -35,8 +35,10 @@ public:
     void GetMachiningTimes(float out[4]) const;
     // Path lengths of G00, G01, G02, G03 moves.
     void GetLengths(float out[4]) const;
-    // Box of the whole path including the start point.
-    void GetBoundingBox(TQvVector3f& min, TQvVector3f& max) const;
+    // Box of the whole path including the start point. False, the box
+    // covering only the codes gone through, once the program is asked to end
+    // (platform/TerminationRequest.h): ten million codes take half a second.
+    bool GetBoundingBox(TQvVector3f& min, TQvVector3f& max) const;
 
     TQvVector3f MachiningStartPoint{0.0f, 0.0f, 200.0f};
     // mm/min.

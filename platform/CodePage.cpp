@@ -138,11 +138,11 @@ bool IsUtf8RatherThanCp932(std::string_view bytes)
         if (c >= 0x800)
             wide.append(bytes.substr(start, pos - start));
     }
-    if (wide.empty())
-        return false;
     const std::optional<std::string> cp932 = Iconv("UTF-8", "CP932", bytes, false);
     if (!cp932)
         return true;
+    if (wide.empty())
+        return false;
     for (std::size_t pos = 0; pos < cp932->size();) {
         const char32_t c = DecodeUtf8(*cp932, pos);
         if (c >= 0x80 && !IsKanjiOrKana(c))

@@ -2,6 +2,7 @@
 
 #include "LargeMemory.h"
 #include "ListStorage.h"
+#include "LoadBudget.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,8 @@ Block* Find(Registry& registry, HGLOBAL block)
 
 HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes)
 {
+    if (!TryTakeFromLoadBudget(bytes))
+        return nullptr;
     void* data = bytes >= kMappedBlockBytes ? AllocateListStorage(bytes) : nullptr;
     const bool listStorage = data != nullptr;
     if (!data)

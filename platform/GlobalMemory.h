@@ -9,7 +9,9 @@
 #include "VeskPlatform.h"
 
 // A new block of `bytes` bytes (zero-filled with GMEM_ZEROINIT), unlocked;
-// nullptr when the memory is not there.
+// nullptr when the memory is not there, or when a load's budget is open on
+// this thread (LoadBudget.h) and has fewer bytes left. Under a budget the
+// block's bytes are taken from it.
 VESK_API HGLOBAL GlobalAlloc(unsigned flags, std::size_t bytes);
 // The data pointer, counting one more lock; nullptr for a bad handle.
 VESK_API void* GlobalLock(HGLOBAL block);

@@ -1,5 +1,7 @@
 #include "MemoryBudget.h"
 
+#include "MemoryReservation.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -339,11 +341,16 @@ std::uint64_t AvailableMemoryBytes(const MemoryInfoFiles& files)
                      HierarchyRoom(files, kCgroupV2), HierarchyRoom(files, kCgroupV1), ResourceLimitRoom(files)});
 }
 
+std::uint64_t UnreservedMemoryBytes()
+{
+    return RoomUnder(AvailableMemoryBytes(), ReservedMemoryBytes());
+}
+
 std::uint64_t FileLoadBudgetBytes()
 {
     if (g_overrideSet.load(std::memory_order_acquire))
         return g_overrideBytes.load(std::memory_order_relaxed);
-    return AvailableMemoryBytes() / 2;
+    return UnreservedMemoryBytes() / 2;
 }
 
 FileLoadBudgetOverride::FileLoadBudgetOverride(std::uint64_t bytes)

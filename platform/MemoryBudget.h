@@ -35,9 +35,13 @@ struct MemoryInfoFiles {
 // UINT64_MAX when nothing is known (no /proc, no limits).
 VESK_API std::uint64_t AvailableMemoryBytes(const MemoryInfoFiles& files = MemoryInfoFiles());
 
+// What is available less what the loaded objects reserved for drawings not
+// made yet (MemoryReservation.h).
+VESK_API std::uint64_t UnreservedMemoryBytes();
+
 // The most one file load may take, asked at its start: half of what is
-// available, since what is loaded is then drawn (display lists hold every
-// point again) and the rest of the system goes on. What a
+// available and not reserved, since what is loaded is then drawn (display
+// lists hold every point again) and the rest of the system goes on. What a
 // FileLoadBudgetOverride sets while one lives.
 VESK_API std::uint64_t FileLoadBudgetBytes();
 

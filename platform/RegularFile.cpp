@@ -1,8 +1,9 @@
 #include "RegularFile.h"
 
+#include "FileDescriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ int OpenRegularFile(const char* path, struct stat* status)
     else if (!S_ISREG(info.st_mode))
         error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     // The same object again, whatever its name has become meanwhile.
-    const int fd = error ? -1 : open(("/proc/self/fd/" + std::to_string(handle)).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = error ? -1 : Reopen(handle, O_RDONLY);
     if (!error && fd < 0)
         error = errno;
     close(handle);

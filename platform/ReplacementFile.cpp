@@ -1,6 +1,7 @@
 #include "ReplacementFile.h"
 
 #include "FileAttributes.h"
+#include "FileDescriptor.h"
 #include "SaveFailure.h"
 
 #include <atomic>
@@ -19,18 +20,11 @@ namespace {
 
 constexpr int kTemporaryNameAttempts = 100;
 
-// The path through which the kernel reaches what `fd` was opened on: the
-// same object, whatever its names have become since.
-std::string ProcPath(int fd)
-{
-    return "/proc/self/fd/" + std::to_string(fd);
-}
-
 // The path of what `fd` was opened on, as the kernel last knew it.
 std::optional<std::string> RealPath(int fd)
 {
     char real[PATH_MAX];
-    const ssize_t length = ::readlink(ProcPath(fd).c_str(), real, sizeof real);
+    const ssize_t length = ::readlink(DescriptorPath(fd).c_str(), real, sizeof real);
     if (length <= 0 || static_cast<std::size_t>(length) == sizeof real)
         return std::nullopt;
     return std::string(real, static_cast<std::size_t>(length));
@@ -96,14 +90,14 @@ bool ReplacementFile::OpenOld(int pathFd)
     if (::fstat(m_oldFd, &old) != 0 || !S_ISREG(old.st_mode) || !FindFolder(old))
         return false;
     // Opening it for writing is what a plain write does: it may, or the save may not.
-    const std::string path = ProcPath(m_oldFd);
-    int writable = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (writable < 0)
-        writable = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);  // then only a replacement can keep it
+    int writable = Reopen(m_oldFd, O_RDWR);
+    const bool readable = writable >= 0;
+    if (!readable)
+        writable = Reopen(m_oldFd, O_WRONLY);  // then only a replacement can keep it
     if (writable < 0)
         return false;
     if (old.st_nlink == 1 && MakeTemporary(0600)) {
-        if (GiveAttributesOf(path.c_str(), old, m_fd)) {
+        if (GiveAttributesOf(DescriptorPath(m_oldFd).c_str(), old, m_fd)) {
             ::close(writable);
             return true;
         }
@@ -111,7 +105,7 @@ bool ReplacementFile::OpenOld(int pathFd)
     }
     m_inPlace = true;
     m_fd = writable;
-    return m_kept.Keep(m_fd, m_name);
+    return readable && m_kept.Keep(m_fd, m_target);
 }
 
 bool ReplacementFile::CreateThroughLink()
@@ -122,11 +116,11 @@ bool ReplacementFile::CreateThroughLink()
     struct stat made {};
     if (m_fd < 0 || ::fstat(m_fd, &made) != 0 || !S_ISREG(made.st_mode))
         return false;
-    m_oldFd = ::open(ProcPath(m_fd).c_str(), O_PATH | O_CLOEXEC);
+    m_oldFd = Reopen(m_fd, O_PATH);
     m_inPlace = true;
     // A file that appeared there meanwhile is an old file like any other.
     m_created = made.st_size == 0;
-    return m_oldFd >= 0 && FindFolder(made) && (m_created || m_kept.Keep(m_fd, m_name));
+    return m_oldFd >= 0 && FindFolder(made) && (m_created || m_kept.Keep(m_fd, m_target));
 }
 
 bool ReplacementFile::CreateNew()
@@ -194,21 +188,12 @@ bool ReplacementFile::Write(const void* bytes, std::size_t size)
     if (m_fd < 0)
         m_failed = true;
     if (!m_failed && m_inPlace && !m_touched) {
-        m_touched = true;
-        m_failed = ::ftruncate(m_fd, 0) != 0;
+        // The copy names its file as one in the middle of a save before the file changes.
+        m_touched = m_kept.MarkTouched();
+        m_failed = !m_touched || ::ftruncate(m_fd, 0) != 0;
     }
-    const char* at = static_cast<const char*>(bytes);
-    while (!m_failed && size > 0) {
-        const ssize_t wrote = ::write(m_fd, at, size);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            m_failed = true;
-            break;
-        }
-        at += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
+    if (!m_failed && !WriteAll(m_fd, bytes, size))
+        m_failed = true;
     if (m_failed)
         Fail();
     return !m_failed;
@@ -255,11 +240,7 @@ bool ReplacementFile::RenameIntoPlace()
 // Makes a rename itself last. A failure changes nothing: the file is in place.
 void ReplacementFile::SyncFolder() const
 {
-    const int fd = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    ::SyncFolder(DescriptorPath(m_folderFd));
 }
 
 void ReplacementFile::Abort() noexcept
@@ -279,12 +260,14 @@ void ReplacementFile::GiveBack() noexcept
             ::unlinkat(m_folderFd, m_name.c_str(), 0);
         return;
     }
-    const int fd = ::open(ProcPath(m_oldFd).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = Reopen(m_oldFd, O_WRONLY);
     const bool back = fd >= 0 && m_kept.WriteBack(fd);
     if (fd >= 0)
         ::close(fd);
-    if (back)
+    if (back) {
+        NoteGivenBack();
         return;
+    }
     Fail();
     try {
         NoteKeptCopy(m_kept.Leave());

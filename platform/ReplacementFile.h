@@ -13,12 +13,15 @@
 // has more than one name (hard links), or the temporary cannot be given all
 // the old file carries, the file itself is written, as a plain write of it
 // would, so that a save succeeds wherever such a write would. Its old
-// contents are first copied aside (platform/KeptContents.h, a file in the
-// temporary-files folder) and synced; a failed or cancelled save writes them
-// back. While the save runs, and if the process dies during it, the file holds
-// a part of the new contents; the copy then still holds the old ones. A copy
-// that cannot be written back is left and noted (platform/SaveFailure.h),
-// as is the file whose save failed, for the message that reports it.
+// contents are first copied aside (platform/KeptContents.h: a per-user folder
+// that lasts across a reboot, else the temporary-files folder) and synced; a
+// failed or cancelled save writes them back. While the save runs, and if the
+// process dies during it, the file holds a part of the new contents; the copy
+// then still holds the old ones, and the next start of the program names it
+// (platform/KeptCopies.h). What the message of a failed save needs is noted
+// (platform/SaveFailure.h): the file whose save failed, old contents written
+// back, a copy that could not be written back (it is left), and the folders
+// that could not take a copy (the save is then refused).
 //
 // Links are followed only as the kernel's own open follows them (its
 // protection of links in sticky folders applies), and nothing but a regular
@@ -97,7 +100,7 @@ private:
     int m_fd = -1;            // the temporary, or the target opened to be written in place; -1 once finished
     bool m_inPlace = false;   // the target itself is written
     bool m_created = false;   // in place: the file was made by this save (through a dangling link)
-    bool m_touched = false;   // in place: the target no longer holds its old contents
+    bool m_touched = false;   // in place: the target may no longer hold its old contents
     bool m_failed = false;    // a write, the sync or the close failed
     std::string m_temporary;  // the temporary's name in m_folderFd; empty when there is nothing to remove
     KeptContents m_kept;      // in place: the old contents

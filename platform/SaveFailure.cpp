@@ -17,9 +17,19 @@ void NoteFailedFile(const std::string& path)
         t_failure.file = path;
 }
 
+void NoteGivenBack() noexcept
+{
+    t_failure.givenBack = true;
+}
+
 void NoteKeptCopy(const std::string& path)
 {
     t_failure.keptCopies.push_back(path);
+}
+
+void NoteCopyFolderTried(const std::string& folder)
+{
+    t_failure.copyFolders.push_back(folder);
 }
 
 SaveFailure LastSaveFailure()

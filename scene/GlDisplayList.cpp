@@ -1,6 +1,7 @@
 #include "GlDisplayList.h"
 
 #include "platform/MemoryBudget.h"
+#include "platform/MemoryReservation.h"
 
 #include <QObject>
 #include <QOpenGLContext>
@@ -110,7 +111,9 @@ unsigned CGlDisplayList::ContextGeneration()
 
 std::uint64_t CGlDisplayList::AvailableBytes()
 {
-    return g_availableForTest ? *g_availableForTest : AvailableMemoryBytes();
+    const std::uint64_t available = g_availableForTest ? *g_availableForTest : AvailableMemoryBytes();
+    const std::uint64_t reserved = ReservedMemoryBytes();
+    return available > reserved ? available - reserved : 0;
 }
 
 void CGlDisplayList::SetAvailableBytesForTest(std::optional<std::uint64_t> bytes)

@@ -59,11 +59,14 @@ public:
     // Generation of the current context: changes at every ForgetContext.
     static unsigned ContextGeneration();
 
-    // The bytes the process can still take (AvailableMemoryBytes), which the
-    // lists made from arrays ask before they compile.
+    // The bytes the process can still take (AvailableMemoryBytes) less what
+    // loaded objects reserved for drawings not made yet (MemoryReservation),
+    // which the lists made from arrays ask before they compile and the
+    // arrays before they are built (CDrawingRoom).
     static std::uint64_t AvailableBytes();
-    // Test hooks: what AvailableBytes answers (nullopt: the machine's), and a
-    // stand-in for glGenLists (null: glGenLists itself).
+    // Test hooks: what AvailableBytes takes for what the process can still
+    // take (nullopt: the machine's), and a stand-in for glGenLists (null:
+    // glGenLists itself).
     static void SetAvailableBytesForTest(std::optional<std::uint64_t> bytes);
     static void SetNameGeneratorForTest(GLuint (*generate)(GLsizei range));
 

@@ -215,10 +215,10 @@ void CGlDisplayListPieces::Cut()
         closePiece();
 }
 
-void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end) const
+void CGlDisplayListPieces::DrawFromArrays(std::size_t begin, std::size_t end, bool stoppable) const
 {
     if (HasArrays() && begin < end)
-        m_arrays->Draw(m_calls.data() + begin, m_calls.data() + end);
+        m_arrays->Draw(m_calls.data() + begin, m_calls.data() + end, stoppable);
 }
 
 bool CGlDisplayListPieces::CompileNext()
@@ -257,7 +257,7 @@ bool CGlDisplayListPieces::CompilePiece(CGlDisplayList& list, std::size_t begin,
         return false;
     TakeGlErrors(GL_NO_ERROR);
     glNewList(name, GL_COMPILE);
-    DrawFromArrays(begin, end);
+    DrawFromArrays(begin, end, false);
     glEndList();
     if (!TakeGlErrors(GL_OUT_OF_MEMORY))
         return true;
@@ -300,13 +300,13 @@ void CGlDisplayListPieces::Draw()
     for (std::size_t k = 0; k < m_pieceEnds.size(); ++k) {
         const std::size_t end = m_pieceEnds[k];
         if (m_lists[k].Exists()) {
-            DrawFromArrays(direct, begin);
+            DrawFromArrays(direct, begin, true);
             glCallList(m_lists[k].Name());
             direct = end;
         }
         begin = end;
     }
-    DrawFromArrays(direct, begin);
+    DrawFromArrays(direct, begin, true);
 }
 
 void CGlDisplayListPieces::ReleaseArrays()

@@ -115,8 +115,9 @@ private:
     bool TakeRoomForMissingLists();
     // The missing pieces are drawn from the arrays from now on.
     void StopCompiling();
-    // Draws the calls [begin, end) from the arrays, when they are kept.
-    void DrawFromArrays(std::size_t begin, std::size_t end) const;
+    // Draws the calls [begin, end) from the arrays, when they are kept;
+    // `stoppable` as CGlVertexArrays::Draw.
+    void DrawFromArrays(std::size_t begin, std::size_t end, bool stoppable) const;
     // Every piece compiled: the arrays go, and the list waits no more.
     void ReleaseArrays();
     // Out of the queue of lists that wait for pieces.

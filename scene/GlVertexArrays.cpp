@@ -31,6 +31,8 @@ void CGlVertexArrays::BeginRange(GLenum primitive)
 
 void CGlVertexArrays::Vertex(const TQvVector3f& p)
 {
+    if (m_poll.Requested())
+        throw CArraysBuildStopped();
     // One element at a time: into reserved room this is the cheapest append.
     m_xyz.push_back(p.x);
     m_xyz.push_back(p.y);
@@ -99,10 +101,10 @@ void CGlVertexArrays::LastStripToLines()
 
 void CGlVertexArrays::Draw() const
 {
-    Draw(m_ranges.data(), m_ranges.data() + m_ranges.size());
+    Draw(m_ranges.data(), m_ranges.data() + m_ranges.size(), true);
 }
 
-void CGlVertexArrays::Draw(const Range* begin, const Range* end) const
+void CGlVertexArrays::Draw(const Range* begin, const Range* end, bool stoppable) const
 {
     if (m_xyz.empty() || begin == end)
         return;
@@ -117,7 +119,7 @@ void CGlVertexArrays::Draw(const Range* begin, const Range* end) const
         glEnableClientState(GL_NORMAL_ARRAY);
         glNormalPointer(GL_FLOAT, 0, m_normalArray.data());
     }
-    for (const Range* range = begin; range != end; ++range) {
+    for (const Range* range = begin; range != end && !(stoppable && IsTerminationRequested()); ++range) {
         if (range->count > 0)
             glDrawArrays(range->primitive, range->first, range->count);
     }

@@ -7,14 +7,23 @@
 // green, blue; 4: with alpha) and a normal per vertex when made with normals.
 // Colour and normal are current values, as in immediate mode: each vertex
 // takes the ones last set.
+//
+// Filling looks at the termination request (platform/TerminationRequest.h)
+// every so often and, once it is made, throws CArraysBuildStopped: a frame
+// that builds the arrays of a large object stops at once, and whoever asked
+// for the arrays drops what was filled.
 #pragma once
 
 #include "core/QvVector3.h"
+#include "platform/TerminationRequest.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <vector>
+
+// Thrown while arrays are filled once the program is asked to end.
+struct CArraysBuildStopped {};
 
 class CGlVertexArrays {
 public:
@@ -32,7 +41,8 @@ public:
     void Reserve(std::size_t vertices);
     // Starts a range of `primitive`: one draw call of its own.
     void BeginRange(GLenum primitive);
-    // Appends a vertex with the current colour and normal.
+    // Appends a vertex with the current colour and normal; throws
+    // CArraysBuildStopped once the program is asked to end.
     void Vertex(const TQvVector3f& p);
     // The colour (colorSize bytes) and normal of the vertices that follow.
     void SetColor(const std::uint8_t* color);
@@ -41,6 +51,12 @@ public:
     // segments (the same pixels), joined to the range before it when that one
     // is GL_LINES too: many short strips draw as one call.
     void LastStripToLines();
+
+    // Bytes the arrays take a vertex, made with these arguments.
+    static constexpr std::size_t VertexBytes(int colorSize, bool normals)
+    {
+        return sizeof(float) * (normals ? 6 : 3) + static_cast<std::size_t>(colorSize);
+    }
 
     std::size_t VertexCount() const { return m_xyz.size() / 3; }
     std::size_t RangeCount() const { return m_ranges.size(); }
@@ -57,9 +73,13 @@ public:
     }
     const std::vector<Range>& Ranges() const { return m_ranges; }
     // Draws every range in order; the client array state is left as found.
+    // Stops between two calls once the program is asked to end.
     void Draw() const;
-    // Draws the given calls (ranges or parts of them) in order, the same way.
-    void Draw(const Range* begin, const Range* end) const;
+    // Draws the given calls (ranges or parts of them) in order, the same way;
+    // with `stoppable` it stops between two calls once the program is asked
+    // to end (a frame of a large object makes millions of them), which a list
+    // being compiled must not.
+    void Draw(const Range* begin, const Range* end, bool stoppable) const;
     // Gives the memory of the vertices before `vertex` back to the system
     // (whole pages only), for a caller that never draws them again: they
     // read as zeros afterwards.
@@ -77,4 +97,5 @@ private:
     std::vector<Range> m_ranges;          // contiguous, in drawing order
     std::uint8_t m_color[4] = {0, 0, 0, 255};
     float m_normal[3] = {0.0f, 0.0f, 1.0f};
+    CTerminationPoll m_poll;  // counts the appended vertices
 };

@@ -4,19 +4,71 @@
 #include "scene/GlDisplayListPieces.h"
 #include "scene/SettingsProfile.h"
 
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 #include <QTimer>
 #include <GL/glu.h>
 
 #include <utility>
 
+namespace {
+
+// Where Qt does not compose GL widgets into their windows (the offscreen
+// platform, a display without GL), a GL widget can never draw, and its
+// constructor says so in a warning, the only sign Qt gives of it.
+QtMessageHandler g_probedHandler = nullptr;
+bool g_glWidgetsRefused = false;
+
+void NoteGlWidgetRefusal(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QOpenGLWidget is not supported")))
+        g_glWidgetsRefused = true;
+    else if (g_probedHandler)
+        g_probedHandler(type, context, text);
+}
+
+bool PlatformDrawsGlWidgets()
+{
+    g_probedHandler = qInstallMessageHandler(NoteGlWidgetRefusal);
+    { const QOpenGLWidget probe; }
+    qInstallMessageHandler(g_probedHandler);
+    return !g_glWidgetsRefused;
+}
+
+bool CanMakeContextCurrent(const QSurfaceFormat& format)
+{
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return false;
+    context.doneCurrent();
+    return true;
+}
+
+}  // namespace
+
 COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
+{
+    setFormat(RequestedFormat());
+}
+
+QSurfaceFormat COpenGLBaseView::RequestedFormat()
 {
     QSurfaceFormat format;
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
-    setFormat(format);
+    return format;
+}
+
+bool COpenGLBaseView::IsOpenGLAvailable()
+{
+    static const bool available = PlatformDrawsGlWidgets() && CanMakeContextCurrent(RequestedFormat());
+    return available;
 }
 
 COpenGLBaseView::~COpenGLBaseView()

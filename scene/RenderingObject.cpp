@@ -1,5 +1,6 @@
 #include "RenderingObject.h"
 
+#include "DrawingRoom.h"
 #include "GlVertexArrays.h"
 #include "ManagerPickObject.h"
 #include "OGLJText.h"
@@ -12,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -93,6 +95,9 @@ CRenderingObject::~CRenderingObject()
         picks->RemoveCandidatePick(this);
     }
     CloseDialogs();
+    for (std::uint64_t& drawn : m_arraysDrawn)
+        CDrawingRoom::SetDrawn(drawn, 0);
+    CDrawingRoom::NoteFreed();
 }
 
 int CRenderingObject::PeekNextObjectId()
@@ -185,8 +190,10 @@ void CRenderingObject::DeleteDisplayLists(unsigned mask)
         if (mask & (1u << i)) {
             m_lists[i].Drop();
             m_pieces[i].Drop();
+            CDrawingRoom::SetDrawn(m_arraysDrawn[i], 0);
         }
     }
+    CDrawingRoom::NoteFreed();
 }
 
 GLuint CRenderingObject::GetDisplayList(DisplayListMask which) const
@@ -231,17 +238,82 @@ void CRenderingObject::DrawThroughList(DisplayListMask which, bool useList, bool
 void CRenderingObject::DrawArraysThroughList(DisplayListMask which, bool useList,
                                              const std::function<CGlVertexArrays()>& build)
 {
-    if (!useList) {
-        build().Draw();
-        return;
+    try {
+        if (!useList) {
+            // Built for this frame alone: what is set aside stays for the next.
+            if (TakeArraysRoom(which, true))
+                build().Draw();
+            return;
+        }
+        CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
+        const bool building = !pieces.IsComplete() && !pieces.HasArrays();
+        if (building && !TakeArraysRoom(which, false))
+            return;
+        const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
+        const CompileCursor cursor(building || compiling);
+        if (building)
+            pieces.SetArrays(build());
+        pieces.Draw();
+    } catch (const CArraysBuildStopped&) {
+        // The program is asked to end: the part is not drawn, and what was
+        // filled of its arrays is gone with the stack.
     }
-    CGlDisplayListPieces& pieces = m_pieces[ListIndex(which)];
-    const bool building = !pieces.IsComplete() && !pieces.HasArrays();
-    const bool compiling = !CGlDisplayList::IsDeferringFrame() && pieces.IsWaiting();
-    const CompileCursor cursor(building || compiling);
-    if (building)
-        pieces.SetArrays(build());
-    pieces.Draw();
+}
+
+bool CRenderingObject::TakeArraysRoom(DisplayListMask which, bool keepReservation)
+{
+    const int i = ListIndex(which);
+    if (m_arraysLeftOut[i] == CDrawingRoom::FreedGeneration())
+        return false;
+    MemoryReservation& reserved = m_arraysReservations[i];
+    const std::uint64_t bytes = ArraysBytes(which);
+    if (!CDrawingRoom::Fits(bytes, reserved.Bytes(), m_arraysDrawn[i])) {
+        if (m_arraysLeftOut[i] == 0)
+            CDrawingRoom::NoteLeftOut(m_name);
+        m_arraysLeftOut[i] = CDrawingRoom::FreedGeneration();
+        return false;
+    }
+    m_arraysLeftOut[i] = 0;
+    CDrawingRoom::SetDrawn(m_arraysDrawn[i], bytes);
+    if (!keepReservation)
+        reserved.Release();
+    return true;
+}
+
+std::uint64_t CRenderingObject::ArraysBytes(DisplayListMask) const
+{
+    return 0;
+}
+
+bool CRenderingObject::ReserveDrawing()
+{
+    for (MemoryReservation& reservation : m_arraysReservations)
+        reservation.Release();
+    const DisplayListMask parts[] = {DL_POINTS, DL_LINES, DL_FACES};
+    std::uint64_t bytes[std::size(parts)];
+    std::uint64_t total = 0;
+    try {
+        for (std::size_t k = 0; k < std::size(parts); ++k)
+            total += bytes[k] = ArraysBytes(parts[k]);
+    } catch (const CArraysBuildStopped&) {
+        // The program is asked to end and draws nothing more: the object
+        // joins the scene with nothing set aside, for the end to take back
+        // with the rest.
+        return true;
+    }
+    if (!CDrawingRoom::Fits(total, 0, 0))
+        return false;
+    for (std::size_t k = 0; k < std::size(parts); ++k)
+        m_arraysReservations[ListIndex(parts[k])].Add(bytes[k]);
+    return true;
+}
+
+std::uint64_t CRenderingObject::GetDrawingReservation() const
+{
+    std::uint64_t bytes = 0;
+    for (const MemoryReservation& reservation : m_arraysReservations)
+        bytes += reservation.Bytes();
+    return bytes;
 }
 
 ColorValue CRenderingObject::GetFaceColor() const

@@ -11,6 +11,7 @@
 #include "GlDisplayListPieces.h"
 #include "PickInformation.h"
 #include "core/QvVector3.h"
+#include "platform/MemoryReservation.h"
 
 #include <QString>
 
@@ -87,6 +88,17 @@ public:
     // before its drawing is cut).
     std::pair<std::size_t, std::size_t> GetDisplayListPieces(DisplayListMask which) const;
 
+    // Sets aside what the vertex arrays of the object's first drawing will
+    // take, for the parts it shows now, when that fits in the drawing room
+    // (CDrawingRoom) beside what other objects set aside; false, with nothing
+    // set aside, when it does not. A load asks it before its object joins
+    // the scene. A part's share goes when its arrays are built for its
+    // list, and all goes with the object. Once the program is asked to end
+    // (platform/TerminationRequest.h) true, with nothing set aside.
+    bool ReserveDrawing();
+    // What is set aside for the object's drawing.
+    std::uint64_t GetDrawingReservation() const;
+
     int GetState() const { return m_state; }
     QString GetName() const { return m_name; }
     int GetObjectId() const { return m_objectId; }
@@ -145,8 +157,13 @@ protected:
     // between frames; any other frame compiles every piece at once. The wait
     // cursor shows while the arrays are built and while all is compiled at
     // once. The arrays are kept until the last piece is compiled, so they are
-    // built once.
+    // built once. A build that stops because the program is asked to end
+    // (CArraysBuildStopped) draws nothing and keeps nothing.
     void DrawArraysThroughList(DisplayListMask which, bool useList, const std::function<CGlVertexArrays()>& build);
+    // The bytes of the vertex arrays that part `which` (points, lines or
+    // faces) builds when it is drawn in DM_RENDER now; 0 when it is not
+    // drawn so. The default: no part is.
+    virtual std::uint64_t ArraysBytes(DisplayListMask which) const;
     // True when drawing in `mode` may use a display list at all (DM_RENDER
     // and the normal state).
     bool MayUseList(int mode) const { return mode == DM_RENDER && m_state == ROS_NORMAL; }
@@ -160,6 +177,11 @@ protected:
 private:
     // glColor: the pick manager's colour in a picked state, else `own`.
     void ApplyStateColor(const std::uint8_t own[3]) const;
+    // True when part `which`'s arrays fit in the drawing room, with what was
+    // set aside for them; that is given back unless `keepReservation` (arrays
+    // built for one frame). A part that does not fit is noted once and asks
+    // again only once memory of drawings may have been freed.
+    bool TakeArraysRoom(DisplayListMask which, bool keepReservation);
 
     // Orders the dialog set by template id, then by the served object's address.
     struct DialogOrder {
@@ -177,6 +199,13 @@ private:
     // (DrawThroughList) or made in pieces (DrawArraysThroughList).
     CGlDisplayList m_lists[4];
     CGlDisplayListPieces m_pieces[4];
+    // Per list: what is set aside for its first arrays, what its arrays
+    // count as drawn (CDrawingRoom::SetDrawn; 0 while there are none), and
+    // the drawing room's freed generation when its arrays did not fit (0:
+    // they did).
+    MemoryReservation m_arraysReservations[4];
+    std::uint64_t m_arraysDrawn[4] = {};
+    unsigned m_arraysLeftOut[4] = {};
     QString m_name;
     float m_pointSize;  // pixels
     float m_lineWidth;  // pixels

@@ -7,6 +7,7 @@
 #include "SettingsProfile.h"
 #include "WindowProjection.h"
 #include "core/QvNcCode.h"
+#include "platform/TerminationRequest.h"
 
 #include <GL/gl.h>
 
@@ -221,7 +222,13 @@ bool CRenderingObjectGeometricModel::UpdateBoundingBox()
 {
     bool found = false;
     TQvVector3f min, max;
+    CTerminationPoll poll;
     for (std::size_t i = 0; m_group && i < m_group->TriangleIndices.size(); ++i) {
+        // Once the program is asked to end the box stays uncomputed.
+        if (poll.Requested()) {
+            m_boxMin = m_boxMax = TQvVector3f();
+            return false;
+        }
         const CQvIndexedTriangle* triangle = TriangleAt(i);
         if (!triangle)
             continue;
@@ -420,7 +427,7 @@ bool CRenderingObjectGeometricModel::PassesColorFilter(int colorClass) const
 CGlVertexArrays CRenderingObjectGeometricModel::PointArrays() const
 {
     CGlVertexArrays arrays;
-    arrays.Reserve(3 * (m_group ? m_group->TriangleIndices.size() : 0));
+    arrays.Reserve(3 * TriangleCount());
     std::size_t drawn = 0;
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
         RangeEvery(kPointLineRestart, GL_POINTS, drawn, arrays);
@@ -436,7 +443,7 @@ CGlVertexArrays CRenderingObjectGeometricModel::PointArrays() const
 CGlVertexArrays CRenderingObjectGeometricModel::LineArrays() const
 {
     CGlVertexArrays arrays;
-    arrays.Reserve(6 * (m_group ? m_group->TriangleIndices.size() : 0));
+    arrays.Reserve(6 * TriangleCount());
     std::size_t drawn = 0;
     ForEachShownTriangle([&](std::size_t, const CQvIndexedTriangle& t, int) {
         RangeEvery(kPointLineRestart, GL_LINES, drawn, arrays);
@@ -469,18 +476,45 @@ void CRenderingObjectGeometricModel::SetCornerNormal(const CQvIndexedTriangle& t
         arrays.SetNormal(model.FaceNormals[static_cast<std::size_t>(f)]);
 }
 
-CGlVertexArrays CRenderingObjectGeometricModel::FaceArrays() const
+CRenderingObjectGeometricModel::FaceLayout CRenderingObjectGeometricModel::FaceArraysLayout() const
 {
     const CQvModel& model = *GetModel();
     const CManagerRenderingObject* manager = Manager();
     const bool smooth = !model.VertexNormals.empty() && manager && manager->GetShadingMode() == 2;
     const bool flat = !smooth && !model.FaceNormals.empty();
-    const std::uint8_t (*table)[4] = m_faceColorMode == FCM_DRAFT ? m_faceColorDraft : m_faceColorArea;
     // Only the two band modes give classes, and then every drawn triangle
     // has one: its colour is set before its first corner.
     const bool colored = GetState() == ROS_NORMAL && (m_faceColorMode == FCM_DRAFT || m_faceColorMode == FCM_AREA);
+    return {smooth, flat, colored};
+}
+
+std::size_t CRenderingObjectGeometricModel::TriangleCount() const
+{
+    return m_group ? m_group->TriangleIndices.size() : 0;
+}
+
+std::uint64_t CRenderingObjectGeometricModel::ArraysBytes(DisplayListMask which) const
+{
+    if (!GetModel())
+        return 0;
+    const std::uint64_t triangles = TriangleCount();
+    if (which == DL_FACES && ShowsFaces()) {
+        const FaceLayout layout = FaceArraysLayout();
+        return 3 * triangles * CGlVertexArrays::VertexBytes(layout.colored ? 4 : 0, layout.smooth || layout.flat);
+    }
+    if (which == DL_LINES && ShowsLines())
+        return 6 * triangles * CGlVertexArrays::VertexBytes(0, false);
+    if (which == DL_POINTS && ShowsPoints())
+        return 3 * triangles * CGlVertexArrays::VertexBytes(0, false);
+    return 0;
+}
+
+CGlVertexArrays CRenderingObjectGeometricModel::FaceArrays() const
+{
+    const auto [smooth, flat, colored] = FaceArraysLayout();
+    const std::uint8_t (*table)[4] = m_faceColorMode == FCM_DRAFT ? m_faceColorDraft : m_faceColorArea;
     CGlVertexArrays arrays(colored ? 4 : 0, smooth || flat);
-    arrays.Reserve(3 * (m_group ? m_group->TriangleIndices.size() : 0));
+    arrays.Reserve(3 * TriangleCount());
     if (smooth || flat) {
         // A triangle without any normal keeps the one current before it.
         GLfloat current[3];
@@ -581,10 +615,27 @@ void CRenderingObjectGeometricModel::DrawPart(int mode, DisplayListMask which, b
     glPopMatrix();
 }
 
+bool CRenderingObjectGeometricModel::ShowsPoints() const
+{
+    return GetPointSize() > 0.0f
+           && IsPartShown(ManagerSwitch(&CManagerRenderingObject::GeometricModelRenderPoint), PEK_POINT);
+}
+
+bool CRenderingObjectGeometricModel::ShowsLines() const
+{
+    return GetLineWidth() > 0.0f
+           && IsPartShown(ManagerSwitch(&CManagerRenderingObject::GeometricModelRenderLine), PEK_LINE);
+}
+
+bool CRenderingObjectGeometricModel::ShowsFaces() const
+{
+    return GetFaceAlpha() > 0.0f
+           && IsPartShown(ManagerSwitch(&CManagerRenderingObject::GeometricModelRenderFace), PEK_FACE);
+}
+
 void CRenderingObjectGeometricModel::DrawPoints(int mode)
 {
-    if (!(GetPointSize() > 0.0f)
-        || !IsPartShown(ManagerSwitch(&CManagerRenderingObject::GeometricModelRenderPoint), PEK_POINT))
+    if (!ShowsPoints())
         return;
     if ((mode != DM_RENDER && mode != DM_SELECT) || !GetModel())
         return;
@@ -599,8 +650,7 @@ void CRenderingObjectGeometricModel::DrawPoints(int mode)
 
 void CRenderingObjectGeometricModel::DrawLines(int mode)
 {
-    if (!(GetLineWidth() > 0.0f)
-        || !IsPartShown(ManagerSwitch(&CManagerRenderingObject::GeometricModelRenderLine), PEK_LINE))
+    if (!ShowsLines())
         return;
     if ((mode != DM_RENDER && mode != DM_SELECT) || !GetModel())
         return;
@@ -615,8 +665,7 @@ void CRenderingObjectGeometricModel::DrawLines(int mode)
 
 void CRenderingObjectGeometricModel::DrawFaces(int mode, bool translucentPass)
 {
-    if (!(GetFaceAlpha() > 0.0f)
-        || !IsPartShown(ManagerSwitch(&CManagerRenderingObject::GeometricModelRenderFace), PEK_FACE))
+    if (!ShowsFaces())
         return;
     if ((mode != DM_RENDER && mode != DM_SELECT) || !GetModel())
         return;

@@ -68,6 +68,8 @@ public:
     void DrawFaces(int mode, bool translucentPass) override;
     void DrawLabel(int mode) override;
     void LoadSaveSettings(bool save, const QString& settingsName) override;
+    // The arrays' room of PointArrays, LineArrays and FaceArrays.
+    std::uint64_t ArraysBytes(DisplayListMask which) const override;
 
     CQvGroup* GetGroup() const { return m_group; }
     // The model the group belongs to; null for a template.
@@ -132,9 +134,25 @@ public:
     TQvVector3f GetDrawOffset() const;
 
 private:
+    // How FaceArrays lays out a vertex: a vertex normal (smooth) or the face
+    // normal (flat) with each, and the class colour (colored).
+    struct FaceLayout {
+        bool smooth;
+        bool flat;
+        bool colored;
+    };
+    FaceLayout FaceArraysLayout() const;
+    // The entries of the group's index list.
+    std::size_t TriangleCount() const;
+    // Whether DrawPoints, DrawLines and DrawFaces draw (with a model).
+    bool ShowsPoints() const;
+    bool ShowsLines() const;
+    bool ShowsFaces() const;
     // The live triangle at `position`, or null (no model, out of range, deleted).
     const CQvIndexedTriangle* TriangleAt(std::size_t position) const;
     const TQvVector3f& Corner(const CQvIndexedTriangle& triangle, int corner) const;
+    // The box of the group's live triangles; false, with no box, for none or
+    // once the program is asked to end (platform/TerminationRequest.h).
     bool UpdateBoundingBox();
     void WriteFaceAlphaIntoTables();
     // The triangle at `position` as the drawings, for show and for picks

@@ -23,11 +23,18 @@ std::size_t ArrayVertices(std::size_t count)
     return count >= kLongStrip ? count : count < 2 ? 0 : 2 * (count - 1);
 }
 
-// Counts what ArrayStripSink will hold, so that its arrays are made once.
+// Counts what ArrayStripSink will hold, so that its arrays are made once;
+// throws CArraysBuildStopped, as filling does, once the program is asked to
+// end.
 class CountingStripSink {
 public:
     void BeginStrip(int) { m_strip = 0; }
-    void Vertex(const TQvVector3f&) { ++m_strip; }
+    void Vertex(const TQvVector3f&)
+    {
+        if (m_poll.Requested())
+            throw CArraysBuildStopped();
+        ++m_strip;
+    }
     void EndStrip() { m_vertices += ArrayVertices(m_strip); }
     // Room also for the copies a short strip makes before it moves down.
     std::size_t Room() const { return m_vertices + 2 * kLongStrip; }
@@ -35,6 +42,7 @@ public:
 private:
     std::size_t m_strip = 0;
     std::size_t m_vertices = 0;
+    CTerminationPoll m_poll;  // counts the vertices
 };
 
 // Strips of one colour class each, gathered into vertex arrays: a strip of
@@ -46,7 +54,7 @@ public:
     // normal state, where class colours apply; `lineColor`: the colour current
     // before the first class colour; `room`: the vertices to make room for.
     ArrayStripSink(const std::uint8_t (*table)[3], bool colored, const std::uint8_t* lineColor, std::size_t room)
-        : m_arrays(colored && table ? 3 : 0), m_table(colored ? table : nullptr)
+        : m_arrays(ColorSize(table, colored)), m_table(colored ? table : nullptr)
     {
         m_arrays.Reserve(room);
         m_arrays.SetColor(lineColor);
@@ -70,6 +78,9 @@ public:
     }
     CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
 
+    // The colour bytes a vertex: class colours apply in the normal state.
+    static int ColorSize(const std::uint8_t (*table)[3], bool colored) { return colored && table ? 3 : 0; }
+
 private:
     CGlVertexArrays m_arrays;
     const std::uint8_t (*m_table)[3];  // null: no class colours
@@ -78,7 +89,12 @@ private:
 
 class ArrayPointSink {
 public:
-    ArrayPointSink() { m_arrays.BeginRange(GL_POINTS); }
+    // `room`: the points to make room for.
+    explicit ArrayPointSink(std::size_t room)
+    {
+        m_arrays.Reserve(room);
+        m_arrays.BeginRange(GL_POINTS);
+    }
     void Point(std::uint32_t, const TQvVector3f& p) { m_arrays.Vertex(p); }
     CGlVertexArrays TakeArrays() { return std::move(m_arrays); }
 
@@ -182,9 +198,12 @@ TQvVector3f CRenderingObjectToolPath::LastPoint(std::uint32_t index) const
     return m_codes[index]->EndPoint;
 }
 
-void CRenderingObjectToolPath::RecomputeBox()
+bool CRenderingObjectToolPath::RecomputeBox()
 {
-    m_codes.GetBoundingBox(m_boxMin, m_boxMax);
+    if (m_codes.GetBoundingBox(m_boxMin, m_boxMax))
+        return true;
+    m_boxMin = m_boxMax = TQvVector3f();
+    return false;
 }
 
 void CRenderingObjectToolPath::ClearTravelCaches()
@@ -426,8 +445,8 @@ bool CRenderingObjectToolPath::GetCodePolyline(std::uint32_t index, std::vector<
 
 bool CRenderingObjectToolPath::GetBoundingBox(TQvVector3f& min, TQvVector3f& max)
 {
-    if (m_boxMin == TQvVector3f() && m_boxMax == TQvVector3f())
-        RecomputeBox();
+    if (m_boxMin == TQvVector3f() && m_boxMax == TQvVector3f() && !RecomputeBox())
+        return false;
     min = m_boxMin;
     max = m_boxMax;
     return true;
@@ -515,10 +534,41 @@ void CRenderingObjectToolPath::DrawPickedElement(const CPickInformation& hit) co
     }
 }
 
+bool CRenderingObjectToolPath::ShowsLines() const
+{
+    const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    return GetLineWidth() > 0.0f && IsPartShown(manager && manager->ToolPathRenderLine, PEK_LINE);
+}
+
+bool CRenderingObjectToolPath::ShowsPoints() const
+{
+    const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    return GetPointSize() > 0.0f && IsPartShown(manager && manager->ToolPathRenderPoint, PEK_POINT);
+}
+
+std::size_t CRenderingObjectToolPath::PointRoom() const
+{
+    // The codes of the range and the machining start point.
+    return RangeEnd() - std::min(m_drawStart, RangeEnd()) + 1;
+}
+
+std::uint64_t CRenderingObjectToolPath::ArraysBytes(DisplayListMask which) const
+{
+    if (which == DL_LINES && ShowsLines()) {
+        CountingStripSink counter;
+        PlanLineStrips(counter);
+        const int colorSize = ArrayStripSink::ColorSize(ColorTable(), GetState() == ROS_NORMAL);
+        return std::uint64_t{counter.Room()} * CGlVertexArrays::VertexBytes(colorSize, false);
+    }
+    if (which == DL_POINTS && ShowsPoints())
+        return std::uint64_t{PointRoom()} * CGlVertexArrays::VertexBytes(0, false);
+    return 0;
+}
+
 void CRenderingObjectToolPath::DrawLines(int mode)
 {
     const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
-    if (!(GetLineWidth() > 0.0f) || !IsPartShown(manager && manager->ToolPathRenderLine, PEK_LINE))
+    if (!ShowsLines())
         return;
     if (mode != DM_RENDER && mode != DM_SELECT)
         return;
@@ -545,7 +595,7 @@ CGlVertexArrays CRenderingObjectToolPath::LineArrays() const
 
 CGlVertexArrays CRenderingObjectToolPath::PointArrays() const
 {
-    ArrayPointSink sink;
+    ArrayPointSink sink(PointRoom());
     PlanPoints(sink);
     return sink.TakeArrays();
 }
@@ -603,7 +653,7 @@ void CRenderingObjectToolPath::DrawSelectedCode(std::uint32_t index, const CPick
 void CRenderingObjectToolPath::DrawPoints(int mode)
 {
     const CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
-    if (!(GetPointSize() > 0.0f) || !IsPartShown(manager && manager->ToolPathRenderPoint, PEK_POINT))
+    if (!ShowsPoints())
         return;
     if (mode != DM_RENDER && mode != DM_SELECT)
         return;

@@ -44,6 +44,8 @@ public:
 
     int GetType() const override { return ROT_TOOLPATH; }
     void SetName(QString name) override;
+    // The box of the codes, computed when first asked; false while the
+    // program is asked to end and it is not computed yet.
     bool GetBoundingBox(TQvVector3f& min, TQvVector3f& max) override;
     QString GetInformation() override;
     bool GetPickPoint(const CPickInformation& hit, TQvVector3f& point, int x, int y) const override;
@@ -55,6 +57,9 @@ public:
     void DrawFaces(int, bool) override {}
     void DrawLabel(int mode) override;
     void LoadSaveSettings(bool save, const QString& settingsName) override;
+    // The lines' arrays as LineArrays will build them, the points' for
+    // every code of the range.
+    std::uint64_t ArraysBytes(DisplayListMask which) const override;
 
     // The program; the reader fills it, then calls ResetCodeRange.
     CQvNcCodePtrArray& GetCodes() { return m_codes; }
@@ -143,6 +148,12 @@ private:
     std::int64_t NextRunEnd(std::int64_t index, bool cuttingRun) const;
     // The last code index drawn plus one.
     std::uint32_t RangeEnd() const;
+    // The room the points' arrays take: a point for every code of the
+    // range and one for the machining start point.
+    std::size_t PointRoom() const;
+    // Whether DrawLines and DrawPoints draw.
+    bool ShowsLines() const;
+    bool ShowsPoints() const;
     TQvVector3f LastPoint(std::uint32_t index) const;
     // How the drawings, for show and for picks alike, take code `index`:
     // kNoMove for a code without a move (left out; a strip runs on past it),
@@ -159,7 +170,9 @@ private:
     // start point for element `count` (while the range starts at the first
     // code), a shown code's last point; false for an element not drawn.
     bool ShownPoint(std::uint32_t element, TQvVector3f& point) const;
-    void RecomputeBox();
+    // The box of the codes; false, with the box left uncomputed, once the
+    // program is asked to end (platform/TerminationRequest.h).
+    bool RecomputeBox();
     void ClearTravelCaches();
     void DrawSelectedLines() const;
     void DrawSelectedPoints() const;

@@ -3,9 +3,14 @@
 #include "PrintfText.h"
 #include "core/ProductEdition.h"
 
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,10 +21,34 @@ double CLocaleAtof(const QByteArray& text)
     return strtod_l(text.constData(), nullptr, cLocale);
 }
 
+// The file QSettings keeps the organisation's application in for this user,
+// worked out once, as QSettings does.
+const QString& SettingsFilePath()
+{
+    static const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                QStringLiteral("/Quelm ORSTAVEN/") + QString::fromUtf8(ProductTitle()) +
+                                QStringLiteral(".conf");
+    return path;
+}
+
+// QSettings opens its file itself, and an open waits for ever on a FIFO:
+// only a regular file, or none yet, is handed to it.
+bool IsRegularFileOrNone(const QString& path)
+{
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+// Anything else at the settings file's path (a FIFO, a folder) leaves every
+// value at its default and the writes go nowhere: below /dev/null no file is
+// found and none can be made.
 std::unique_ptr<QSettings> OpenProfile()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Quelm ORSTAVEN"), QString::fromUtf8(ProductTitle()));
+    const QString& path = SettingsFilePath();
+    return std::make_unique<QSettings>(IsRegularFileOrNone(path) ? path : QStringLiteral("/dev/null/settings.conf"),
+                                       QSettings::IniFormat);
 }
 
 // The open batch: its settings and how many batches are open (the

@@ -1,5 +1,9 @@
 // One section of the per-user settings file (QSettings, organisation
-// "Quelm ORSTAVEN", application = the product title). Integers are stored as
+// "Quelm ORSTAVEN", application = the product title: the file
+// "Quelm ORSTAVEN/<title>.conf" in $XDG_CONFIG_HOME, else ~/.config, and
+// no other). Where anything but a regular file is at its path when a section
+// or a batch opens, every value reads as missing and nothing is written, so
+// that a FIFO there is never waited on. Integers are stored as
 // unsigned 32-bit decimal texts, a negative int32 as its two's complement
 // (-1 as 4294967295); a negative text down to INT32_MIN reads the same way,
 // and a read keeps the caller's current value when the text is missing or

@@ -6,6 +6,8 @@
 #include "scene/RenderingObject.h"
 #include "scene/RenderingObjectModel.h"
 
+#include <QTreeWidgetItemIterator>
+
 #include <GL/gl.h>
 
 CTreeCtrlRenderingObject::CTreeCtrlRenderingObject(QWidget* parent) : CTreeCtrlMultiSelectMoveBranch(parent) {}
@@ -79,6 +81,13 @@ void CTreeCtrlRenderingObject::DrawItem(QTreeWidgetItem* item, int mode, int pas
         pick->SetRenderingObject(object);
         pick->SetInformation(*info);
     }
+}
+
+void CTreeCtrlRenderingObject::CloseObjectDialogs()
+{
+    for (QTreeWidgetItemIterator item(this); *item; ++item)
+        if (CRenderingObject* object = GetObject(*item))
+            object->CloseDialogs();
 }
 
 bool CTreeCtrlRenderingObject::UnionBoundingBox(QTreeWidgetItem* item, TQvVector3f& min, TQvVector3f& max,

@@ -54,6 +54,8 @@ public:
     void ToggleCheckRecursive(QTreeWidgetItem* item);
     void ToggleCheckAll();
     void SetCheckAll(bool check);
+    // Closes the dialogs of every object, the objects staying.
+    void CloseObjectDialogs();
     // Drops the lists of `listMask` of every object in the subtree whose type
     // has a bit in `typeMask`, children first.
     void DeleteDisplayListsByType(QTreeWidgetItem* item, int typeMask, unsigned listMask);

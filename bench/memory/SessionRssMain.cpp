@@ -14,13 +14,20 @@
 //       SMALL is in (its lists and the driver's bins of its frames are
 //       there) and hidden for the frames that are timed, whose times then
 //       vary by a few ms instead of a hundred on a busy machine.
+//   vesk_session_rss closes ORDER FILE[,FILE...]...   opens the files of
+//       each argument in one drop (their lists compile together), then
+//       closes files one at a time (閉じる) in ORDER, their numbers from 1
+//       across the arguments ("3,1"), with the figures of each close and,
+//       for comparison, the probe's longest lateness on the idle GUI once the
+//       view has settled, for as long as the return took (at least 0.5 s).
 //
 // Frames are timed from what asks for them (a close, or a plain repaint for
 // a later frame) to their swap, as time and as the GUI thread's processor
-// time. After each すべて閉じる: its frame, how long the
-// heap return took on its own thread (it starts at that frame's swap), and
-// the longest wait of a 5 ms timer of the GUI thread that allocates
-// meanwhile (measured from the swap on).
+// time. After each すべて閉じる or 閉じる: its frame, how long the heap
+// return took on its own thread (it starts at that frame's swap), and the
+// longest lateness of a 10 ms timer of the GUI thread that allocates
+// meanwhile (CHeapReturnProbe, measured from the swap on; after 閉じる, that
+// of ticks whose wait held a frame of the window apart).
 //
 // Every figure is read once the view is idle: no frame and no busy event
 // for a while after the last (so the compile of the display lists is done).
@@ -28,6 +35,7 @@
 // mapped_MiB", the heap figures from the allocator's own statistics.
 #include "app/CommandTable.h"
 #include "app/DialogPickReport.h"
+#include "app/HeapReturnProbe.h"
 #include "bench/support/PeakMemory.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
@@ -66,6 +74,8 @@ constexpr int kFaceMode = 2;
 constexpr qint64 kBusyMs = 20;
 constexpr qint64 kQuietMs = 1500;
 constexpr qint64 kGiveUpMs = 600000;
+// The least time the probe's timer is watched on an idle GUI after a close.
+constexpr int kIdleWatchMs = 500;
 
 double StatusMiB(const char* field)
 {
@@ -122,7 +132,7 @@ public:
         return true;
     }
 
-    void Open(const QString& path) { m_view.OnDropFiles({path}); }
+    void Open(const QStringList& paths) { m_view.OnDropFiles(paths); }
     bool Run(int id)
     {
         QAction* action = CVesk3DApp::Instance()->MainFrame()->Action(id);
@@ -187,34 +197,45 @@ private:
     QElapsedTimer m_lastBusy;
 };
 
-struct ReturnWait {
-    double returnMs = -1;      // how long the return took on its thread (-1: none ran)
-    double longestWaitMs = 0;  // the longest lateness of the probe timer meanwhile
-};
-
-// Runs the event loop until the heap return that follows the close has
-// ended (or, when none began, for a second), with a timer that allocates
-// every 5 ms: how late it came at worst is how long the GUI waited.
-ReturnWait WaitForTheReturn(unsigned returnsBefore)
+// Runs the event loop under the probe (CHeapReturnProbe: a 10 ms timer that
+// allocates) until the heap return that follows a close has ended, or, when
+// none runs, until a second has passed since the last frame (a composition
+// of the window can come before the view's paint that starts the return):
+// how late the timer came at worst is how long the GUI waited. No return: a
+// return time of -1.
+CHeapReturnProbe::Figures WaitForTheReturn(const QOpenGLWidget& view, unsigned returnsBefore)
 {
-    ReturnWait wait;
+    CHeapReturnProbe::Figures figures;
+    figures.returnSeconds = -1e-3;
+    CHeapReturnProbe probe(view, [&figures](const CHeapReturnProbe::Figures& watched) { figures = watched; });
+    probe.Watch(returnsBefore);
     QElapsedTimer since;
     since.start();
-    QElapsedTimer tick;
-    tick.start();
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        wait.longestWaitMs = std::max(wait.longestWaitMs, double(tick.nsecsElapsed()) / 1e6 - 5);
-        std::string held(4096, 'x');  // an allocation, as any event handling makes
-        tick.start();
-    });
-    probe.start(5);
-    while (HeapReturnCount() == returnsBefore && since.elapsed() < 1000)
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    const QMetaObject::Connection swapped =
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&sinceFrame] { sinceFrame.start(); });
+    while (probe.IsWatching() &&
+           (IsHeapReturnRunning() || HeapReturnCount() != returnsBefore || sinceFrame.elapsed() < 1000) &&
+           since.elapsed() < kGiveUpMs)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (HeapReturnCount() != returnsBefore)
-        wait.returnMs = LastHeapReturnSeconds() * 1e3;
-    return wait;
+    QObject::disconnect(swapped);
+    return figures;
+}
+
+// The probe's longest lateness over `ms` without a return, once `cause` has
+// run: what the machine causes on its own.
+double WaitWithoutReturnMs(const QOpenGLWidget& view, int ms, const std::function<void()>& cause)
+{
+    double longest = 0;
+    CHeapReturnProbe probe(view, [&longest](const CHeapReturnProbe::Figures& watched) {
+        longest = std::max(watched.longestWaitSeconds, watched.longestWithFrameSeconds) * 1e3;
+    });
+    probe.WatchIdle(ms);
+    cause();
+    while (probe.IsWatching())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return longest;
 }
 
 bool IsModel(const QString& path)
@@ -226,7 +247,7 @@ int CloseRounds(Session& session, int rounds, const QStringList& files)
 {
     for (int round = 1; round <= rounds; ++round) {
         for (const QString& file : files) {
-            session.Open(file);
+            session.Open({file});
             if (!session.Settle())
                 return 1;
             Report("open " + QFileInfo(file).fileName().toStdString());
@@ -237,27 +258,76 @@ int CloseRounds(Session& session, int rounds, const QStringList& files)
         const double frame = session.TimeFrame([&] { ran = session.Run(CommandId::FileCloseAll); }).ms;
         if (!ran)
             return 1;
-        const ReturnWait wait = WaitForTheReturn(returns);
+        const CHeapReturnProbe::Figures wait = WaitForTheReturn(session.View(), returns);
         if (!session.Settle())
             return 1;
         Report("close all " + std::to_string(round));
         std::printf("close all %d: later frame before it %.1f ms, its frame %.1f ms, heap return %.1f ms on its "
                     "thread, longest GUI wait meanwhile %.1f ms\n",
-                    round, later, frame, wait.returnMs, wait.longestWaitMs);
+                    round, later, frame, wait.returnSeconds * 1e3,
+                    std::max(wait.longestWaitSeconds, wait.longestWithFrameSeconds) * 1e3);
+    }
+    return 0;
+}
+
+// Opens each group of files in one drop (the lists of a group compile
+// together, their blocks interleaved in the heap), then closes files one at
+// a time (as 閉じる does) in `order`: their numbers from 1 across the groups.
+int ClosesInOrder(Session& session, const std::vector<int>& order, const std::vector<QStringList>& groups)
+{
+    CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
+    std::vector<QTreeWidgetItem*> items;
+    std::vector<std::string> names;
+    for (const QStringList& group : groups) {
+        session.Open(group);
+        if (!session.Settle() || tree->topLevelItemCount() != int(items.size()) + group.size())
+            return 1;
+        std::string step = "open";
+        for (const QString& file : group) {
+            items.push_back(tree->topLevelItem(int(items.size())));
+            names.push_back(std::to_string(names.size() + 1) + " " + QFileInfo(file).fileName().toStdString());
+            step += " " + names.back();
+        }
+        Report(step);
+    }
+    for (const int number : order) {
+        if (number < 1 || number > int(items.size()) || !items[number - 1])
+            return 2;
+        QTreeWidgetItem* item = std::exchange(items[number - 1], nullptr);
+        const unsigned returns = HeapReturnCount();
+        const Frame frame = session.TimeFrame([tree, item] {
+            tree->DeleteItem(item);
+            CMainFrame::InvalidateActiveView();
+        });
+        const CHeapReturnProbe::Figures wait = WaitForTheReturn(session.View(), returns);
+        if (!session.Settle())
+            return 1;
+        const std::string step = "close " + names[number - 1];
+        Report(step);
+        const int span = std::max(int(wait.returnSeconds * 1e3), kIdleWatchMs);
+        const double idle = WaitWithoutReturnMs(session.View(), span, [] {});
+        // The tree's repaint and the window's composition, as after a close.
+        const double composed =
+            WaitWithoutReturnMs(session.View(), kIdleWatchMs, [tree] { tree->viewport()->update(); });
+        std::printf("%s: its frame %.1f ms, heap taken in %.1f ms on the GUI thread and returned in %.1f ms on its "
+                    "thread, %d frames meanwhile; longest GUI wait meanwhile %.1f ms with a frame, %.1f ms without "
+                    "(idle: %.1f ms; a composition alone: %.1f ms)\n",
+                    step.c_str(), frame.ms, wait.takeSeconds * 1e3, wait.returnSeconds * 1e3, wait.frames,
+                    wait.longestWithFrameSeconds * 1e3, wait.longestWaitSeconds * 1e3, idle, composed);
     }
     return 0;
 }
 
 int SmallCloses(Session& session, int times, const QString& large, const QString& small)
 {
-    session.Open(large);
+    session.Open({large});
     if (!session.Settle())
         return 1;
     CTreeCtrlRenderingObject* tree = CManagerRenderingObject::GetInstance()->Tree;
     QTreeWidgetItem* largeItem = tree->topLevelItem(0);
     for (int time = 1; time <= times; ++time) {
         CTreeCtrlRenderingObject::SetCheck(largeItem, true);
-        session.Open(small);
+        session.Open({small});
         if (!session.Settle() || tree->topLevelItemCount() != 2)
             return 1;
         CTreeCtrlRenderingObject::SetCheck(largeItem, false);
@@ -303,7 +373,7 @@ QPointF PickPoint(const CVesk3DView& view, bool model)
 int Picks(Session& session, int picks, const QString& file)
 {
     const bool model = IsModel(file);
-    session.Open(file);
+    session.Open({file});
     if (!session.Settle() || !session.Run(kElementPropertyId))
         return 1;
     auto* dialog = qobject_cast<CDialogPickReport*>(session.View().ElementPropertyDialog);
@@ -336,9 +406,25 @@ int Picks(Session& session, int picks, const QString& file)
 
 int Usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s close ROUNDS FILE... | picks PICKS FILE | smallclose TIMES LARGE SMALL\n",
+    std::fprintf(stderr,
+                 "usage: %s close ROUNDS FILE... | picks PICKS FILE | smallclose TIMES LARGE SMALL | "
+                 "closes ORDER FILE[,FILE...]...\n",
                  program);
     return 2;
+}
+
+// The numbers of a comma-separated list ("3,1"); empty when one is not a
+// number.
+std::vector<int> Numbers(const char* list)
+{
+    std::vector<int> numbers;
+    for (const QString& part : QString::fromLatin1(list).split(QLatin1Char(','))) {
+        bool ok = false;
+        numbers.push_back(part.toInt(&ok));
+        if (!ok)
+            return {};
+    }
+    return numbers;
 }
 
 }  // namespace
@@ -349,17 +435,24 @@ int main(int argc, char** argv)
         return Usage(argv[0]);
     const std::string mode = argv[1];
     const int count = std::atoi(argv[2]);
-    if ((mode != "close" && mode != "picks" && mode != "smallclose") || count < 1 ||
-        (mode == "picks" && argc != 4) || (mode == "smallclose" && argc != 5))
+    const std::vector<int> order = Numbers(argv[2]);
+    if ((mode != "close" && mode != "picks" && mode != "smallclose" && mode != "closes") ||
+        (mode == "closes" ? order.empty() : count < 1) || (mode == "picks" && argc != 4) ||
+        (mode == "smallclose" && argc != 5))
         return Usage(argv[0]);
     // Fresh settings, as for a new user; the files are not command-line files.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     int appArgc = 1;
     CVesk3DApp app(appArgc, argv);
+    std::vector<QStringList> groups;
     QStringList files;
-    for (int i = 3; i < argc; ++i)
-        files << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    for (int i = 3; i < argc; ++i) {
+        groups.emplace_back();
+        for (const QString& file : QString::fromLocal8Bit(argv[i]).split(QLatin1Char(',')))
+            groups.back() << QFileInfo(file).absoluteFilePath();
+        files << groups.back();
+    }
     if (!app.InitInstance())
         return 1;
     CVesk3DView* view = app.MainFrame()->GetActiveView();
@@ -371,9 +464,10 @@ int main(int argc, char** argv)
     std::printf("%-24s %8s %8s %8s %8s %8s %8s\n", "step", "rss_MiB", "anon", "file", "heap", "heap_free",
                 "mmapped");
     Report("before the first load");
-    const int result = mode == "close"   ? CloseRounds(session, count, files)
-                       : mode == "picks" ? Picks(session, count, files.front())
-                                         : SmallCloses(session, count, files[0], files[1]);
+    const int result = mode == "close"        ? CloseRounds(session, count, files)
+                       : mode == "picks"      ? Picks(session, count, files.front())
+                       : mode == "smallclose" ? SmallCloses(session, count, files[0], files[1])
+                                              : ClosesInOrder(session, order, groups);
     app.MainFrame()->close();
     app.ExitInstance();
     return result;

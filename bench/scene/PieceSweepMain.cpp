@@ -76,7 +76,7 @@ int Synthetic(std::size_t n, std::size_t k, int colorSize)
         CGlVertexArrays::Range call{primitive, static_cast<GLint>(j * n), static_cast<GLsizei>(n)};
         lists[j] = glGenLists(1);
         glNewList(lists[j], GL_COMPILE);
-        arrays.Draw(&call, &call + 1);
+        arrays.Draw(&call, &call + 1, false);
         glEndList();
     }
     const double compile = Now() - t0;

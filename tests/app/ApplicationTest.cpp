@@ -13,6 +13,8 @@
 #include "scene/RenderingObjectAxis.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
+#include "tests/platform/InterruptedSave.h"
+#include "tests/platform/KeptCopiesScope.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -28,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <clocale>
@@ -151,6 +154,39 @@ TEST(Application, RecentFileListSurvivesAStopAndAStart)
     RunningProgram program;
     const QStringList expected = {"/c.nc", "/f.nc", "/e.nc", "/d.nc", "/b.nc"};
     EXPECT_EQ(App().RecentFileList().Entries(), expected);
+}
+
+// A copy of old contents left by a save that never finished (the program
+// was killed in the middle of a save in place) is named with its file at
+// the next start, once; nothing is written back and the copy stays.
+TEST(Application, ACopyLeftByASaveThatNeverFinishedIsNamedAtTheNextStartOnce)
+{
+    QTemporaryDir folder, elsewhere;
+    const std::string target = folder.filePath(QStringLiteral("big.obj")).toStdString();
+    const std::string old(1000, 'o');
+    WriteBytes(target, old);
+    ASSERT_EQ(::link(target.c_str(), elsewhere.filePath(QStringLiteral("second")).toStdString().c_str()), 0);
+    const KeptCopiesScope copies;
+    {
+        InterruptedSave save(target, "new");
+        ASSERT_TRUE(save.Started());
+    }
+    // Starts the program and gives its event loop the time to show what it reports.
+    const auto start = [] {
+        return Messages([] {
+            RunningProgram program;
+            WaitFor([] { return false; }, 500);
+        });
+    };
+    const QStringList first = start();
+    ASSERT_EQ(copies.Entries().size(), 2u);
+    const std::string copy = copies.Path(*copies.Entries().begin());
+    EXPECT_EQ(first, QStringList{QStringLiteral("保存が完了しなかったファイルがあります。元の内容は次のファイルに残っています。\n") +
+                                 QString::fromStdString(target) + QStringLiteral("\n元の内容：") +
+                                 QString::fromStdString(copy)});
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(ReadBytes(copy), old);
+    EXPECT_EQ(ReadBytes(target), "new");
 }
 
 TEST(Application, RecentFilesAppearInTheFileMenuNewestFirst)

@@ -17,8 +17,11 @@
 #include <QListWidget>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -220,6 +223,49 @@ TEST_F(FileAssociation, AWriteThatFailsLeavesEveryFileAsItWas)
     ASSERT_TRUE(AssociateExtension(QStringLiteral(".nc"), kProgId));
     EXPECT_TRUE(QFileInfo(MimeApps()).isSymLink());
     EXPECT_TRUE(PinnedXdgHome::Read(kept).contains("application/x-netcdf=VeskNcViewer.desktop;"));
+}
+
+// Each file the associations read, a FIFO in its place: refused as a file
+// that cannot be read, without the wait on a writer that would hang the
+// suite until its timeout, and left where it is.
+TEST_F(FileAssociation, AFifoInThePlaceOfAFileIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(RegisterOpenCommand(kProgId, Program()));
+    ASSERT_TRUE(AssociateExtension(QStringLiteral(".ncd"), kProgId));
+    struct Case {
+        QString file;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {Entry(),
+         [this] {
+             EXPECT_FALSE(IsOpenCommandRegistered(kProgId, Program()));
+             EXPECT_FALSE(RegisterOpenCommand(kProgId, Program()));
+         }},
+        {MimeApps(),
+         [] {
+             EXPECT_FALSE(IsExtensionAssociated(QStringLiteral(".nc"), kProgId));
+             EXPECT_FALSE(AssociateExtension(QStringLiteral(".nc"), kProgId));
+         }},
+        // The program's own package: the types are then whatever the MIME database holds.
+        {home.Path("data/mime/packages/veskncviewer-ncd.xml"),
+         [] { ExtensionMimeTypes(QStringLiteral(".ncd"), kProgId); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QByteArray path = QFile::encodeName(c.file);
+        const QByteArray before = PinnedXdgHome::Read(c.file);
+        ASSERT_TRUE(QFile::remove(c.file));
+        ASSERT_EQ(mkfifo(path.constData(), 0600), 0);
+        CXdgKeyFile file;
+        EXPECT_FALSE(file.Load(c.file));
+        c.read();
+        struct stat info {};
+        ASSERT_EQ(lstat(path.constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        ASSERT_EQ(::remove(path.constData()), 0);
+        PinnedXdgHome::Write(c.file, before);
+    }
 }
 
 TEST_F(FileAssociation, ProgramPathsRoundTripThroughTheExecLine)

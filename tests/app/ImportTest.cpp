@@ -2,31 +2,42 @@
 #include "AppTestSupport.h"
 #include "FileSizeLimit.h"
 #include "FolderWatch.h"
+#include "ProgressBarWatch.h"
 #include "ViewerProcess.h"
 #include "app/DialogProgress.h"
 #include "app/MainFrame.h"
 #include "app/Vesk3DApp.h"
 #include "app/Vesk3DView.h"
 #include "core/ManagerMaterialLibrary.h"
+#include "core/PluginModel.h"
 #include "core/QvModel.h"
+#include "platform/MemoryBudget.h"
+#include "platform/MemoryReservation.h"
+#include "scene/DrawingRoom.h"
+#include "scene/GlDisplayList.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/RenderingObjectGeometricModel.h"
 #include "scene/RenderingObjectModel.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/TreeCtrlRenderingObject.h"
-#include "tests/platform/TemporaryFilesFolder.h"
+#include "tests/platform/EnvironmentScope.h"
+#include "tests/platform/KeptCopiesScope.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +121,15 @@ std::unique_ptr<CQvModel> SeparateTriangles(int n)
     model->Groups.push_back(std::move(group));
     return model;
 }
+
+// Makes the drawings' memory figure (CGlDisplayList::AvailableBytes) start
+// from `bytes` while it lives.
+struct AvailableBytesForTest {
+    explicit AvailableBytesForTest(std::uint64_t bytes) { CGlDisplayList::SetAvailableBytesForTest(bytes); }
+    ~AvailableBytesForTest() { CGlDisplayList::SetAvailableBytesForTest(std::nullopt); }
+    AvailableBytesForTest(const AvailableBytesForTest&) = delete;
+    AvailableBytesForTest& operator=(const AvailableBytesForTest&) = delete;
+};
 
 // Sets or clears a file's immutable flag (ext4 and others, as root); false
 // where the file system or the user cannot.
@@ -236,6 +256,58 @@ TEST(ImportOfTheCommandLine, AFifoIsLetGoAndTheProgramStillEndsOnSigterm)
     }
 }
 
+// A model's conversion moves the read's progress bar once more, and its
+// Cancel, like the end of the program, stops the load as a cancelled read
+// does: no message, nothing in the tree, no recent file. The end of the
+// program asked as the conversion ends leaves the new shapes' boxes
+// uncomputed.
+TEST_F(Import, AModelsConversionShowsItsProgressAndStopsOnCancelOrTheEndOfTheProgram)
+{
+    const QString whole = dir.filePath(QStringLiteral("whole.stl"));
+    WriteFacetsStl(whole, 40000);
+    const QString stopped = Copy(whole, QStringLiteral("stopped.stl"));
+    {
+        ProgressBarWatch watch;
+        ASSERT_EQ(View().ImportFile(whole, 0), 1);
+        EXPECT_TRUE(watch.SawConversion());
+        ASSERT_EQ(Tree().topLevelItemCount(), 1);
+        Tree().DeleteAllItems();
+    }
+    const auto cancel = [] {
+        if (CDialogProgress* dialog = CDialogProgress::Current())
+            dialog->findChild<QAbstractButton*>()->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> stop;
+    } cases[] = {
+        {"Cancel", cancel},
+        {"the end of the program", &RequestTermination},
+    };
+    for (const auto& c : cases) {
+        ProgressBarWatch watch;
+        watch.atConversionStart = c.stop;
+        const QStringList shown = Messages([&] { EXPECT_EQ(View().ImportFile(stopped, 0), 1) << c.what; });
+        ClearTerminationRequest();
+        EXPECT_TRUE(watch.SawConversion()) << c.what;
+        EXPECT_TRUE(shown.isEmpty()) << c.what;
+        EXPECT_EQ(Tree().topLevelItemCount(), 0) << c.what;
+        EXPECT_FALSE(App().RecentFileList().Entries().contains(stopped)) << c.what;
+        EXPECT_EQ(CDialogProgress::Current(), nullptr) << c.what;
+    }
+
+    ProgressBarWatch watch;
+    watch.atConversionEnd = &RequestTermination;
+    ASSERT_EQ(View().ImportFile(stopped, 0), 1);
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    CRenderingObject* shape = CTreeCtrlRenderingObject::GetObject(Tree().topLevelItem(0)->child(0));
+    ASSERT_NE(shape, nullptr);
+    TQvVector3f min, max;
+    EXPECT_FALSE(shape->GetBoundingBox(min, max));
+    ClearTerminationRequest();
+    EXPECT_TRUE(shape->GetBoundingBox(min, max));
+}
+
 TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)
 {
     // ".ngc" is no NC extension of the list: only the "NC ファイル" entry opens it.
@@ -262,6 +334,120 @@ TEST_F(Import, TheChosenNcEntryOpensAnyExtensionAndIsRememberedByTheNextDialog)
                     });
     EXPECT_EQ(shownNext, QStringLiteral("NC ファイル (*.nc;*.ncd)"));
     EXPECT_EQ(Tree().topLevelItemCount(), 1);
+}
+
+// A load that passes its budget (the plug-in's blocks, or the conversion
+// after them, or an NC program's codes) fails with the read failure naming
+// the file, leaves nothing in the tree, and the next file opens. A
+// conversion short of memory says the read failed, not that the data is wrong.
+TEST_F(Import, LoadsPastTheirBudgetFailWithTheReadMessageAndLeaveNothing)
+{
+    const QString stl = Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("bracket.stl"));
+    const QString obj = Copy(kData + QStringLiteral("/models/groups.obj"), QStringLiteral("groups.obj"));
+    const QString nc = Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("bracket.nc"));
+    // The text STL's exchange block: three vertices, a triangle record and a
+    // group entry a facet, one group record with its name.
+    const qsizetype facets = ReadBytes(stl).toLower().count("facet normal");
+    ASSERT_GT(facets, 0);
+    const std::uint64_t blockBytes = facets * (3 * 12 + 24 + 4) + sizeof(PluginGroup) + kPluginNameBytes;
+    const QString plugin = QStringLiteral("ファイル読み込み失敗（読み込みプラグイン内で読み込み失敗）\n");
+    const QString read = QStringLiteral("ファイル読み込み失敗\n");
+    const struct {
+        QString path;
+        std::uint64_t budget;
+        QString message;
+    } cases[] = {
+        {stl, blockBytes - 1, plugin + stl},
+        {stl, blockBytes, read + stl},
+        {obj, 0, plugin + obj},
+        {nc, 0, read + nc},
+    };
+    const int materials = CManagerRenderingObject::GetInstance()->MaterialCounter;
+    for (const auto& c : cases) {
+        const FileLoadBudgetOverride budget(c.budget);
+        EXPECT_EQ(Messages([&] { EXPECT_EQ(View().ImportFile(c.path, 0), 0); }), QStringList{c.message});
+        EXPECT_EQ(Tree().topLevelItemCount(), 0);
+        EXPECT_EQ(CDialogProgress::Current(), nullptr);
+    }
+    EXPECT_EQ(CManagerRenderingObject::GetInstance()->MaterialCounter, materials);
+    for (const auto& c : cases)
+        EXPECT_FALSE(App().RecentFileList().Entries().contains(c.path));
+    EXPECT_EQ(View().ImportFile(stl, 0), 1);
+    EXPECT_EQ(Tree().topLevelItemCount(), 1);
+}
+
+// Files opened together all load before the first frame: each load sets
+// aside what its drawing will take, and a later load that no longer fits
+// beside it is refused with the read failure, leaving the tree and the
+// material counter as they were. The first drawing gives its share back.
+TEST_F(Import, ALoadSetsAsideItsDrawingAndTheNextLoadSeesIt)
+{
+    const QString programs[] = {Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("a.nc")),
+                                Copy(kExamples + QStringLiteral("/bracket.nc"), QStringLiteral("b.nc"))};
+    const QString models[] = {Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("a.stl")),
+                              Copy(kData + QStringLiteral("/models/bracket.stl"), QStringLiteral("b.stl"))};
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    for (const QString* files : {programs, models}) {
+        int materials = manager->MaterialCounter;
+        ASSERT_EQ(View().ImportFile(files[0], 0), 1);
+        const int presets = manager->MaterialCounter - materials;
+        CRenderingObject* drawn = Root(0);
+        if (auto* model = dynamic_cast<CRenderingObjectModel*>(drawn))
+            drawn = *model->GetChildren().begin();
+        const std::uint64_t drawing = drawn->GetDrawingReservation();
+        ASSERT_GT(drawing, 0u);
+        View().OnFileCloseAll();
+        const std::uint64_t reserved = ReservedMemoryBytes();
+        // Room for both drawings' arrays, one byte short of the driver's
+        // frames of both.
+        const std::uint64_t frames = std::min(CDrawingRoom::kDriverFramesBytes,
+                                              CDrawingRoom::kDriverBytesPerArraysByte * 2 * drawing);
+        std::optional<AvailableBytesForTest> available;
+        available.emplace(reserved + 2 * drawing + frames - 1);
+        materials = manager->MaterialCounter;
+        // No frame between the loads (a read's progress dialog lets the view
+        // paint), as before the first frame.
+        View().setUpdatesEnabled(false);
+        EXPECT_EQ(Messages([&] { View().OnDropFiles({files[0], files[1]}); }),
+                  QStringList{QStringLiteral("ファイル読み込み失敗\n") + files[1]});
+        View().setUpdatesEnabled(true);
+        EXPECT_EQ(Tree().topLevelItemCount(), 1);
+        EXPECT_EQ(Root(0)->GetName(), QFileInfo(files[0]).fileName());
+        EXPECT_EQ(ReservedMemoryBytes(), reserved + drawing);
+        EXPECT_EQ(manager->MaterialCounter - materials, presets);
+        ASSERT_TRUE(NextFrame(View()));
+        EXPECT_EQ(ReservedMemoryBytes(), reserved);
+        available.reset();
+        View().OnFileCloseAll();
+    }
+}
+
+// A drawing that does not fit in memory when it is built (the tool path's
+// points switched on) is left out of the frame, and the view says so after
+// the frame, once; the lines drawn before stay.
+TEST_F(Import, ADrawingThatDoesNotFitIsLeftOutAndToldAfterItsFrame)
+{
+    ASSERT_EQ(View().ImportFile(kExamples + QStringLiteral("/bracket.nc"), 0), 1);
+    ASSERT_TRUE(NextFrame(View()));
+    ASSERT_NE(Root(0)->GetDisplayList(DL_LINES), 0u);
+    std::optional<AvailableBytesForTest> available;
+    available.emplace(0);
+    CManagerRenderingObject* manager = CManagerRenderingObject::GetInstance();
+    const std::uint8_t pointsShown = manager->ToolPathRenderPoint;
+    manager->ToolPathRenderPoint = 1;
+    const auto frames = [&] {
+        for (int k = 0; k < 3; ++k)
+            NextFrame(View());
+        WaitFor([] { return false; }, 200);
+    };
+    EXPECT_EQ(Messages(frames), QStringList{QStringLiteral("描画失敗（メモリ不足）\nbracket.nc")});
+    EXPECT_EQ(Root(0)->GetDisplayListPieces(DL_POINTS), (std::pair<std::size_t, std::size_t>{0, 0}));
+    EXPECT_NE(Root(0)->GetDisplayList(DL_LINES), 0u);
+    available.reset();
+    Root(0)->DeleteDisplayLists(DL_POINTS);
+    EXPECT_TRUE(Messages(frames).isEmpty());
+    EXPECT_NE(Root(0)->GetDisplayListPieces(DL_POINTS).second, 0u);
+    manager->ToolPathRenderPoint = pointsShown;
 }
 
 TEST_F(Import, ModelGroupsBecomeChildrenWithPresetsContinuingTheCounter)
@@ -354,32 +540,84 @@ TEST_F(Import, ExportByEntryAppendsTheExtensionAndAsksBeforeReplacing)
     CVesk3DView::SetExportFilterIndex(2);
 }
 
+// A save that fails over old files (a full disk, here a file-size limit)
+// keeps them; where they were written in place (they have second names),
+// their old contents were written back, and the message says so. The
+// material file, written out first, is the one named.
 TEST_F(Import, FailedExportOverOldFilesKeepsThemAndSaysSo)
 {
     CRenderingObjectModel* model = ImportBracket();
     ASSERT_NE(model, nullptr);
     const QString obj = dir.filePath(QStringLiteral("old.obj"));
     const QString mtl = dir.filePath(QStringLiteral("old.mtl"));
-    for (const QString& path : {obj, mtl}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QFile::encodeName(path));
+    struct Case { const char* name; bool inPlace; QString message; };
+    const Case cases[] = {
+        {"replaced", false, QStringLiteral("ファイル保存失敗\n") + mtl},
+        {"written in place", true, QStringLiteral("ファイル保存失敗（元の内容に戻しました）\n") + mtl},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir elsewhere;
+        for (const QString& path : {obj, mtl}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QFile::encodeName(path));
+            file.close();
+            if (c.inPlace) {
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                                 QFile::encodeName(elsewhere.filePath(QFileInfo(path).fileName())).constData()),
+                          0);
+            }
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const KeptCopiesScope copies;
+        CVesk3DView::SetExportFilterIndex(2);
+        QStringList messages;
+        {
+            const FileSizeLimit limit(64);
+            messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
+        }
+        EXPECT_EQ(messages, QStringList{c.message}) << c.name;
+        for (const QString& path : {obj, mtl})
+            EXPECT_EQ(ReadBytes(path), QFile::encodeName(path)) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before) << c.name;
+        EXPECT_TRUE(copies.Entries().empty()) << c.name;
+        QFile::remove(obj);
+        QFile::remove(mtl);
     }
-    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A file to be written in place whose old contents no folder can take (a
+// file-size limit below their size, as a full disk) is refused untouched,
+// and the message says that they could not be copied aside, and where.
+TEST_F(Import, AnExportInPlaceWhoseOldContentsCannotBeCopiedAsideIsRefusedAndSaysWhere)
+{
+    CRenderingObjectModel* model = ImportBracket();
+    ASSERT_NE(model, nullptr);
+    QTemporaryDir elsewhere, temporary;
+    const QString target = dir.filePath(QStringLiteral("old.dxf"));
+    const QByteArray old(1000, 'o');
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(elsewhere.filePath(QStringLiteral("old.dxf"))).constData()),
+              0);
+    const KeptCopiesScope copies;
+    const EnvironmentScope temporaryScope("TMPDIR", temporary.path().toStdString());
     CVesk3DView::SetExportFilterIndex(2);
     QStringList messages;
     {
-        const FileSizeLimit limit(64);  // a full disk
-        messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, obj), 0); });
+        const FileSizeLimit limit(500);
+        messages = Messages([&] { EXPECT_EQ(View().ExportModel(model, target), 0); });
     }
-    // Both files outgrow the limit; the material file, written out first, is the one named.
-    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + mtl});
-    for (const QString& path : {obj, mtl}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QFile::encodeName(path));
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗（元の内容を退避できませんでした）\n") + target +
+                                    QStringLiteral("\n退避先：") + QString::fromStdString(copies.FolderPath()) +
+                                    QStringLiteral("\n退避先：") + temporary.path()});
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_TRUE(copies.Entries().empty());
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
 
 TEST_F(Import, CancelledSaveLeavesNoFile)
@@ -422,9 +660,8 @@ TEST_F(Import, AFailedObjExportNamesTheFileThatFailed)
 }
 
 // A file written in place (it has a second name) that fails mid-save and
-// cannot be given back (it became immutable meanwhile): the message names
-// it, then the copy in the temporary-files folder that holds its old
-// contents.
+// cannot be given back (it became immutable meanwhile): the message says so
+// and names it, then the copy that holds its old contents.
 TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
 {
     CRenderingObjectModel object(SeparateTriangles(300000).release());
@@ -437,8 +674,7 @@ TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(QStringLiteral("second.obj"))).constData()), 0);
     if (!SetImmutable(target, true) || !SetImmutable(target, false))
         GTEST_SKIP() << "the immutable flag cannot be set here (it needs root and a file system that has it)";
-    QTemporaryDir copies;
-    const TemporaryFilesFolder copiesFolder(copies.path().toStdString());
+    const KeptCopiesScope copies;
     bool madeImmutable = false;
     QTimer lock;
     lock.setInterval(1);
@@ -452,11 +688,12 @@ TEST_F(Import, AnOldFileThatCannotBeGivenBackIsNamedWithTheCopyOfItsContents)
     lock.stop();
     SetImmutable(target, false);
     ASSERT_TRUE(madeImmutable);
-    const QStringList kept = QDir(copies.path()).entryList(QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    const QString copy = copies.filePath(kept[0]);
-    EXPECT_TRUE(kept[0].startsWith(QStringLiteral("kept.obj.")));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗\n") + target + QStringLiteral("\n") + copy});
+    const std::set<std::string> kept = copies.Entries();
+    ASSERT_EQ(kept.size(), 2u);  // the copy, and its record marked as reported
+    const QString copy = QString::fromStdString(copies.Path(*kept.begin()));
+    EXPECT_TRUE(kept.begin()->starts_with("kept.obj."));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイル保存失敗（元の内容を戻せませんでした）\n") + target +
+                                    QStringLiteral("\n元の内容：") + copy});
     QFile copied(copy);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), QByteArray("old model"));

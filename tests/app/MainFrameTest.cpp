@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/Vesk3DView.h"
 #include "app/Vesk3DApp.h"
+#include "platform/TerminationRequest.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/SettingsProfile.h"
 #include "scene/RenderingObjectAxis.h"
@@ -293,6 +294,36 @@ TEST_F(MainFrame, ClosingTheWindowDeletesTheTreeWithItsObjectsAndTheirDialogs)
     EXPECT_TRUE(dialog->IsWindowDestroyed());
 }
 
+// A close that a signal asked for, after which the program ends, closes the
+// objects' dialogs but leaves the objects, whose memory goes with the
+// process; a frame that goes on to its own end deletes them then.
+TEST_F(MainFrame, AClosingThatASignalAskedForLeavesTheObjectsToTheFramesEnd)
+{
+    struct Object : CFakeRenderingObject {
+        explicit Object(bool& deleted) : m_deleted(deleted) {}
+        ~Object() override { m_deleted = true; }
+        bool& m_deleted;
+    };
+    bool deleted = false;
+    auto* object = new Object(deleted);
+    Pane().Tree()->InsertObject(object, nullptr);
+    struct Dialog : CDialogRenderingObject {
+        explicit Dialog(CRenderingObject* o) : CDialogRenderingObject(366, o) {}
+    };
+    QPointer<CDialogRenderingObject> dialog = OpenRenderingObjectDialog<Dialog>(object, &Pane());
+    RequestTermination();
+    Frame().close();
+    ClearTerminationRequest();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->IsWindowDestroyed());
+    EXPECT_FALSE(deleted);
+    EXPECT_NE(CManagerRenderingObject::GetInstance()->Tree, nullptr);
+    CVesk3DApp::Instance()->ExitInstance();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(CManagerRenderingObject::GetInstance()->Tree, nullptr);
+    ASSERT_TRUE(CVesk3DApp::Instance()->InitInstance());
+}
+
 TEST_F(MainFrame, ContextSubMenuFollowsTheSelectedObjectsType)
 {
     const std::tuple<bool, int, int> cases[] = {
@@ -339,6 +370,33 @@ TEST_F(MainFrame, PlacementAndDockingComeBackAtTheNextStart)
     Restart();
     EXPECT_TRUE(Frame().isMaximized());
     EXPECT_EQ(Frame().normalGeometry(), QRect(120, 90, 900, 640));
+}
+
+TEST_F(MainFrame, AHiddenStatusBarStaysHiddenAtTheNextStartAsAHiddenToolBarDoes)
+{
+    constexpr int kStatusBar = 59393;
+    constexpr int kPickToolBar = 32877;
+    // The marks of the two commands as the "表示" menu shows them.
+    const auto marks = [this] {
+        emit Frame().menuBar()->actions()[1]->menu()->aboutToShow();
+        return std::make_pair(Frame().Action(kStatusBar)->isChecked(), Frame().Action(kPickToolBar)->isChecked());
+    };
+    // Shown again for the tests after this one, however this one ends.
+    const auto backToShown = qScopeGuard([this] {
+        Frame().statusBar()->show();
+        Frame().ToolBar(2)->show();
+    });
+    Frame().Action(kStatusBar)->trigger();
+    Frame().Action(kPickToolBar)->trigger();
+    Restart();
+    EXPECT_FALSE(Frame().statusBar()->isVisible());
+    EXPECT_FALSE(Frame().ToolBar(2)->isVisible());
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    Frame().Action(kStatusBar)->trigger();
+    Restart();
+    EXPECT_TRUE(Frame().statusBar()->isVisible());
+    EXPECT_FALSE(Frame().ToolBar(2)->isVisible());
+    EXPECT_EQ(marks(), std::make_pair(true, false));
 }
 
 TEST_F(MainFrame, PlacementOffTheScreensAndDockingOfOtherToolBarsFallBackToTheDefault)

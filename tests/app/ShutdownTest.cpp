@@ -4,6 +4,7 @@
 // program at once whatever is open, without a question.
 #include "AppTestSupport.h"
 #include "FolderWatch.h"
+#include "ProgressBarWatch.h"
 #include "ViewerProcess.h"
 #include "app/DialogToolLibrary.h"
 #include "app/MainFrame.h"
@@ -376,14 +377,12 @@ TEST(ShutdownOfTheProgram, AViewerWithAProgramAndAModelSentSigtermKeepsItsSettin
     ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/bracket.nc"), program));
     const QString model = home.filePath(QStringLiteral("cube.obj"));
     ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/cube.obj"), model));
-    FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
 
     QProcess viewer;
-    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program, model}));
-    // The readers have read both command-line files: the imports are done
-    // before the viewer's event loop sees the signal.
-    ASSERT_EQ(reads.Count(QStringLiteral("part.nc"), 60000), 1);
-    ASSERT_EQ(reads.Count(QStringLiteral("cube.obj"), 60000), 1);
+    ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {program, model}, true));
+    // The first frame that shows the files follows both imports whole (a
+    // signal that came earlier would stop the model's conversion).
+    ASSERT_TRUE(WaitForFrameShown(viewer));
     ASSERT_TRUE(EndsOnSigterm(viewer));
     const QString settingsFile = home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
                                                QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf"));
@@ -395,4 +394,58 @@ TEST(ShutdownOfTheProgram, AViewerWithAProgramAndAModelSentSigtermKeepsItsSettin
         EXPECT_TRUE(settings.contains(QStringLiteral("Workspace/") + QLatin1String(key))) << key;
     EXPECT_GT(settings.value(QStringLiteral("Workspace/Width")).toInt(), 0);
     EXPECT_FALSE(settings.value(QStringLiteral("Workspace/DockState")).toString().isEmpty());
+}
+
+// The child of the test below: runs the program as its main does on the
+// model named on its command line and raises SIGTERM as the model's
+// conversion starts, or, should no conversion show, once the model is in
+// the scene.
+TEST(ShutdownOfTheProgram, DISABLED_ChildRaisesSigtermAsTheConversionStarts)
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    ProgressBarWatch watch;
+    watch.atConversionStart = [] { std::raise(SIGTERM); };
+    QTimer inScene;
+    inScene.setInterval(10);
+    QObject::connect(&inScene, &QTimer::timeout, [] {
+        const CMainFrame* frame = App().MainFrame();
+        if (frame && frame->GetActiveView() && !frame->GetActiveView()->IsTreeEmpty())
+            std::raise(SIGTERM);
+    });
+    inScene.start();
+    EXPECT_EQ(App().Run(), 0);
+}
+
+// A SIGTERM that comes while a model is converted stops the conversion: the
+// program ends with 0, its settings and placement written, the model never
+// in the scene (so not among the recent files), though its folder shows
+// that the load began.
+TEST(ShutdownOfTheProgram, ASigtermDuringAModelsConversionStopsItAndTheProgramEndsWithItsSettings)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString model = home.filePath(QStringLiteral("facets.stl"));
+    WriteFacetsStl(model, 40000);
+    QProcess child;
+    child.setProcessEnvironment(ViewerEnvironment(home.filePath(QStringLiteral("config"))));
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ShutdownOfTheProgram.DISABLED_ChildRaisesSigtermAsTheConversionStarts"),
+                 QStringLiteral("--gtest_also_run_disabled_tests"), model});
+    ASSERT_TRUE(child.waitForStarted());
+    // A guard against a hang, not a measure.
+    const bool ended = child.waitForFinished(120000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    const QString settingsFile = home.filePath(QStringLiteral("config/Quelm ORSTAVEN/") +
+                                               QString::fromUtf8(VESK_PRODUCT_TITLE) + QStringLiteral(".conf"));
+    ExpectSettingsWritten(settingsFile, QString());
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Vesk3DView/InitialDir")).toString(), home.path());
+    EXPECT_TRUE(settings.contains(QStringLiteral("Workspace/Width")));
 }

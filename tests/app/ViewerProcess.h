@@ -24,13 +24,31 @@ inline QProcessEnvironment ViewerEnvironment(const QString& configHome)
 }
 
 // Starts the program built beside the suite on `arguments`, with its
-// settings under `configHome`; false when it does not start.
-inline bool StartViewer(QProcess& viewer, const QString& configHome, const QStringList& arguments)
+// settings under `configHome`; false when it does not start. With
+// `reportFrames` its timing report comes to the suite on its error output,
+// for WaitForFrameShown; otherwise all its output is passed on.
+inline bool StartViewer(QProcess& viewer, const QString& configHome, const QStringList& arguments,
+                        bool reportFrames = false)
 {
-    viewer.setProcessEnvironment(ViewerEnvironment(configHome));
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = ViewerEnvironment(configHome);
+    if (reportFrames)
+        environment.insert(QStringLiteral("VESK_TIMING_REPORT"), QStringLiteral("1"));
+    viewer.setProcessEnvironment(environment);
+    viewer.setProcessChannelMode(reportFrames ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+    viewer.setReadChannel(QProcess::StandardError);
     viewer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VeskNcViewer"), arguments);
     return viewer.waitForStarted();
+}
+
+// Waits (a minute at most: a guard against a hang) until the program started
+// with `reportFrames` shows its first frame with its files on screen: every
+// file named is imported.
+inline bool WaitForFrameShown(QProcess& viewer)
+{
+    QByteArray report;
+    while (!report.contains("frame shown") && viewer.waitForReadyRead(60000))
+        report += viewer.readAllStandardError();
+    return report.contains("frame shown");
 }
 
 // Sends SIGTERM and waits for the end (a minute at most: a guard against a

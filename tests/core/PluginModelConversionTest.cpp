@@ -1,9 +1,12 @@
 #include "core/PluginModelConversion.h"
 
 #include "platform/CodePage.h"
+#include "platform/LoadBudget.h"
+#include "platform/TerminationRequest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -367,6 +370,45 @@ TEST(PluginModelConversion, TakingALargeBlockWithABadIndexRefusesIt)
     EXPECT_EQ(owned.block.triangles, nullptr);
 }
 
+// Under a load's budget the taking conversion counts what it adds to the
+// block (a face-normal index a triangle, the face normals, the group entries
+// and the normals, whose block is too small to be taken over and is copied),
+// not the vertex and triangle blocks it takes over. One byte less, and it
+// answers that the memory is not there, with the model empty and every block
+// freed.
+TEST(PluginModelConversion, TakingABlockCountsWhatItAddsNotWhatItTakesOver)
+{
+    constexpr std::uint32_t kTriangles = 250000;
+    const BlockContents contents = LargeSoup(kTriangles);
+    const std::uint64_t added = sizeof(TQvVector3f) * (contents.normals.size() / 3) +
+                                (sizeof(CQvIndexedTriangle) - kPluginTriangleBytes) * kTriangles +
+                                sizeof(TQvVector3f) * kTriangles +
+                                sizeof(std::int32_t) * contents.groups[0].indices.size();
+    const std::uint64_t blocks = sizeof(float) * (contents.vertices.size() + contents.normals.size()) +
+                                 sizeof(std::int32_t) * contents.triangles.size();
+    ASSERT_LT(2 * added, blocks);
+    for (const std::uint64_t budgetBytes : {added - 1, added}) {
+        OwnedBlock owned;
+        Fill(owned, contents);
+        const std::vector<HGLOBAL> handles = HandlesOf(owned.block);
+        CQvModel model;
+        LoadBudget budget(budgetBytes);
+        const LoadBudget::Scope scope(&budget);
+        if (budgetBytes < added) {
+            EXPECT_EQ(TakePluginModel(&owned.block, &model), kPluginModelNoMemory);
+            EXPECT_TRUE(model.Vertices.empty());
+            EXPECT_TRUE(model.Triangles.empty());
+            EXPECT_TRUE(model.Groups.empty());
+        } else {
+            EXPECT_EQ(TakePluginModel(&owned.block, &model), kPluginModelMade);
+            EXPECT_EQ(model.Triangles.size(), kTriangles);
+            EXPECT_EQ(budget.Left(), 0u);
+        }
+        for (HGLOBAL handle : handles)
+            EXPECT_EQ(GlobalSize(handle), 0u);
+    }
+}
+
 TEST(PluginModelConversion, TakingANullOrVertexlessBlockFreesIt)
 {
     CQvModel model;
@@ -485,4 +527,76 @@ TEST(PluginModelConversion, WideToAnsiAllocSizesForTheRealEncoding)
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy, "/tmp/部品図面データ.stl");
     std::free(copy);
+}
+
+namespace {
+
+// What a taking conversion reported to its progress function, and when that
+// answered 0 or asked the program to end (counting the reports from 1; 0:
+// never).
+struct ProgressScript {
+    std::vector<std::pair<int, int>> reports;
+    std::size_t cancelAt = 0;
+    std::size_t endAt = 0;
+};
+ProgressScript g_script;
+
+int VESK_CALL ScriptedProgress(int current, int total)
+{
+    g_script.reports.emplace_back(current, total);
+    if (g_script.reports.size() == g_script.endAt)
+        RequestTermination();
+    return g_script.reports.size() == g_script.cancelAt ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(PluginModelConversion, TakingABlockReportsItsProgressAndStopsOnACancelOrTheEndOfTheProgram)
+{
+    constexpr std::uint32_t kTriangles = 40000;
+    const BlockContents contents = LargeSoup(kTriangles);
+    const struct {
+        const char* what;
+        std::size_t cancelAt;
+        std::size_t endAt;
+        bool endBefore;  // asked to end before the conversion starts
+        int result;
+    } cases[] = {
+        {"left to run", 0, 0, false, 1},
+        {"cancelled at the second report", 2, 0, false, 0},
+        {"asked to end at the second report", 0, 2, false, 0},
+        {"asked to end before it starts", 0, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedBlock owned;
+        Fill(owned, contents);
+        g_script = {{}, c.cancelAt, c.endAt};
+        if (c.endBefore)
+            RequestTermination();
+        CQvModel model;
+        EXPECT_EQ(TakePluginModel(&owned.block, &model, &ScriptedProgress), c.result);
+        ClearTerminationRequest();
+        const std::vector<std::pair<int, int>>& reports = g_script.reports;
+        for (std::size_t k = 0; k < reports.size(); ++k) {
+            EXPECT_EQ(reports[k].second, 1000);
+            EXPECT_GE(reports[k].first, k > 0 ? reports[k - 1].first : 0);
+        }
+        EXPECT_EQ(owned.block.vertices, nullptr);
+        EXPECT_EQ(owned.block.triangles, nullptr);
+        if (c.result == 1) {
+            ASSERT_GE(reports.size(), 3u);
+            EXPECT_EQ(reports.front().first, 0);
+            EXPECT_EQ(reports.back().first, 1000);
+            EXPECT_EQ(model.Triangles.size(), kTriangles);
+            EXPECT_EQ(model.FaceNormals.size(), kTriangles);
+            continue;
+        }
+        // No report after the one that stopped it.
+        EXPECT_EQ(reports.size(), std::max(c.cancelAt, c.endAt));
+        EXPECT_TRUE(model.Vertices.empty());
+        EXPECT_TRUE(model.Triangles.empty());
+        EXPECT_TRUE(model.FaceNormals.empty());
+        EXPECT_TRUE(model.Groups.empty());
+    }
 }

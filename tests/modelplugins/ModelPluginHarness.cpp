@@ -114,15 +114,19 @@ ModelPlugin::~ModelPlugin()
     FreeModule(module_);
 }
 
-int ModelPlugin::Load(const std::string& path, TestModel& model,
-                      ProgressCallbackProc callback) const
+int ModelPlugin::Load(const std::string& path, TestModel& model, ProgressCallbackProc callback,
+                      LoadBudget* budget) const
 {
     auto load = reinterpret_cast<LoadModelFn>(Export("LoadModel"));
     EXPECT_NE(load, nullptr);
     if (!load)
         return -2;
     PluginModel block{};
-    int result = load(path.c_str(), callback, &block);
+    int result;
+    {
+        const LoadBudget::Scope scope(budget);
+        result = load(path.c_str(), callback, &block);
+    }
     if (result == 1) {
         model = CopyModel(block);
         CQvModel converted;

@@ -5,6 +5,7 @@
 
 #include "core/PluginModel.h"
 #include "core/ProgressCallback.h"
+#include "platform/LoadBudget.h"
 #include "platform/ModuleLoader.h"
 
 #include <array>
@@ -56,10 +57,12 @@ public:
     void* Export(const char* name) const { return GetExport(module_, name); }
     bool Loaded() const { return module_ != nullptr; }
 
-    // LoadModel into `model`. On 1 it also checks that every block came
-    // unlocked and that the program's conversion accepts the block; on 0
-    // that nothing was handed over. The blocks are freed as the program does.
-    int Load(const std::string& path, TestModel& model, ProgressCallbackProc callback = nullptr) const;
+    // LoadModel into `model`, drawing from `budget` (none: no budget). On 1
+    // it also checks that every block came unlocked and that the program's
+    // conversion accepts the block; on 0 that nothing was handed over. The
+    // blocks are freed as the program does.
+    int Load(const std::string& path, TestModel& model, ProgressCallbackProc callback = nullptr,
+             LoadBudget* budget = nullptr) const;
     // SaveModel of a block built from `model` (records in its group order).
     int Save(const std::string& path, const TestModel& model,
              ProgressCallbackProc callback = nullptr) const;

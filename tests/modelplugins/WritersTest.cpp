@@ -1,7 +1,7 @@
 #include "ModelPluginHarness.h"
 #include "platform/SaveFailure.h"
 #include "tests/app/FileSizeLimit.h"
-#include "tests/platform/TemporaryFilesFolder.h"
+#include "tests/platform/KeptCopiesScope.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +67,6 @@ const WriterRow kWriters[] = {
     {"3dsExport", "3dsImport", ".3ds", true, true},
 };
 
-// Every name in a folder, hidden ones too.
-std::set<std::string> Entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 class EveryWriter : public testing::TestWithParam<WriterRow> {
 protected:
     ModelPlugin writer{GetParam().writer};
@@ -121,7 +106,7 @@ protected:
     std::map<std::string, std::string> FilesNow() const
     {
         std::map<std::string, std::string> files;
-        for (const std::string& name : Entries(folder.Path("")))
+        for (const std::string& name : EntriesOf(folder.Path("")))
             files[name] = ScratchFolder::Read(folder.Path(name));
         return files;
     }
@@ -190,8 +175,8 @@ TEST_P(EveryWriter, AFailedOrCancelledSaveKeepsTheOldFilesAndLeavesNothing)
         {"cancelled", RLIM_INFINITY, 1, 0},
     };
     enum class Old { none, replaced, inPlace, lastInPlace };
-    const ScratchFolder elsewhere, copies;
-    const TemporaryFilesFolder copiesFolder(copies.Path(""));
+    const ScratchFolder elsewhere;
+    const KeptCopiesScope copies;
     for (const Case& c : cases) {
         for (Old oldFiles : {Old::none, Old::replaced, Old::inPlace, Old::lastInPlace}) {
             const std::string name = c.name + std::string(" ") + std::to_string(static_cast<int>(oldFiles));
@@ -209,9 +194,9 @@ TEST_P(EveryWriter, AFailedOrCancelledSaveKeepsTheOldFilesAndLeavesNothing)
             EXPECT_EQ(FilesNow(), old) << name;
             for (const auto& [file, bytes] : old)
                 EXPECT_EQ(ModeOf(folder.Path(file)), 0640u) << name << " " << file;
-            for (const std::string& file : Entries(elsewhere.Path("")))
+            for (const std::string& file : EntriesOf(elsewhere.Path("")))
                 EXPECT_EQ(ScratchFolder::Read(elsewhere.Path(file)), old.at(file)) << name << " " << file;
-            EXPECT_TRUE(Entries(copies.Path("")).empty()) << name;
+            EXPECT_TRUE(copies.Entries().empty()) << name;
             for (const std::string& file : names) {
                 std::filesystem::remove(folder.Path(file));
                 std::filesystem::remove(elsewhere.Path(file));
@@ -308,7 +293,7 @@ TEST(ObjExport, AFileThatCannotBeMadeKeepsTheOldModelAndIsNamed)
         EXPECT_EQ(writer.Save(obj, TwoGroups()), -1);
         EXPECT_EQ(LastSaveFailure().file, folder.Path(folderName));
         EXPECT_EQ(ScratchFolder::Read(old), "old");
-        EXPECT_EQ(Entries(folder.Path("")), (std::set<std::string>{"m.mtl", "m.obj"}));
+        EXPECT_EQ(EntriesOf(folder.Path("")), (std::set<std::string>{"m.mtl", "m.obj"}));
     }
 }
 
@@ -343,20 +328,20 @@ TEST(ObjExport, AModelFileThatWouldBeItsOwnMaterialFileIsRefusedUnwritten)
          [](const ScratchFolder& f) { std::filesystem::create_symlink("x.obj", f.Path("x.mtl")); }},
     };
     for (const Case& c : cases) {
-        ScratchFolder folder, copies;
+        ScratchFolder folder;
         c.setup(folder);
         std::map<std::string, std::string> before;
-        for (const std::string& name : Entries(folder.Path("")))
+        for (const std::string& name : EntriesOf(folder.Path("")))
             before[name] = ScratchFolder::Read(folder.Path(name));
-        const TemporaryFilesFolder copiesFolder(copies.Path(""));
+        const KeptCopiesScope copies;
         ClearSaveFailure();
         EXPECT_EQ(writer.Save(folder.Path(c.target), TwoGroups()), -1) << c.name;
         EXPECT_EQ(LastSaveFailure().file, folder.Path(c.target)) << c.name;
         std::map<std::string, std::string> after;
-        for (const std::string& name : Entries(folder.Path("")))
+        for (const std::string& name : EntriesOf(folder.Path("")))
             after[name] = ScratchFolder::Read(folder.Path(name));
         EXPECT_EQ(after, before) << c.name;
-        EXPECT_TRUE(Entries(copies.Path("")).empty()) << c.name;
+        EXPECT_TRUE(copies.Entries().empty()) << c.name;
     }
 }
 

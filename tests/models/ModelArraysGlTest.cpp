@@ -297,6 +297,12 @@ TEST_F(ModelArraysTest, ArraysDrawTheFramesOfImmediateDrawing)
     for (const auto& c : cases) {
         c.set();
         ExpectSameFrames(c.what);
+        // What a drawing asks for before it builds its arrays covers them.
+        m_view.WithContext([&] {
+            EXPECT_GE(m_shape.ArraysBytes(DL_FACES), m_shape.FaceArrays().ByteSize()) << c.what;
+            EXPECT_GE(m_shape.ArraysBytes(DL_LINES), m_shape.LineArrays().ByteSize()) << c.what;
+            EXPECT_GE(m_shape.ArraysBytes(DL_POINTS), m_shape.PointArrays().ByteSize()) << c.what;
+        });
     }
 }
 

@@ -1,8 +1,10 @@
 #include "platform/GlobalMemory.h"
+#include "platform/LoadBudget.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 TEST(GlobalMemory, ZeroInitBlockIsZeroFilledAndSized)
 {
@@ -110,4 +112,33 @@ TEST(GlobalMemory, EmptyBlockStillLocks)
     EXPECT_NE(GlobalLock(block), nullptr);
     GlobalUnlock(block);
     EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+// Under a load's budget a block takes its bytes from it, and one that would
+// pass it is refused with nullptr, taking nothing; elsewhere (no scope,
+// another thread) nothing is counted.
+TEST(GlobalMemory, BlocksUnderALoadBudgetDrawFromItAndFailCleanlyPastIt)
+{
+    LoadBudget budget(1000);
+    HGLOBAL other = nullptr;
+    {
+        const LoadBudget::Scope scope(&budget);
+        HGLOBAL first = GlobalAlloc(GHND, 600);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(budget.Left(), 400u);
+        EXPECT_EQ(GlobalAlloc(GHND, 401), nullptr);
+        EXPECT_EQ(budget.Left(), 400u);
+        std::thread([&] { other = GlobalAlloc(GHND, 600); }).join();
+        EXPECT_NE(other, nullptr);
+        HGLOBAL rest = GlobalAlloc(GHND, 400);
+        EXPECT_NE(rest, nullptr);
+        EXPECT_EQ(budget.Left(), 0u);
+        for (HGLOBAL block : {first, rest})
+            EXPECT_EQ(GlobalFree(block), nullptr);
+        EXPECT_EQ(budget.Left(), 0u);  // freeing gives nothing back
+    }
+    HGLOBAL after = GlobalAlloc(GHND, 600);
+    EXPECT_NE(after, nullptr);
+    for (HGLOBAL block : {other, after})
+        EXPECT_EQ(GlobalFree(block), nullptr);
 }

@@ -3,6 +3,7 @@
 // it, and what the address-space and data limits leave. Read from a made-up
 // /proc and cgroup tree, then under real limits in a child process.
 #include "platform/MemoryBudget.h"
+#include "platform/MemoryReservation.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,34 @@ TEST(FileLoadBudget, OverridesNestAndEndWithTheirScope)
         EXPECT_EQ(FileLoadBudgetBytes(), 1000u);
     }
     EXPECT_GT(FileLoadBudgetBytes(), 1000u);
+}
+
+// What is reserved for drawings still to be made is left out of what a load
+// and a drawing may take, until it is released; a moved reservation is
+// released once.
+TEST(FileLoadBudget, ReservationsAreLeftOutUntilReleased)
+{
+    const std::uint64_t available = AvailableMemoryBytes();
+    ASSERT_LT(available, std::numeric_limits<std::uint64_t>::max() / 4);
+    std::uint64_t before = ReservedMemoryBytes();
+    {
+        MemoryReservation held;
+        held.Add(2 * available);
+        EXPECT_EQ(ReservedMemoryBytes(), before + 2 * available);
+        EXPECT_EQ(UnreservedMemoryBytes(), 0u);
+        EXPECT_EQ(FileLoadBudgetBytes(), 0u);
+        MemoryReservation moved(std::move(held));
+        EXPECT_EQ(held.Bytes(), 0u);
+        EXPECT_EQ(moved.Bytes(), 2 * available);
+        EXPECT_EQ(FileLoadBudgetBytes(), 0u);
+    }
+    EXPECT_EQ(ReservedMemoryBytes(), before);
+    EXPECT_GT(FileLoadBudgetBytes(), 0u);
+    MemoryReservation released;
+    released.Add(2 * available);
+    released.Release();
+    EXPECT_EQ(ReservedMemoryBytes(), before);
+    EXPECT_GT(UnreservedMemoryBytes(), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 #include "platform/SaveFailure.h"
 #include "tests/app/FileSizeLimit.h"
 #include "tests/platform/AnotherUser.h"
-#include "tests/platform/TemporaryFilesFolder.h"
+#include "tests/platform/KeptCopiesScope.h"
+#include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,48 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scratch folder for one test, removed afterwards.
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vesk-replacement-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(m_path); }
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
-    // Every name in the folder, hidden ones too.
-    std::set<std::string> Entries() const
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_path))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path m_path;
-};
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 // Sets the umask for as long as it lives.
 class UmaskScope {
@@ -88,17 +47,6 @@ struct stat StatusOf(const std::string& path)
     ::stat(path.c_str(), &info);
     return info;
 }
-
-// A scratch folder made the temporary-files folder, where old contents
-// written in place are kept aside, for as long as this lives.
-class CopiesFolder {
-public:
-    const Folder& Copies() const { return m_folder; }
-
-private:
-    Folder m_folder;
-    TemporaryFilesFolder m_scope{m_folder.Path("")};
-};
 
 }  // namespace
 
@@ -174,7 +122,7 @@ TEST(ReplacementFile, WithoutACommitNothingChangesAndNothingIsLeft)
                 WriteBytes(target, "old library");
             if (oldNames > 1)
                 fs::create_hard_link(target, elsewhere.Path("second name"));
-            const CopiesFolder copies;
+            const KeptCopiesScope copies;
             {
                 ReplacementFile file;
                 ASSERT_TRUE(file.Create(target.c_str())) << c.name;
@@ -187,7 +135,7 @@ TEST(ReplacementFile, WithoutACommitNothingChangesAndNothingIsLeft)
             } else {
                 EXPECT_TRUE(folder.Entries().empty()) << c.name;
             }
-            EXPECT_TRUE(copies.Copies().Entries().empty()) << c.name << oldNames;
+            EXPECT_TRUE(copies.Entries().empty()) << c.name << oldNames;
         }
     }
 }
@@ -292,7 +240,7 @@ TEST(ReplacementFile, AFailedWriteOfEitherKeepsBothOldFiles)
                 fs::create_hard_link(first, elsewhere.Path("m.mtl"));
             if (c.secondInPlace)
                 fs::create_hard_link(second, elsewhere.Path("m.obj"));
-            const CopiesFolder copies;
+            const KeptCopiesScope copies;
             const std::string large(1000, 'x');
             ReplacementFile a, b;
             ASSERT_TRUE(a.Create(first.c_str()) && b.Create(second.c_str())) << c.name;
@@ -309,7 +257,7 @@ TEST(ReplacementFile, AFailedWriteOfEitherKeepsBothOldFiles)
             EXPECT_EQ(ReadBytes(first), "old material") << c.name << firstFails;
             EXPECT_EQ(ReadBytes(second), "old model") << c.name << firstFails;
             EXPECT_EQ(folder.Entries(), (std::set<std::string>{"m.mtl", "m.obj"})) << c.name;
-            EXPECT_TRUE(copies.Copies().Entries().empty()) << c.name;
+            EXPECT_TRUE(copies.Entries().empty()) << c.name;
         }
     }
 }
@@ -371,8 +319,8 @@ TEST(ReplacementFile, AnotherUserSavesWhereAPlainWriteWouldAndKeepsNamesAndGroup
             const std::string name = std::string(c.name) + (failing ? ", the write failing" : "");
             Folder folder;
             const SharedFile file = c.setup(folder);
-            const CopiesFolder copies;
-            ::chown(copies.Copies().Path("").c_str(), kOtherUser, kOtherUsersGroup);
+            const KeptCopiesScope copies;
+            ::chown(copies.Root().c_str(), kOtherUser, kOtherUsersGroup);
             const struct stat before = StatusOf(file.path);
             const std::set<std::string> names = folder.Entries();
             const std::string said = AsAnotherUser([&] {
@@ -393,7 +341,7 @@ TEST(ReplacementFile, AnotherUserSavesWhereAPlainWriteWouldAndKeepsNamesAndGroup
             EXPECT_EQ(after.st_uid, before.st_uid) << name;
             EXPECT_EQ(after.st_mode, before.st_mode) << name;
             EXPECT_EQ(folder.Entries(), names) << name;
-            EXPECT_TRUE(copies.Copies().Entries().empty()) << name;
+            EXPECT_TRUE(copies.Entries().empty()) << name;
         }
     }
 }
@@ -460,7 +408,8 @@ TEST(ReplacementFile, TheReplacementCarriesTheOldFilesAttributesAndAclOnly)
 
 // A file written in place whose old contents cannot be written back (here a
 // file-size limit below their size) keeps them in its copy, which stays and
-// is noted for the message with the file that failed.
+// is noted for the message with the file that failed; named there, it is
+// marked as reported, so that the next start does not name it again.
 TEST(ReplacementFile, OldContentsThatCannotBeWrittenBackStayInTheirCopyAndAreNoted)
 {
     Folder folder, elsewhere;
@@ -468,7 +417,7 @@ TEST(ReplacementFile, OldContentsThatCannotBeWrittenBackStayInTheirCopyAndAreNot
     const std::string old(100, 'o');
     WriteBytes(target, old);
     fs::create_hard_link(target, elsewhere.Path("second name"));  // written in place
-    const CopiesFolder copies;
+    const KeptCopiesScope copies;
     ClearSaveFailure();
     {
         ReplacementFile file;
@@ -486,11 +435,16 @@ TEST(ReplacementFile, OldContentsThatCannotBeWrittenBackStayInTheirCopyAndAreNot
     EXPECT_EQ(failure.file, target);
     ASSERT_EQ(failure.keptCopies.size(), 1u);
     const std::string copy = failure.keptCopies[0];
-    EXPECT_EQ(copies.Copies().Entries(), std::set<std::string>{fs::path(copy).filename().string()});
-    EXPECT_EQ(fs::path(copy).filename().string().substr(0, 6), "m.obj.");
+    EXPECT_FALSE(failure.givenBack);
+    const std::string name = fs::path(copy).filename().string();
+    EXPECT_EQ(copies.Entries(), (std::set<std::string>{name, name + ".reported"}));
+    EXPECT_EQ(copies.Path(name), copy);
+    EXPECT_EQ(name.substr(0, 6), "m.obj.");
     EXPECT_EQ(ReadBytes(copy), old);
+    EXPECT_EQ(ReadBytes(copy + ".reported"), target);
     EXPECT_EQ(ModeOf(copy), 0600u);
     EXPECT_NE(ReadBytes(target), old);
+    EXPECT_TRUE(ClaimUnfinishedSaves().empty());
 }
 
 namespace {

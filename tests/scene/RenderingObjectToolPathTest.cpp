@@ -1,6 +1,7 @@
 // The tool path without OpenGL: colour classes, the strips and points it
 // draws, run ends, element answers, information text, code checks, settings.
 #include "SceneFixture.h"
+#include "platform/TerminationRequest.h"
 #include "scene/RenderingObjectToolPath.h"
 #include "scene/SettingsProfile.h"
 #include "platform/GlobalMemory.h"
@@ -251,6 +252,23 @@ TEST_F(ToolPathTest, CachedTimesFollowTheRapidFeedrate)
     TQvVector3f max;
     m_path.GetBoundingBox(min, max);
     EXPECT_EQ(max.z, 100.0f);
+}
+
+// The extent of a new program stops once the program is asked to end: it
+// stays uncomputed (no box while the request stands), and is computed whole
+// when asked for after the request was withdrawn.
+TEST_F(ToolPathTest, AnExtentThatSeesTheTerminationRequestStaysUncomputed)
+{
+    m_program.Line(NCM_G01, {10, -5, 3}).Line(NCM_G00, {-2, 7, 0});
+    RequestTermination();
+    m_path.ResetCodeRange();
+    TQvVector3f min(1, 1, 1);
+    TQvVector3f max(1, 1, 1);
+    EXPECT_FALSE(m_path.GetBoundingBox(min, max));
+    ClearTerminationRequest();
+    ASSERT_TRUE(m_path.GetBoundingBox(min, max));
+    EXPECT_EQ(min, TQvVector3f(-2, -5, 0));
+    EXPECT_EQ(max, TQvVector3f(10, 7, 200));
 }
 
 TEST_F(ToolPathTest, CodeChecksKeepWhatTheBlockHolds)

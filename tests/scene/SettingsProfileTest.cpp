@@ -3,8 +3,13 @@
 #include "core/ProductEdition.h"
 #include "scene/SettingsProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 class SettingsProfileTest : public ::testing::Test {
 protected:
@@ -116,4 +121,44 @@ TEST_F(SettingsProfileTest, RealsThatAreNotFiniteLeaveTheFieldAsItIs)
         EXPECT_EQ(wide != 7.0, c.finiteDouble);
         EXPECT_EQ(narrow != 7.0f, c.finiteFloat);
     }
+}
+
+// QSettings would wait on a FIFO for ever (and the suite with it, until its
+// timeout): in the file's place, a FIFO or a folder leaves every value
+// missing and takes no write, and stays what it is.
+TEST_F(SettingsProfileTest, AFifoOrAFolderInTheFilesPlaceReadsAsNoValuesAndTakesNoWrite)
+{
+    const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelm ORSTAVEN"),
+                                   QString::fromUtf8(ProductTitle()))
+                             .fileName();
+    CSettingsProfile(QStringLiteral("Kept")).WriteInt(QStringLiteral("A"), 5);
+    const QString aside = file + QStringLiteral(".aside");
+    QFile::remove(aside);
+    ASSERT_TRUE(QFile::rename(file, aside));
+    const QByteArray path = QFile::encodeName(file);
+    struct Case { const char* what; std::function<bool()> make; mode_t type; };
+    const Case cases[] = {
+        {"FIFO", [&] { return mkfifo(path.constData(), 0600) == 0; }, S_IFIFO},
+        {"folder", [&] { return QDir().mkdir(file); }, S_IFDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        {
+            CSettingsProfile profile(QStringLiteral("Kept"));
+            EXPECT_EQ(profile.GetInt(QStringLiteral("A"), 7), 7u);
+            profile.WriteInt(QStringLiteral("A"), 9);
+        }
+        {
+            const CSettingsProfileBatch batch;
+            EXPECT_EQ(CSettingsProfile(QStringLiteral("Kept")).GetInt(QStringLiteral("A"), 7), 7u);
+            CSettingsProfile(QStringLiteral("Kept")).WriteInt(QStringLiteral("B"), 1);
+        }
+        struct stat info {};
+        ASSERT_EQ(lstat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+        ASSERT_EQ(::remove(path.constData()), 0);
+    }
+    ASSERT_TRUE(QFile::rename(aside, file));
+    EXPECT_EQ(CSettingsProfile(QStringLiteral("Kept")).GetInt(QStringLiteral("A"), 7), 5u);
 }

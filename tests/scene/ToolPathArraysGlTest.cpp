@@ -5,6 +5,7 @@
 #include "GlTestView.h"
 #include "PieceSize.h"
 #include "SceneFixture.h"
+#include "platform/TerminationRequest.h"
 #include "scene/RenderingObjectToolPath.h"
 
 #include <QImage>
@@ -220,6 +221,9 @@ TEST_F(ToolPathArraysTest, ArraysDrawTheFramesOfImmediateDrawing)
     for (const auto& c : cases) {
         c.set();
         ExpectSameFrames(c.what);
+        // What a drawing asks for before it builds its arrays covers them.
+        EXPECT_GE(m_path.ArraysBytes(DL_LINES), m_path.LineArrays().ByteSize()) << c.what;
+        EXPECT_GE(m_path.ArraysBytes(DL_POINTS), m_path.PointArrays().ByteSize()) << c.what;
     }
 }
 
@@ -279,4 +283,76 @@ TEST_F(ToolPathArraysTest, ListsCompiledInPiecesBetweenFramesDrawTheFramesOfImme
     EXPECT_EQ(m_path.GetDisplayListPieces(DL_LINES), (std::pair<std::size_t, std::size_t>(0, 0)));
     EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending());
     ExpectSameFramesWhileCompiling(byLength, 3, "by length after a drop");
+}
+
+// A frame that builds the arrays once the program is asked to end stops at
+// once: neither lines nor points are drawn and nothing of their arrays or
+// lists is kept, whether the frame defers compiling, compiles at once or
+// draws without lists. The request withdrawn, the next frame draws them whole.
+TEST_F(ToolPathArraysTest, ABuildThatSeesTheTerminationRequestDrawsAndKeepsNothing)
+{
+    m_manager->ToolPathRenderLabel = 0;
+    m_path.SetLineColorMode(LCM_CODE);
+    const QImage reference = m_view.Paint([&] { DrawImmediately(); });
+    const auto whole = [&] { return m_view.Paint([&] { m_path.Draw(DM_RENDER, false); }); };
+    const struct {
+        const char* what;
+        std::function<QImage()> frame;
+        bool lists;
+    } cases[] = {
+        {"a frame that defers compiling", [&] { return DeferringFrame(); }, true},
+        {"a frame that compiles at once", whole, true},
+        {"without lists", whole, false},
+    };
+    const std::pair<std::size_t, std::size_t> none(0, 0);
+    for (const auto& c : cases) {
+        m_manager->ToolPathUseDisplayListLine = c.lists;
+        m_manager->ToolPathUseDisplayListPoint = c.lists;
+        m_path.DeleteDisplayLists(DL_ALL);
+        RequestTermination();
+        const QImage stopped = c.frame();
+        ClearTerminationRequest();
+        EXPECT_EQ(CountLitPixels(stopped, 0, 0, stopped.width(), stopped.height()), 0) << c.what;
+        EXPECT_EQ(m_path.GetDisplayListPieces(DL_LINES), none) << c.what;
+        EXPECT_EQ(m_path.GetDisplayListPieces(DL_POINTS), none) << c.what;
+        EXPECT_FALSE(CGlDisplayListPieces::IsAnyPending()) << c.what;
+        EXPECT_TRUE(whole() == reference) << c.what;
+    }
+}
+
+// A load's reservation counts the line arrays with the same pass that builds
+// them, which stops once the program is asked to end: the reservation then
+// answers at once, setting nothing aside and letting nothing escape to the
+// load that asked.
+TEST_F(ToolPathArraysTest, AReservationThatSeesTheTerminationRequestSetsNothingAside)
+{
+    m_path.SetLineColorMode(LCM_CODE);
+    RequestTermination();
+    bool reserved = false;
+    EXPECT_NO_THROW(reserved = m_path.ReserveDrawing());
+    ClearTerminationRequest();
+    EXPECT_TRUE(reserved);
+    EXPECT_EQ(m_path.GetDrawingReservation(), 0u);
+    ASSERT_TRUE(m_path.ReserveDrawing());
+    EXPECT_GT(m_path.GetDrawingReservation(), 0u);
+}
+
+// Once the program is asked to end, a frame that draws pieces from the arrays
+// stops between two calls, while a piece compiled meanwhile is compiled whole.
+TEST_F(ToolPathArraysTest, DrawingFromTheArraysStopsOnTheTerminationRequestAndCompilingDoesNot)
+{
+    const PieceSize size(64);
+    m_manager->ToolPathRenderLabel = 0;
+    m_path.SetLineColorMode(LCM_CODE);
+    const QImage reference = m_view.Paint([&] { DrawImmediately(); });
+    ASSERT_TRUE(DeferringFrame() == reference);
+    ASSERT_EQ(CompiledPieces(), 0u);
+    RequestTermination();
+    const QImage stopped = DeferringFrame();
+    for (int steps = 0; CGlDisplayListPieces::IsAnyPending() && steps < 1000; ++steps)
+        m_view.WithContext([&] { CGlDisplayListPieces::CompilePending(16); });
+    ClearTerminationRequest();
+    EXPECT_EQ(CountLitPixels(stopped, 0, 0, stopped.width(), stopped.height()), 0);
+    EXPECT_EQ(m_path.GetDisplayListPieces(DL_LINES).first, m_path.GetDisplayListPieces(DL_LINES).second);
+    EXPECT_TRUE(DeferringFrame() == reference);
 }

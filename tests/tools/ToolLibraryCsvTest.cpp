@@ -186,7 +186,7 @@ TEST(ToolLibraryCsv, NamesWhoseCodePageBytesAreValidUtf8RoundTrip)
     EXPECT_EQ(again, read);
 }
 
-TEST(ToolLibraryCsv, TextWithoutTheMarkIsUtf8WhenItHoldsLongerSequencesAndReadsAsNoCp932Text)
+TEST(ToolLibraryCsv, TextWithoutTheMarkIsUtf8WhenItIsNoCp932OrHoldsLongerSequencesAndReadsAsNoCp932Text)
 {
     struct Case {
         const char* what;
@@ -201,7 +201,15 @@ TEST(ToolLibraryCsv, TextWithoutTheMarkIsUtf8WhenItHoldsLongerSequencesAndReadsA
         // character CP932 holds.
         {"UTF-8 kanji", "中", "中", ToolLibraryEncoding::kUtf8},
         {"UTF-8 beyond CP932", "𠮷野家", "𠮷野家", ToolLibraryEncoding::kUtf8},
-        {"UTF-8 of two-byte sequences only", "Fräser", "Frﾃ､ser", ToolLibraryEncoding::kCp932},
+        // Two-byte sequences only: UTF-8 where the bytes are no CP932 (CF 86
+        // 36: 86 is a lead byte, 36 no second byte), CP932 where they are.
+        {"UTF-8 φ before a digit", "φ6 flat end mill", "φ6 flat end mill", ToolLibraryEncoding::kUtf8},
+        {"UTF-8 φ before a letter", "φR", "φR", ToolLibraryEncoding::kUtf8},
+        {"UTF-8 Ø before a digit", "Ø6", "Ø6", ToolLibraryEncoding::kUtf8},
+        {"UTF-8 two-byte sequences, one no CP932", "Fräser φ6", "Fräser φ6", ToolLibraryEncoding::kUtf8},
+        {"UTF-8 ä, CP932 too", "Fräser", "Frﾃ､ser", ToolLibraryEncoding::kCp932},
+        {"UTF-8 °, CP932 too", "3°", "3ﾂｰ", ToolLibraryEncoding::kCp932},
+        {"UTF-8 Ø before a letter, CP932 too", "ØA", "ﾃ連", ToolLibraryEncoding::kCp932},
         {"CP932 half-width kana", cp932("ﾃｰ"), "ﾃｰ", ToolLibraryEncoding::kCp932},
         // Valid UTF-8 of 〱, which CP932 lacks.
         {"CP932 level-2 kanji and half-width kana", cp932("縲ｱ"), "縲ｱ", ToolLibraryEncoding::kCp932},
@@ -243,6 +251,9 @@ TEST(ToolLibraryCsv, ALibraryIsSavedInTheEncodingItWasReadInAndReadsBackTheSame)
          "\"ドリル\"", true},
         {"CP932", cp932("ToolName\n\"ボール\"\n"), ToolLibraryEncoding::kCp932, {"ボール"}, cp932("\"ボール\""),
          false},
+        // Saved as it was read, without the mark: its bytes are no CP932.
+        {"UTF-8 of two-byte sequences only", "ToolName,ToolDiameter\n\"φ6 flat end mill\",6.0\n",
+         ToolLibraryEncoding::kUtf8, {"φ6 flat end mill"}, "\"φ6 flat end mill\"", false},
         // What is left would read as CP932 without the mark.
         {"UTF-8 left with two-byte sequences", "ToolName\n\"ドリル\"\n\"Fräser\"\n", ToolLibraryEncoding::kUtf8,
          {"Fräser"}, "\"Fräser\"", true},

@@ -1,5 +1,6 @@
 #include "GtsReader.h"
 
+#include "platform/LoadBudget.h"
 #include "platform/MemoryBudget.h"
 #include "plugins/model/common/LineReader.h"
 #include "plugins/model/common/Progress.h"
@@ -39,6 +40,13 @@ std::uint64_t BytesToRead(const GtsCounts& counts)
 {
     return 12 * std::uint64_t{counts.vertices} + 8 * std::uint64_t{counts.edges} +
            40 * std::uint64_t{counts.faces};
+}
+
+// The reader's own part of them: two vertex numbers an edge, three edge
+// numbers a face.
+std::uint64_t OwnTableBytes(const GtsCounts& counts)
+{
+    return 8 * std::uint64_t{counts.edges} + 12 * std::uint64_t{counts.faces};
 }
 
 // What the tables of a file may take at most: kTableBytesPerFileByte times
@@ -214,8 +222,10 @@ int ReadGtsFile(InputFile& file, ProgressCallbackProc callback, PluginModel* mod
     std::optional<GtsCounts> counts = CountGtsLines(file, lines);
     // A header that asks for more than one load may take fails, as it did
     // where such an allocation failed.
+    // Its own edge and face tables are taken from the load's budget here,
+    // the blocks as they are allocated.
     if (!counts || !FileCanHoldTables(*counts, file.Size()) || BytesToRead(*counts) > FileLoadBudgetBytes() ||
-        !file.Rewind())
+        !TryTakeFromLoadBudget(OwnTableBytes(*counts)) || !file.Rewind())
         return -1;
     float* vertices;
     std::int32_t* triangles;

@@ -26,12 +26,14 @@ MtlPaths MtlPathsFor(std::string_view objPath)
     return {std::string(objPath.substr(0, nameAt)) + mtlName, mtlName};
 }
 
-// Both files replace their old ones together, the material file first,
-// and only when both were written whole: after a failure or a cancel both
-// old files stay as they were. A model file that would be its own material
-// file (named "mtl" in any case, which a file system blind to case also
-// takes for the material file, or reached from it through a link) is
-// refused before anything is written.
+// Both files are put in place together, the material file first, and only
+// when both were written whole: after a failure or a cancel both old files
+// are as they were (one written in place gets its old contents back), except
+// where the file system cannot swap two names: there a material file already
+// renamed into place stays (platform/ReplacementFile.h). A model file that
+// would be its own material file (named "mtl" in any case, which a file
+// system blind to case also takes for the material file, or reached from it
+// through a link) is refused before anything is written.
 int SaveObjAndMtl(const char* path, ProgressCallbackProc callback, const PluginModel* model)
 {
     if (HasExtension(path, ".mtl")) {

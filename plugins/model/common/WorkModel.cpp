@@ -1,5 +1,7 @@
 #include "WorkModel.h"
 
+#include "platform/LoadBudget.h"
+
 #include <limits>
 
 WorkGroup* FindGroup(WorkModel& model, std::string_view name)
@@ -48,12 +50,26 @@ std::uint32_t FindMaterial(const WorkModel& model, std::string_view name)
     return it == model.materialsByName.end() ? 0 : it->second;
 }
 
+namespace {
+
+// What the arrays of the counts take.
+std::uint64_t FillPassBytes(const WorkModel& model)
+{
+    std::uint64_t bytes = 3 * sizeof(float) * (std::uint64_t{model.vertexCount} + model.normalCount) +
+                          6 * sizeof(std::int32_t) * std::uint64_t{model.triangleCount};
+    for (const auto& group : model.groups)
+        bytes += sizeof(std::int32_t) * std::uint64_t{group->indexCount};
+    return bytes;
+}
+
+}  // namespace
+
 bool PrepareFillPass(WorkModel& model)
 {
     constexpr std::uint32_t maxIndexable = std::numeric_limits<std::int32_t>::max();
     if (model.vertexCount == 0 || model.triangleCount == 0 ||
         model.vertexCount > maxIndexable || model.normalCount > maxIndexable ||
-        model.triangleCount > maxIndexable)
+        model.triangleCount > maxIndexable || !TryTakeFromLoadBudget(FillPassBytes(model)))
         return false;
     model.vertices.assign(std::size_t{3} * model.vertexCount, 0.0f);
     model.normals.assign(std::size_t{3} * model.normalCount, 0.0f);

@@ -76,9 +76,11 @@ inline WorkGroup& ListOrder(WorkModel& model, std::size_t k)
 }
 
 // After a reader's counting pass: false when nothing can be made (no
-// vertex, no triangle, or more than int32 indices can address); otherwise
-// sizes every array to the counts (zero-filled) and sets the counts to 0,
-// so that the filling pass counts what it stores.
+// vertex, no triangle, or more than int32 indices can address) or when the
+// arrays of the counts do not fit in the load's budget (LoadBudget.h), which
+// they are taken from; otherwise sizes every array to the counts
+// (zero-filled) and sets the counts to 0, so that the filling pass counts
+// what it stores.
 bool PrepareFillPass(WorkModel& model);
 
 // Appends one vertex (or normal); false when the counting pass did not count it.
