@@ -1,5 +1,6 @@
 #include "FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/types.h>
@@ -13,6 +14,23 @@ std::string DescriptorPath(int fd)
 int Reopen(int fd, int flags)
 {
     return ::open(DescriptorPath(fd).c_str(), flags | O_CLOEXEC | O_NOCTTY);
+}
+
+std::optional<std::string> ReadAll(int fd, std::size_t most)
+{
+    std::string bytes;
+    char chunk[4096];
+    while (bytes.size() < most) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, most - bytes.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return bytes;
 }
 
 bool WriteAll(int fd, const void* bytes, std::size_t size)

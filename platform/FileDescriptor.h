@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The path through which the kernel reaches what `fd` was opened on: the
@@ -12,6 +13,11 @@ std::string DescriptorPath(int fd);
 // `flags` and close-on-exec, never as a controlling terminal: -1 with errno
 // set when the kernel refuses.
 int Reopen(int fd, int flags);
+
+// Reads from the file offset of `fd` to the end, again after an interrupted
+// read, at most `most` bytes (the rest left unread); nothing once a read
+// failed.
+std::optional<std::string> ReadAll(int fd, std::size_t most);
 
 // Writes all `size` bytes at the file offset of `fd`, again after an
 // interrupted or short write; false once a write failed or wrote nothing.

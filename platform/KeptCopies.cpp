@@ -1,9 +1,9 @@
 #include "KeptCopies.h"
 
+#include "FileDescriptor.h"
 #include "RegularFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kRecordSuffix = ".path";
 constexpr std::string_view kUntouchedSuffix = ".untouched";
+constexpr std::string_view kReportedSuffix = ".reported";
 
 // The variable's value when it is an absolute path, else empty.
 std::string AbsolutePathIn(const char* variable)
@@ -82,19 +83,11 @@ std::optional<std::string> ReadRecord(const std::string& record)
     const int fd = OpenRegularFile(record.c_str());
     if (fd < 0)
         return std::nullopt;
-    std::string path(PATH_MAX, '\0');
-    std::size_t size = 0;
-    while (size < path.size()) {
-        const ssize_t got = ::read(fd, path.data() + size, path.size() - size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        size += static_cast<std::size_t>(got);
-    }
+    std::optional<std::string> path = ReadAll(fd, PATH_MAX);
     ::close(fd);
-    path.resize(size);
-    return path.empty() ? std::nullopt : std::optional(std::move(path));
+    if (path && path->empty())
+        return std::nullopt;
+    return path;
 }
 
 // The copy `copy` when its save no longer runs and this call is the one that
@@ -133,7 +126,7 @@ std::string RecordOf(const std::string& copy)
 
 std::string ReportedRecordOf(const std::string& copy)
 {
-    return copy + ".reported";
+    return copy + std::string(kReportedSuffix);
 }
 
 std::vector<UnfinishedSave> ClaimUnfinishedSaves()

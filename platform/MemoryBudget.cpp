@@ -1,10 +1,10 @@
 #include "MemoryBudget.h"
 
+#include "FileDescriptor.h"
 #include "MemoryReservation.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits>
@@ -35,17 +35,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path)
     if (fd < 0)
         return std::nullopt;
     const DescriptorCloser closer{fd};
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            return text;
-        if (got < 0 && errno != EINTR)
-            return std::nullopt;
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-    }
+    return ReadAll(fd, std::numeric_limits<std::size_t>::max());
 }
 
 // The decimal number at the start of `text` after blanks (UINT64_MAX when

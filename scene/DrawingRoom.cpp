@@ -31,11 +31,6 @@ bool CDrawingRoom::Fits(std::uint64_t bytes, std::uint64_t reserved, std::uint64
     return bytes - reserved + frames <= CGlDisplayList::AvailableBytes();
 }
 
-std::uint64_t CDrawingRoom::DrawnBytes()
-{
-    return g_drawn;
-}
-
 void CDrawingRoom::SetDrawn(std::uint64_t& drawn, std::uint64_t bytes)
 {
     g_drawn = g_drawn - drawn + bytes;

@@ -33,10 +33,9 @@ public:
     // counted as drawn before, which these arrays replace.
     static bool Fits(std::uint64_t bytes, std::uint64_t reserved, std::uint64_t drawn);
 
-    // The arrays' bytes of the drawings made and not dropped (built for a
-    // list, or drawn every frame), which the driver's frames follow.
-    static std::uint64_t DrawnBytes();
-    // Sets what one drawing counts there: `drawn`, kept by its object.
+    // Sets what one drawing counts among the arrays' bytes of the drawings
+    // made and not dropped (built for a list, or drawn every frame), which
+    // the driver's frames follow: `drawn`, kept by its object.
     static void SetDrawn(std::uint64_t& drawn, std::uint64_t bytes);
 
     // Notes that the drawing of the object named `name` was left out; each

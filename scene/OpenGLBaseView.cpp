@@ -6,6 +6,7 @@
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <GL/glu.h>
 
@@ -35,6 +36,15 @@ bool PlatformDrawsGlWidgets()
     return !g_glWidgetsRefused;
 }
 
+// The context the view asks for: compatibility profile, 24-bit depth.
+QSurfaceFormat RequestedFormat()
+{
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    return format;
+}
+
 bool CanMakeContextCurrent(const QSurfaceFormat& format)
 {
     QOpenGLContext context;
@@ -55,14 +65,6 @@ bool CanMakeContextCurrent(const QSurfaceFormat& format)
 COpenGLBaseView::COpenGLBaseView(QWidget* parent) : QOpenGLWidget(parent)
 {
     setFormat(RequestedFormat());
-}
-
-QSurfaceFormat COpenGLBaseView::RequestedFormat()
-{
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    return format;
 }
 
 bool COpenGLBaseView::IsOpenGLAvailable()

@@ -8,7 +8,6 @@
 
 #include <QMetaObject>
 #include <QOpenGLWidget>
-#include <QSurfaceFormat>
 #include <GL/gl.h>
 
 class COpenGLBaseView : public QOpenGLWidget {
@@ -17,13 +16,11 @@ public:
     explicit COpenGLBaseView(QWidget* parent = nullptr);
     ~COpenGLBaseView() override;
 
-    // The context the view asks for: compatibility profile, 24-bit depth.
-    static QSurfaceFormat RequestedFormat();
     // Whether the view can draw here: Qt draws GL widgets on this platform
-    // and a context of that format can be made current (on a surface of its
-    // own); found out once a process. Where it cannot, a window that holds
-    // the view crashes at its first flush, so the view is kept out of every
-    // window.
+    // and a context of the view's format can be made current (on a surface
+    // of its own); found out once a process. Where it cannot, a window that
+    // holds the view crashes at its first flush, so the view is kept out of
+    // every window.
     static bool IsOpenGLAvailable();
 
     // The chain's operations, in their order.

@@ -10,6 +10,7 @@
 #include "app/Vesk3DView.h"
 #include "scene/ManagerRenderingObject.h"
 #include "scene/TreeCtrlRenderingObject.h"
+#include "tests/platform/EnvironmentScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,18 +29,6 @@ namespace {
 
 const QString kExamples = QStringLiteral(VESK_EXAMPLES_DIR);
 const QString kNoOpenGL = QStringLiteral("OpenGLを開始できませんでした。\nビューには何も描画されません。");
-
-// An environment variable set for the processes started while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
-    ~ScopedVariable() { qunsetenv(m_name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-};
 
 // Drives the program once its window shows the command-line file: answers
 // each message box with OK (counting those that say OpenGL failed) and ends
@@ -139,7 +128,7 @@ TEST(WithoutOpenGL, TheProgramSaysSoOnceOpensFilesAndRunsEveryCommand)
 // gone on to the second file: the model's load is over by then.
 TEST(WithoutOpenGL, TheProgramItselfOpensItsFileAndEndsOnSigterm)
 {
-    struct Case { const char* name; QByteArray value; };
+    struct Case { const char* name; const char* value; };
     const Case cases[] = {{"QT_XCB_GL_INTEGRATION", "none"}, {"QT_QPA_PLATFORM", "offscreen"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +139,7 @@ TEST(WithoutOpenGL, TheProgramItselfOpensItsFileAndEndsOnSigterm)
         ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/cube.obj"), model));
         ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/bracket.nc"), program));
         FolderWatch reads(home.path(), IN_CLOSE_NOWRITE);
-        const ScopedVariable noOpenGL(c.name, c.value);
+        const EnvironmentScope noOpenGL(c.name, c.value);
         QProcess viewer;
         ASSERT_TRUE(StartViewer(viewer, home.filePath(QStringLiteral("config")), {model, program}));
         ASSERT_GE(reads.Count(QStringLiteral("bracket.nc"), 60000), 1);
